@@ -7,6 +7,8 @@
 namespace ronda {
 
 /// Returns false and sets `error` (when given) on failure; the old file is then untouched.
+/// Missing parent folders are created. The temporary file is "<path>.tmp.<pid>.<n>";
+/// one left behind by a crash is never read back.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 /// Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::string& bytes);
@@ -15,7 +17,9 @@ bool ReadFile(const std::string& path, std::string& bytes);
 /// crash between the steps (write, flush, rename).
 struct FileFaults {
   enum class Step { None, BeforeFlush, BeforeRename };
-  static void FailAt(Step step);  // next WriteFileAtomic stops there, as if killed
+  /// The next WriteFileAtomic stops there, as if killed: the temporary file stays,
+  /// the target keeps its old content and the call returns false. Fires once.
+  static void FailAt(Step step);
 };
 
 }  // namespace ronda

@@ -1,0 +1,96 @@
+// Crash-safe file replacement: a crash at any step leaves the old file whole.
+#include "engine/storage/atomic_file.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> TempFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp.") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+std::string Read(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadFile(path, bytes)) << path;
+  return bytes;
+}
+
+TEST(AtomicFile, ReplacesTheTargetAndLeavesNoTemporaryFile) {
+  TestWorld tw;
+  const std::string path = tw.dataDir() + "/Data.text";
+  ASSERT_TRUE(WriteFileAtomic(path, "old"));
+  std::string binary("a\0b\xff", 4);
+  ASSERT_TRUE(WriteFileAtomic(path, binary));
+  EXPECT_EQ(Read(path), binary);
+  ASSERT_TRUE(WriteFileAtomic(path, ""));
+  EXPECT_EQ(Read(path), "");
+  EXPECT_TRUE(TempFiles(tw.dataDir()).empty());
+  // Missing folders on the way are made.
+  ASSERT_TRUE(WriteFileAtomic(tw.dataDir() + "/Textures/car_3.jpg", "jpg"));
+  EXPECT_EQ(Read(tw.dataDir() + "/Textures/car_3.jpg"), "jpg");
+}
+
+TEST(AtomicFile, CrashBeforeFlushOrRenameKeepsTheOldContent) {
+  for (auto step : {FileFaults::Step::BeforeFlush, FileFaults::Step::BeforeRename}) {
+    SCOPED_TRACE(int(step));
+    TestWorld tw;
+    const std::string path = tw.dataDir() + "/Data.text";
+    ASSERT_TRUE(WriteFileAtomic(path, "old save"));
+    FileFaults::FailAt(step);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(path, "new save, longer than the old one", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(path), "old save");
+    // The "dead" writer's temporary file is left as a crash would leave it.
+    auto temps = TempFiles(tw.dataDir());
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_EQ(Read(temps[0]), "new save, longer than the old one");
+    // The fault fires once; the next write goes through.
+    ASSERT_TRUE(WriteFileAtomic(path, "next save"));
+    EXPECT_EQ(Read(path), "next save");
+
+    // With no old file, a crash leaves no target at all rather than a partial one.
+    FileFaults::FailAt(step);
+    EXPECT_FALSE(WriteFileAtomic(tw.dataDir() + "/fresh.text", "x"));
+    EXPECT_FALSE(fs::exists(tw.dataDir() + "/fresh.text"));
+  }
+}
+
+TEST(AtomicFile, ImpossibleTargetsFailWithAReason) {
+  TestWorld tw;
+  ASSERT_TRUE(WriteFileAtomic(tw.dataDir() + "/file", "x"));
+  fs::create_directories(tw.dataDir() + "/folder/inner");
+  const std::string targets[] = {
+      tw.dataDir() + "/file/under-a-file",  // parent is a regular file
+      tw.dataDir() + "/folder",             // a non-empty folder cannot be replaced
+  };
+  for (const auto& target : targets) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(target, "data", &error)) << target;
+    EXPECT_FALSE(error.empty()) << target;
+  }
+  EXPECT_TRUE(fs::is_directory(tw.dataDir() + "/folder/inner"));
+  EXPECT_TRUE(TempFiles(tw.dataDir()).empty());
+  EXPECT_TRUE(TempFiles(tw.dataDir() + "/folder").empty());
+}
+
+TEST(AtomicFile, ReadFileRejectsMissingFilesAndFolders) {
+  TestWorld tw;
+  std::string bytes = "unchanged";
+  EXPECT_FALSE(ReadFile(tw.dataDir() + "/missing", bytes));
+  EXPECT_FALSE(ReadFile(tw.dataDir(), bytes));
+  EXPECT_EQ(bytes, "unchanged");
+}
+
+}  // namespace
+}  // namespace ronda
