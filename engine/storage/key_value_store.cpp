@@ -89,7 +89,8 @@ struct KeyValueStore::Impl {
 
   // Opens `file`, sets the journal up, checks the content and prepares the statements.
   OpenFailure Open(const std::string& file, std::string& reason) {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, reason);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -124,8 +125,9 @@ struct KeyValueStore::Impl {
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&get, "SELECT value FROM prefs WHERE key = ?1"},
-        {&set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-               "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&set,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&del, "DELETE FROM prefs WHERE key = ?1"},
         {&delAll, "DELETE FROM prefs"},
@@ -183,8 +185,8 @@ struct KeyValueStore::Impl {
   }
 
   void Report(const char* what, int rc) const {
-    Log::Error(std::string("Settings store: ") + what + " failed: " +
-               (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    Log::Error(std::string("Settings store: ") + what +
+               " failed: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
   }
 };
 

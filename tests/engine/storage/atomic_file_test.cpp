@@ -1,9 +1,9 @@
 // Crash-safe file replacement: a crash at any step leaves the old file whole.
 #include "engine/storage/atomic_file.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/testkit/test_world.h"
 
@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> TempFiles(const std::string& dir) {
   std::vector<std::string> out;
   for (auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(".tmp.") != std::string::npos) out.push_back(e.path().string());
+    if (e.path().filename().string().find(".tmp.") != std::string::npos)
+      out.push_back(e.path().string());
   return out;
 }
 

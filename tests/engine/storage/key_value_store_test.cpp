@@ -3,6 +3,7 @@
 #include "engine/storage/key_value_store.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,8 +14,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/storage/app_paths.h"
@@ -62,7 +61,8 @@ class ChildMode : public testing::Environment {
     if (!mode) return;
     const std::string dir = std::getenv("RONDA_KV_DIR");
     if (std::string(mode) == "dump-and-set") ChildDumpAndSet(dir);
-    if (std::string(mode) == "write-loop") ChildWriteLoop(dir, std::atoi(std::getenv("RONDA_KV_START")));
+    if (std::string(mode) == "write-loop")
+      ChildWriteLoop(dir, std::atoi(std::getenv("RONDA_KV_START")));
     _exit(0);
   }
 };
@@ -151,8 +151,8 @@ TEST(KeyValueStore, SettingsSurviveARestart) {
 
 TEST(KeyValueStore, KeysAreDataNeverSql) {
   TestWorld tw;
-  const std::string keys[] = {"a'); DROP TABLE prefs; --", "\"quoted\"", "", "Bahasa Indonesia ✓",
-                              "SelectedLivery%", "with\nnewline"};
+  const std::string keys[] = {"a'); DROP TABLE prefs; --", "\"quoted\"",      "",
+                              "Bahasa Indonesia ✓",        "SelectedLivery%", "with\nnewline"};
   KeyValueStore store(tw.world);
   store.SetInt("Money", 1000);
   int v = 0;
@@ -198,7 +198,8 @@ TEST(KeyValueStore, WriterKilledMidLoopLosesNoReturnedSet) {
     ASSERT_GT(child.pid, 0);
     size_t seen = 0;
     int index;
-    while (seen < size_t(killAfter[round]) && ReadSome(child.fd, &index, sizeof index) == sizeof index) {
+    while (seen < size_t(killAfter[round]) &&
+           ReadSome(child.fd, &index, sizeof index) == sizeof index) {
       reported.push_back(index);
       ++seen;
     }
@@ -250,7 +251,9 @@ struct DamageCase {
 const DamageCase kDamage[] = {
     {"garbage bytes", [](const std::string& db) { WriteBytes(db, Garbage(8192)); }, true},
     {"database header, garbage pages",
-     [](const std::string& db) { WriteBytes(db, std::string("SQLite format 3\0", 16) + Garbage(8176)); },
+     [](const std::string& db) {
+       WriteBytes(db, std::string("SQLite format 3\0", 16) + Garbage(8176));
+     },
      true},
     {"table page overwritten",
      [](const std::string& db) {
@@ -264,7 +267,8 @@ const DamageCase kDamage[] = {
        f << Garbage(4096);
      },
      true},
-    {"a folder in its place", [](const std::string& db) { fs::create_directories(db + "/x"); }, true},
+    {"a folder in its place", [](const std::string& db) { fs::create_directories(db + "/x"); },
+     true},
     {"empty file (a valid new database)", [](const std::string& db) { WriteBytes(db, ""); }, false},
 };
 
