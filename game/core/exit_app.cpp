@@ -1,0 +1,15 @@
+#include "game/core/exit_app.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace ronda {
+
+void ExitApp::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  Log::Info("Quit app");
+  world().Quit();
+}
+
+}  // namespace ronda

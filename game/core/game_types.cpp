@@ -1,0 +1,12 @@
+#include "game/core/game_types.h"
+
+#include "engine/storage/key_value_store.h"
+
+namespace ronda {
+
+bool OnlineState::IsOnline() {
+  if (PlayerPrefs::GetInt("Multiplayer", 0) != 1) return false;
+  return connectedAndReady && connectedAndReady();
+}
+
+}  // namespace ronda

@@ -1,0 +1,88 @@
+#pragma once
+// Advertisements: interstitials at scene changes and vehicle resets, and the
+// rewarded interstitial that pays a mission's earnings again. The service's
+// events may arrive on another thread; they only set flags, and the next
+// frame acts on them.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/ui/ad_service.h"
+
+namespace ronda {
+
+class AdsManager : public Component {
+ public:
+  static inline AdsManager* Instance = nullptr;
+
+  bool isTesting = false;
+  std::string bannerTestAdID = "ca-app-pub-3940256099942544/6300978111";
+  std::string interstitialTestAdID = "ca-app-pub-3940256099942544/1033173712";
+  std::string rewardedTestAdID = "ca-app-pub-3940256099942544/5224354917";
+  std::string rewardedInterstitialTestAdID = "ca-app-pub-3940256099942544/5354046379";
+  std::string bannerRealAdID, interstitialRealAdID, rewardedRealAdID, rewardedInterstitialRealAdID;
+  bool cancelReward = false;
+
+  std::shared_ptr<Ad> bannerView, interstitial, rewardedAd, rewardedInterstitialAd;
+  float interstitialTimerCD = 0;
+  bool interstitialInCD = false;
+  std::atomic<bool> isRewardFailed{false};
+  std::atomic<bool> isUserGetReward{false};
+
+  /// Seconds of cool-down after an interstitial request made by a vehicle reset.
+  static constexpr float kInterstitialCooldown = 15.0f;
+
+  /// The service behind the manager (a LocalAdService unless one was set).
+  void SetService(std::shared_ptr<AdService> service);
+  AdService& service();
+  /// Loads the ad unit ids from the settings file "ads.json" in the user data
+  /// folder when present (members as named on this class); absent members keep
+  /// their defaults.
+  void LoadUnitIds();
+
+  void RequestBanner();
+  void RequestInterstitial();
+  void RequestOnlyInterstitial() { RequestInterstitial(); }
+  void ShowOnlyInterstitial();
+  void ShowOrRequestInterstitial();
+  void CreateAndLoadRewardedAd();
+  void ShowRewarded();
+  void CreateAndLoadRewardedInterstitialAd();
+  void ShowRewardedInterstitialAd();
+  void CancelReward(bool cancel) { cancelReward = cancel; }
+
+  /// The unit of each format: the test id while testing, else the real one.
+  const std::string& BannerUnit() const { return isTesting ? bannerTestAdID : bannerRealAdID; }
+  const std::string& InterstitialUnit() const {
+    return isTesting ? interstitialTestAdID : interstitialRealAdID;
+  }
+  const std::string& RewardedUnit() const { return isTesting ? rewardedTestAdID : rewardedRealAdID; }
+  const std::string& RewardedInterstitialUnit() const {
+    return isTesting ? rewardedInterstitialTestAdID : rewardedInterstitialRealAdID;
+  }
+
+  /// What the online match controller runs when the player earned the reward.
+  static inline std::function<void()> onlineRewardHandler;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  AdEvents LogEvents() const;
+  std::shared_ptr<AdService> service_;
+  // A rewarded interstitial that finished loading on the service's thread,
+  // taken over by the next frame.
+  std::mutex pendingMutex_;
+  std::shared_ptr<Ad> pendingRewardedInterstitial_;
+  std::shared_ptr<Ad> Track(std::shared_ptr<Ad> ad);
+  std::vector<std::weak_ptr<Ad>> created_;
+};
+
+}  // namespace ronda
