@@ -1,5 +1,6 @@
 #include "game/core/nrbf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -139,24 +140,30 @@ struct Obj {
 // Drops ", Version=...", ", Culture=..." and ", PublicKeyToken=..." so names
 // from another runtime version of the same library still match.
 std::string StripVersions(std::string_view name) {
+  static constexpr std::string_view kParts[] = {", Version=", ", Culture=", ", PublicKeyToken="};
   std::string out;
+  out.reserve(name.size());
   size_t i = 0;
   while (i < name.size()) {
+    size_t comma = name.find(',', i);
+    if (comma == std::string_view::npos) comma = name.size();
+    out.append(name.substr(i, comma - i));
+    i = comma;
+    if (i == name.size()) break;
     bool cut = false;
-    for (std::string_view part : {", Version=", ", Culture=", ", PublicKeyToken="}) {
+    for (std::string_view part : kParts)
       if (name.substr(i, part.size()) == part) {
         i += part.size();
         while (i < name.size() && name[i] != ',' && name[i] != ']') ++i;
         cut = true;
         break;
       }
-    }
     if (!cut) out += name[i++];
   }
   return out;
 }
 
-bool SameType(std::string_view a, std::string_view b) { return StripVersions(a) == StripVersions(b); }
+bool SameType(std::string_view a, std::string_view b) { return a == b || StripVersions(a) == StripVersions(b); }
 
 class Parser {
  public:
@@ -261,8 +268,9 @@ class Parser {
     if (!NewId(id)) return false;
     if (arrayType != 0 || rank != 1) return Fail("unexpected array shape");
     if (!in_.I32(length) || !in_.U8(elementType)) return Fail("truncated array");
-    if (elementType != kSystemClass || !in_.Str(elementName) || !SameType(elementName, kPair))
-      return Fail("array of an unexpected element type");
+    if (elementType != kSystemClass) return Fail("array of an unexpected element type");
+    if (!in_.Str(elementName)) return Fail("truncated array");
+    if (!SameType(elementName, kPair)) return Fail("array of an unexpected element type");
     // An element takes at least 5 bytes (a reference).
     if (length < 0 || length > kMaxElements || size_t(length) * 5 > in_.remaining())
       return Fail("bad array length");
@@ -359,7 +367,7 @@ class Parser {
     else if (!withLibrary && SameType(className, kDictionary)) meta->kind = Kind::Dictionary;
     else if (!withLibrary && SameType(className, kComparer)) meta->kind = Kind::Comparer;
     else if (!withLibrary && SameType(className, kPair)) meta->kind = Kind::Pair;
-    else return Fail("not a PlayerData save (holds " + className.substr(0, 80) + ")"), nullptr;
+    else return Fail("not a PlayerData save (holds " + className.substr(0, std::min<size_t>(className.find('['), 80)) + ")"), nullptr;
 
     const std::vector<MemberSpec>& spec = SpecOf(meta->kind);
     if (count < 0 || size_t(count) > spec.size()) return Fail("unexpected members in " + className), nullptr;

@@ -62,6 +62,10 @@ void SaveManager::LoadByDeSerialization() {
   // progress object at all.
   const std::string aside = CorruptName(path);
   std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    ec.clear();
+    std::filesystem::copy_file(path, aside, ec);
+  }
   DataManager::LoadSaveGame(PlayerData());
   if (ec) {
     Log::Error("Save file " + path + " is unreadable (" + error + ") and could not be moved aside (" +
