@@ -14,6 +14,7 @@
 namespace ronda {
 
 class RectTransform;
+class Selectable;
 class Transform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -87,15 +88,20 @@ class UISystem : public WorldSystem {
   /// Runs layout groups and size fitters under every enabled canvas.
   void UpdateLayouts();
 
-  void LateFrame() override { UpdateLayouts(); }
+  /// Re-applies every control's look (a canvas group above may have changed).
+  void RefreshControls();
+
+  void LateFrame() override;
 
   World& world() const { return world_; }
 
  private:
   friend class Canvas;
+  friend class Selectable;
   World& world_;
   Vector2 screen_{1920, 1080};
   std::vector<Canvas*> canvases_;
+  std::vector<Selectable*> controls_;
   uint64_t nextOrder_ = 1;
 };
 

@@ -92,6 +92,7 @@ class EventSystem : public WorldSystem {
   Ref<GameObject> selected_;
   int dragThreshold_ = 10;
   bool enabled_ = true;
+  bool selecting_ = false;
   int tapPointer_ = 1000;  // ids used by Tap, away from real fingers
 };
 

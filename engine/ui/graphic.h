@@ -61,6 +61,11 @@ class Image : public Graphic {
   /// Sprite name as the renderer knows it ("Sprites/icon_siren"); empty draws a plain quad.
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string s) { sprite_ = std::move(s); }
+  /// Shown instead of sprite() while set (a button's pressed or disabled look).
+  const std::string& overrideSprite() const { return overrideSprite_; }
+  void SetOverrideSprite(std::string s) { overrideSprite_ = std::move(s); }
+  /// What the renderer draws: the override sprite when set, else the sprite.
+  const std::string& activeSprite() const { return overrideSprite_.empty() ? sprite_ : overrideSprite_; }
   Type type() const { return type_; }
   void SetType(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -77,6 +82,7 @@ class Image : public Graphic {
 
  private:
   std::string sprite_;
+  std::string overrideSprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   int fillOrigin_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
 
 namespace ronda {
 

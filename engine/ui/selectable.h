@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
 
 namespace ronda {
@@ -62,9 +63,10 @@ class Selectable : public Component,
   void OnDeselect() override;
 
  protected:
-  void Awake() override;
-  void OnEnable() override { Refresh(); }
+  void OnEnable() override;
   void OnDisable() override;
+
+ public:
   /// Applies the look of the current state to the target graphic.
   void Refresh();
 
@@ -76,8 +78,6 @@ class Selectable : public Component,
   Transition transition_ = Transition::ColorTint;
   ColorBlock colors_;
   SpriteState spriteState_;
-  std::string baseSprite_;
-  bool spriteSwapped_ = false;
   Ref<Graphic> targetGraphic_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A value between minValue and maxValue, set by code or by pressing and dragging.
 #include "engine/core/event.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace ronda {
