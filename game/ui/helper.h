@@ -11,8 +11,8 @@ namespace ronda {
 
 class Helper {
  public:
-  /// "mm:ss" of floor(t / 60) and floor(t mod 60); negative times give negative
-  /// parts ("-01:-05").
+  /// "mm:ss" of floor(t / 60) and floor(t mod 60), the remainder taking the sign
+  /// of t: -5.5 s gives "-01:-06".
   static std::string DisplayTime(float seconds);
   /// Digits grouped by three with "." ("2.000"), after "Rp. " when `useRp`.
   static std::string StringDot(long long value, bool useRp = false);
