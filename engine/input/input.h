@@ -181,7 +181,7 @@ class InputManager : public WorldSystem {
   std::vector<TouchEvent> touchEvents_;
   Vector3 acceleration_[4];
   bool hasAcceleration_[4] = {false, false, false, false};
-  Vector2 screenSize_{1280, 720};
+  Vector2 screenSize_{1920, 1080};  // the UI's default too
 };
 
 /// The current world's input, with the names game code uses.

@@ -76,7 +76,7 @@ float MaxAbs(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 struct SdlInput::Impl {
   InputManager& input;
-  int width = 1280, height = 720;
+  int width = 1920, height = 1080;
   float deadZone = 0.15f;
   bool mouseTouching = false;                    // left button down: touch 0
   std::map<std::pair<int64_t, int64_t>, int> fingers;  // (touch device, SDL finger) -> finger id

@@ -1,0 +1,496 @@
+#include "engine/automation/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/automation/automation.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+namespace ronda {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;
+constexpr float kDefaultWaitFor = 10.0f;
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+std::string Unquote(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+// Splits on blanks, keeping "double quoted" runs together; `ends` gets where each
+// token ends in the line. False on an unclosed quote.
+bool Tokenize(const std::string& line, std::vector<std::string>& out,
+              std::vector<size_t>& ends) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string tok;
+    if (line[i] == '"') {
+      size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) return false;
+      tok = line.substr(i + 1, close - i - 1);
+      i = close + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') tok.push_back(line[i++]);
+    }
+    out.push_back(std::move(tok));
+    ends.push_back(i);
+  }
+  return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+const char* const kOps[] = {"==", "!=", "<", "<=", ">", ">="};
+
+bool ValidOp(const std::string& op) {
+  for (const char* o : kOps)
+    if (op == o) return true;
+  return false;
+}
+
+// A script value: JSON when it reads as JSON (3, -1.5, true, null, "text"),
+// otherwise the bare text as a string.
+nlohmann::json ParseValue(const std::string& text) {
+  nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+  if (v.is_discarded()) return nlohmann::json(text);
+  return v;
+}
+
+std::string Show(const nlohmann::json& v) { return v.dump(); }
+
+// Compares `actual op expected`; false with `why` when they cannot be compared.
+bool Compare(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
+             bool& result, std::string& why) {
+  auto asNumber = [](const nlohmann::json& j, double& d) {
+    if (j.is_number()) d = j.get<double>();
+    else if (j.is_boolean()) d = j.get<bool>() ? 1.0 : 0.0;
+    else return false;
+    return true;
+  };
+  double a = 0, b = 0;
+  bool numeric = (actual.is_number() || expected.is_number()) && asNumber(actual, a) &&
+                 asNumber(expected, b);
+  int cmp = 0;
+  if (numeric) {
+    cmp = a < b ? -1 : (a > b ? 1 : 0);
+  } else if (actual.is_string() && expected.is_string()) {
+    int c = actual.get_ref<const std::string&>().compare(expected.get_ref<const std::string&>());
+    cmp = c < 0 ? -1 : (c > 0 ? 1 : 0);
+  } else if (op == "==" || op == "!=") {
+    result = (actual == expected) == (op == "==");
+    return true;
+  } else {
+    why = "cannot order " + std::string(actual.type_name()) + " against " + expected.type_name();
+    return false;
+  }
+  if (op == "==") result = cmp == 0;
+  else if (op == "!=") result = cmp != 0;
+  else if (op == "<") result = cmp < 0;
+  else if (op == "<=") result = cmp <= 0;
+  else if (op == ">") result = cmp > 0;
+  else result = cmp >= 0;
+  return true;
+}
+
+bool IsBelow(const GameObject& child, const GameObject& ancestor) {
+  for (const Transform* t = &child.transform(); t; t = t->parent())
+    if (&t->gameObject() == &ancestor) return true;
+  return false;
+}
+
+std::vector<GameObject*> ObjectsNamed(World& world, const std::string& name, bool activeOnly) {
+  std::vector<GameObject*> out;
+  for (Scene* scene : {&world.activeScene(), &world.persistentScene()})
+    for (const auto& go : scene->objects())
+      if (go->name() == name && !go->IsDestroying() && (!activeOnly || go->activeInHierarchy()))
+        out.push_back(go.get());
+  return out;
+}
+
+// Taps the first object of that name a finger could reach: its centre must hit
+// the object itself (not a panel over it). Objects outside any screen-space
+// canvas fall back to clicking their Button.
+bool TapByName(World& world, const std::string& name, std::string& error) {
+  std::vector<GameObject*> candidates = ObjectsNamed(world, name, true);
+  if (candidates.empty()) {
+    error = "no active object named \"" + name + "\"";
+    return false;
+  }
+  auto& es = world.Get<EventSystem>();
+  world.Get<UISystem>().UpdateLayouts();  // as Tap does, so the check sees the same rectangles
+  std::string covered;
+  for (GameObject* go : candidates) {
+    Vector2 centre;
+    if (!EventSystem::ScreenCenterOf(*go, centre)) continue;
+    RaycastResult hit = es.Raycast(centre);
+    if (hit.isValid() && IsBelow(*hit.gameObject, *go)) {
+      if (es.Tap(*go)) return true;
+      error = "the tap on \"" + name + "\" did not land on it";
+      return false;
+    }
+    if (covered.empty())
+      covered = hit.isValid() ? "covered by \"" + hit.gameObject->name() + "\""
+                              : "not taking touches";
+  }
+  for (GameObject* go : candidates) {
+    Vector2 centre;
+    if (EventSystem::ScreenCenterOf(*go, centre)) continue;
+    if (auto* button = go->GetComponent<Button>(); button && button->IsInteractable()) {
+      button->onClick.Invoke();
+      return true;
+    }
+  }
+  error = "\"" + name + "\" cannot be tapped" + (covered.empty() ? "" : " (" + covered + ")");
+  return false;
+}
+
+GameObject* FindForTeleport(World& world, const std::string& name) {
+  auto active = ObjectsNamed(world, name, true);
+  if (!active.empty()) return active.front();
+  auto any = ObjectsNamed(world, name, false);
+  return any.empty() ? nullptr : any.front();
+}
+
+struct Spec {
+  const char* op;
+  int minArgs, maxArgs;
+};
+const Spec kSpecs[] = {
+    {"wait", 1, 1},     {"frames", 1, 1},     {"press", 1, 1},     {"hold", 1, 2},
+    {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
+    {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
+    {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1},
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() = default;
+
+int ScriptRunner::line() const {
+  if (block_ != Block::None) return blockLine_;
+  if (next_ < commands_.size()) return commands_[next_].line;
+  return commands_.empty() ? 0 : commands_.back().line;
+}
+
+void ScriptRunner::Fail(ScriptExit code, int line, const std::string& what) {
+  finished_ = true;
+  exit_ = code;
+  message_ = name_ + ":" + std::to_string(line) + ": " + what;
+  block_ = Block::None;
+  Log::Error("script " + message_);
+}
+
+void ScriptRunner::Abort(const std::string& reason) {
+  if (finished_) return;
+  Fail(ScriptExit::Aborted, line(), reason);
+}
+
+bool ScriptRunner::Load(const std::string& path) {
+  name_ = path;
+  std::string text;
+  if (!ReadFile(path, text)) {
+    commands_.clear();
+    Fail(ScriptExit::ScriptError, 0, "cannot read the script");
+    return false;
+  }
+  return Parse(text);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
+  name_ = name;
+  return Parse(text);
+}
+
+bool ScriptRunner::Parse(const std::string& text) {
+  commands_.clear();
+  next_ = 0;
+  block_ = Block::None;
+  finished_ = false;
+  exit_ = ScriptExit::Passed;
+  message_.clear();
+
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    // '#' starts a comment unless it sits inside quotes.
+    bool quoted = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '"') quoted = !quoted;
+      if (raw[i] == '#' && !quoted) {
+        raw.resize(i);
+        break;
+      }
+    }
+    std::vector<std::string> tokens;
+    std::vector<size_t> ends;
+    auto bad = [&](const std::string& what) {
+      Fail(ScriptExit::ScriptError, lineNo, what);
+      commands_.clear();
+      return false;
+    };
+    if (!Tokenize(raw, tokens, ends)) return bad("unclosed quote");
+    if (tokens.empty()) continue;
+
+    Command c;
+    c.line = lineNo;
+    c.op = tokens[0];
+    c.args.assign(tokens.begin() + 1, tokens.end());
+    if (tokens.size() > 1) c.rest = Unquote(Trim(std::string_view(raw).substr(ends[0])));
+
+    const Spec* spec = nullptr;
+    for (const Spec& s : kSpecs)
+      if (c.op == s.op) spec = &s;
+    if (!spec) return bad("unknown command \"" + c.op + "\"");
+    int n = int(c.args.size());
+    if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs))
+      return bad("wrong number of arguments for " + c.op);
+
+    float f = 0;
+    int k = 0;
+    auto seconds = [&](size_t i) { return ParseFloat(c.args[i], f) && f >= 0; };
+    if ((c.op == "wait" || c.op == "hold" || c.op == "wait-for") && c.args.size() == 2 &&
+        !seconds(1))
+      return bad("\"" + c.args[1] + "\" is not a number of seconds");
+    if (c.op == "wait" && !seconds(0)) return bad("\"" + c.args[0] + "\" is not a number of seconds");
+    if (c.op == "frames" && !(ParseInt(c.args[0], k) && k >= 0))
+      return bad("\"" + c.args[0] + "\" is not a frame count");
+    if (c.op == "axis") {
+      if (!ParseFloat(c.args[1], f)) return bad("\"" + c.args[1] + "\" is not a number");
+      if (c.args.size() == 3 && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
+    }
+    if (c.op == "tilt") {
+      for (size_t i = 0; i < 3; ++i)
+        if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
+      if (c.args.size() == 4 && !seconds(3)) return bad("\"" + c.args[3] + "\" is not a number of seconds");
+    }
+    if (c.op == "expect") {
+      try {
+        nlohmann::json::json_pointer p(c.args[0]);
+      } catch (const std::exception&) {
+        return bad("\"" + c.args[0] + "\" is not a JSON pointer (like /settings/GameMode)");
+      }
+      if (!ValidOp(c.args[1])) return bad("unknown comparison \"" + c.args[1] + "\"");
+      // The value is everything after the operator, so unquoted text may hold spaces.
+      c.rest = Trim(std::string_view(raw).substr(ends[2]));
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+std::string ScriptRunner::OutputPath(const std::string& path) const {
+  std::filesystem::path p(path);
+  if (p.is_relative() && !outputDir_.empty()) p = std::filesystem::path(outputDir_) / p;
+  return p.string();
+}
+
+bool ScriptRunner::Waiting(World& world) {
+  const TimeState& t = world.time();
+  switch (block_) {
+    case Block::None: return false;
+    case Block::Time:
+      if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
+      break;
+    case Block::Frames:
+      if (t.frameCount < untilFrame_) return true;
+      break;
+    case Block::Scene:
+      if (t.frameCount < untilFrame_) return true;
+      if (world.activeScene().name() != blockName_) {
+        Fail(ScriptExit::ScriptError, blockLine_, "scene \"" + blockName_ + "\" did not load");
+        return true;
+      }
+      break;
+    case Block::Object:
+      if (ObjectsNamed(world, blockName_, true).empty()) {
+        if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
+        Fail(ScriptExit::ScriptError, blockLine_, "no active object named \"" + blockName_ + "\" appeared");
+        return true;
+      }
+      break;
+  }
+  block_ = Block::None;
+  return false;
+}
+
+bool ScriptRunner::Execute(World& world, const Command& c) {
+  const TimeState& t = world.time();
+  auto error = [&](const std::string& what) {
+    Fail(ScriptExit::ScriptError, c.line, c.op + ": " + what);
+    return false;
+  };
+  auto block = [&](Block kind) {
+    block_ = kind;
+    blockLine_ = c.line;
+    return true;
+  };
+  auto number = [&](size_t i) {
+    float f = 0;
+    ParseFloat(c.args[i], f);
+    return f;
+  };
+  auto& input = world.Get<ScriptedInput>();
+  std::string why;
+
+  if (c.op == "wait") {
+    untilTime_ = t.unscaledTime + number(0);
+    return block(Block::Time);
+  }
+  if (c.op == "frames") {
+    int n = 0;
+    ParseInt(c.args[0], n);
+    untilFrame_ = t.frameCount + n;
+    return block(Block::Frames);
+  }
+  if (c.op == "press") return input.Press(c.args[0], &why) || error(why);
+  if (c.op == "hold") {
+    float seconds = c.args.size() > 1 ? number(1) : -1.0f;
+    return input.Hold(c.args[0], seconds, &why) || error(why);
+  }
+  if (c.op == "release") return input.Release(c.args[0], &why) || error(why);
+  if (c.op == "axis") {
+    input.SetAxis(c.args[0], number(1), c.args.size() > 2 ? number(2) : -1.0f);
+    return true;
+  }
+  if (c.op == "tilt") {
+    input.SetTilt(Vector3(number(0), number(1), number(2)), c.args.size() > 3 ? number(3) : -1.0f);
+    return true;
+  }
+  if (c.op == "tap") return TapByName(world, c.args[0], why) || error(why);
+  if (c.op == "load") {
+    if (!world.HasScene(c.args[0])) return error("no scene named \"" + c.args[0] + "\"");
+    world.LoadScene(c.args[0]);
+    blockName_ = c.args[0];
+    untilFrame_ = t.frameCount + 1;
+    return block(Block::Scene);
+  }
+  if (c.op == "wait-for") {
+    blockName_ = c.args[0];
+    untilTime_ = t.unscaledTime + (c.args.size() > 1 ? number(1) : kDefaultWaitFor);
+    return block(Block::Object);
+  }
+  if (c.op == "teleport") {
+    GameObject* what = FindForTeleport(world, c.args[0]);
+    if (!what) return error("no object named \"" + c.args[0] + "\"");
+    GameObject* where = FindForTeleport(world, c.args[1]);
+    if (!where) return error("no object named \"" + c.args[1] + "\"");
+    what->transform().SetPositionAndRotation(where->transform().position(),
+                                             where->transform().rotation());
+    return true;
+  }
+  if (c.op == "dump") {
+    std::string path = OutputPath(c.args[0]);
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!WriteFileAtomic(path, Automation::Dump(world).dump(2) + "\n", &why))
+      return error("cannot write " + path + (why.empty() ? "" : ": " + why));
+    return true;
+  }
+  if (c.op == "expect") {
+    nlohmann::json dump = Automation::Dump(world);
+    nlohmann::json::json_pointer pointer(c.args[0]);
+    std::string what = "expect " + c.args[0] + " " + c.args[1] + " " + c.rest;
+    if (!dump.contains(pointer)) {
+      Fail(ScriptExit::ExpectationFailed, c.line, what + ": the dump has no value there");
+      return false;
+    }
+    const nlohmann::json& actual = dump.at(pointer);
+    bool ok = false;
+    if (!Compare(actual, c.args[1], ParseValue(c.rest), ok, why)) {
+      Fail(ScriptExit::ExpectationFailed, c.line, what + ": " + why + " (actual " + Show(actual) + ")");
+      return false;
+    }
+    if (!ok) {
+      Fail(ScriptExit::ExpectationFailed, c.line, what + ": actual " + Show(actual));
+      return false;
+    }
+    return true;
+  }
+  if (c.op == "log-expect") {
+    if (Log::Contains(c.rest)) return true;
+    Fail(ScriptExit::ExpectationFailed, c.line, "log-expect: no log line contains \"" + c.rest + "\"");
+    return false;
+  }
+  if (c.op == "screenshot") {
+    std::string path = OutputPath(c.args[0]);
+    return Automation::Screenshot(path, why) || error(why.empty() ? "failed" : why);
+  }
+  return error("unknown command");  // Parse lets none through
+}
+
+void ScriptRunner::Tick(World& world) {
+  if (finished_) return;
+  world.MakeCurrent();
+  if (Waiting(world)) return;
+  while (!finished_ && next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    if (!Execute(world, c)) return;
+    if (block_ != Block::None) return;
+  }
+  if (!finished_) {
+    finished_ = true;
+    message_ = "passed";
+    Log::Info("script " + name_ + " passed");
+  }
+}
+
+int RunScriptHeadless(World& world, const std::string& scriptPath, float dt, int maxFrames) {
+  ScriptRunner runner;
+  if (!runner.Load(scriptPath)) return runner.exitCode();
+  world.MakeCurrent();
+  int frames = 0;
+  if (world.time().frameCount == 0) {
+    world.Step(dt);
+    ++frames;
+  }
+  for (;;) {
+    runner.Tick(world);
+    if (runner.finished()) break;
+    if (world.quitRequested()) {
+      runner.Abort("the game quit before the script ended");
+      break;
+    }
+    if (maxFrames > 0 && frames >= maxFrames) {
+      runner.Abort("stopped after " + std::to_string(maxFrames) + " frames");
+      break;
+    }
+    world.Step(dt);
+    ++frames;
+  }
+  return runner.exitCode();
+}
+
+}  // namespace ronda

@@ -1,0 +1,114 @@
+#pragma once
+// Automation scripts: timed commands that play the game through the same input
+// and UI paths a player uses, then check its state.
+//
+//   # drive forward for two seconds, honk, check the result
+//   axis Vertical 1 2
+//   wait 2
+//   press X
+//   frames 1
+//   dump out/state.json
+//   expect /settings/GameMode == 1
+//   log-expect Quit app
+//
+// One command per line; '#' starts a comment; arguments with spaces go in
+// double quotes. Commands:
+//   wait <seconds>                  let frames run for this much real time
+//   frames <n>                      let n frames run
+//   press <key or button>           down next frame, up the frame after
+//   hold <key or button> [seconds]  held for the time (or until release); does not wait
+//   release <key or button>
+//   axis <name> <value> [seconds]   sets a virtual axis (for the time); does not wait
+//   tilt <x> <y> <z> [seconds]      device acceleration in gravity units
+//   tap <UI object name>            a finger tap at the object's centre
+//   load <scene>                    loads the scene and waits until it is active
+//   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10 s)
+//   teleport <object> <target>      puts the object at the target's position and rotation
+//   dump <file>                     writes Automation::Dump as JSON
+//   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
+//   log-expect <text>               a log line containing the text was written
+//   screenshot <file>               through the renderer's hook
+// Keys are named as in KeyCodeFromName ("I", "Space", "Keypad1"); other names are
+// virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
+// malformed lines are reported by Load with their line number, before anything
+// runs; failed expectations and commands that cannot act stop the run there.
+#include <string>
+#include <vector>
+
+namespace ronda {
+
+class World;
+
+/// Process exit codes of a script run.
+enum class ScriptExit {
+  Passed = 0,
+  ExpectationFailed = 1,  // expect or log-expect did not hold
+  ScriptError = 2,        // unreadable script, bad line, missing object or scene, failed write
+  Aborted = 3,            // the game quit or the frame limit was reached first
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner();
+  ~ScriptRunner();
+
+  /// Reads and checks a script file. False when it cannot be read or a line is
+  /// malformed; the runner is then finished and failed with the line in message().
+  bool Load(const std::string& path);
+  /// The same for a script given as text; `name` stands for the file in messages.
+  bool LoadText(const std::string& text, const std::string& name = "script");
+
+  /// Runs commands until one waits; call once per frame before world.Step(dt).
+  void Tick(World& world);
+  /// Stops the run as Aborted (when it has not finished already).
+  void Abort(const std::string& reason);
+
+  bool finished() const { return finished_; }
+  bool failed() const { return exit_ != ScriptExit::Passed; }
+  /// Empty while running; then "passed" or "<name>:<line>: <what went wrong>".
+  const std::string& message() const { return message_; }
+  int exitCode() const { return int(exit_); }
+  /// Line number of the command running or waiting (0 before the first).
+  int line() const;
+
+  /// Folder relative dump and screenshot paths are written under (default: the
+  /// current folder).
+  void SetOutputDir(const std::string& dir) { outputDir_ = dir; }
+
+  struct Command {
+    int line = 0;
+    std::string op;
+    std::vector<std::string> args;
+    std::string rest;  // text after the first argument (expect value, log-expect text)
+  };
+
+ private:
+  enum class Block { None, Time, Frames, Scene, Object };
+  bool Parse(const std::string& text);
+  bool Execute(World& world, const Command& c);  // false: stopped
+  bool Waiting(World& world);                    // true while the current wait holds
+  void Fail(ScriptExit code, int line, const std::string& what);
+  std::string OutputPath(const std::string& path) const;
+
+  std::string name_ = "script";
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  Block block_ = Block::None;
+  double untilTime_ = 0;
+  int untilFrame_ = 0;
+  std::string blockName_;
+  int blockLine_ = 0;
+  bool finished_ = false;
+  ScriptExit exit_ = ScriptExit::Passed;
+  std::string message_;
+  std::string outputDir_;
+};
+
+/// Runs a script against a world until it ends: Tick, then Step(dt), once per
+/// frame. A world that has not run a frame yet runs one first, so a scene load
+/// asked for before is done when the script starts. `maxFrames` > 0 caps the
+/// frames run. Returns the ScriptExit code; the outcome is logged.
+int RunScriptHeadless(World& world, const std::string& scriptPath, float dt = 1.0f / 30.0f,
+                      int maxFrames = 0);
+
+}  // namespace ronda

@@ -1,0 +1,336 @@
+// Automation scripts end to end on a small world whose one component reacts to keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
+#include "engine/automation/script_runner.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/key_value_store.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+// Counts presses of I (stored as a setting, as game code would), frames with W
+// held, and quits on Escape.
+class Probe : public Component {
+ public:
+  static inline Probe* instance = nullptr;
+  int presses = 0;
+  int heldFrames = 0;
+
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  void Update() override {
+    if (Input::GetKeyDown(KeyCode::I)) {
+      ++presses;
+      PlayerPrefs::SetInt("Presses", presses);
+      Log::Info("Probe pressed I " + std::to_string(presses));
+    }
+    if (Input::GetKey(KeyCode::W)) ++heldFrames;
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+      Log::Info("Quit app");
+      world().Quit();
+    }
+  }
+};
+
+struct ScriptFixture : ::testing::Test {
+  TestWorld tw;
+  World& world = tw.world;
+
+  ScriptFixture() {
+    Log::ClearTail();
+    auto build = [](World& w) {
+      GameObject* go = w.CreateGameObject("Probe");
+      go->AddComponent<Probe>();
+      w.CreateGameObject("Spawn")->transform().SetPosition(Vector3(5, 0, 7));
+    };
+    world.RegisterScene("probe_scene", build);
+    world.RegisterScene("other_scene", [](World& w) { w.CreateGameObject("Other"); });
+    Automation::RegisterDumpSection("probe", [] {
+      Probe* p = Probe::instance;
+      return nlohmann::json{{"presses", p ? p->presses : -1},
+                            {"held", p ? p->heldFrames : -1},
+                            {"throttle", Input::GetAxisRaw("Throttle")}};
+    });
+    Automation::RegisterDumpSection("values", [] {
+      return nlohmann::json{{"n", 10}, {"s", "abc"}, {"b", true}, {"list", {1, 2}}};
+    });
+    world.LoadScene("probe_scene");
+    world.Step(1.0f / 30);
+  }
+  ~ScriptFixture() override {
+    Automation::UnregisterDumpSection("probe");
+    Automation::UnregisterDumpSection("values");
+  }
+
+  // Runs the runner the way RunScriptHeadless does, at most `maxFrames` frames.
+  void Run(ScriptRunner& r, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      r.Tick(world);
+      if (r.finished()) return;
+      world.Step(1.0f / 30);
+    }
+  }
+
+  std::string WriteScript(const std::string& text) {
+    std::string path = tw.dataDir() + "/test.script";
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(ScriptFixture, PressHoldWaitDumpAndExpectPass) {
+  std::string dumpPath = tw.dataDir() + "/out/state.json";
+  std::string script = R"(# presses I once, holds W for a second
+press I
+frames 2
+hold W 1
+wait 1     # the hold ends as the wait does
+frames 1
+axis Throttle 0.5 0.5
+frames 1
+dump )" + dumpPath + R"(
+expect /settings/Presses == 1
+expect /probe/presses == 1
+expect /probe/held == 30
+expect /probe/throttle == 0.5
+expect /scene == probe_scene
+expect /scene == "probe_scene"
+expect /frame >= 30
+log-expect Probe pressed I 1
+)";
+  int code = RunScriptHeadless(world, WriteScript(script));
+  EXPECT_EQ(code, 0);
+  ASSERT_NE(Probe::instance, nullptr);
+  EXPECT_EQ(Probe::instance->presses, 1);
+  EXPECT_EQ(Probe::instance->heldFrames, 30);
+
+  std::string text;
+  ASSERT_TRUE(ReadFile(dumpPath, text));
+  auto dump = nlohmann::json::parse(text);
+  EXPECT_EQ(dump["scene"], "probe_scene");
+  EXPECT_EQ(dump["settings"]["Presses"], 1);
+  EXPECT_EQ(dump["probe"]["held"], 30);
+  EXPECT_GT(dump["time"].get<double>(), 1.0);
+  EXPECT_TRUE(dump.contains("frame"));
+}
+
+TEST_F(ScriptFixture, AFailingExpectStopsWithItsLineAndANonZeroExit) {
+  std::string script =
+      "press I\n"
+      "frames 1\n"
+      "\n"
+      "expect /probe/presses == 2\n"
+      "press I\n";
+  int code = RunScriptHeadless(world, WriteScript(script));
+  EXPECT_EQ(code, int(ScriptExit::ExpectationFailed));
+  EXPECT_TRUE(Log::Contains("test.script:4: expect /probe/presses == 2: actual 1"));
+  world.StepFrames(3);
+  EXPECT_EQ(Probe::instance->presses, 1);  // nothing after the failure ran
+
+  ScriptRunner r;
+  r.LoadText("frames 1\nexpect /settings/Presses > 1\n", "again");
+  Run(r);
+  EXPECT_TRUE(r.failed());
+  EXPECT_EQ(r.exitCode(), 1);
+  EXPECT_EQ(r.message(), "again:2: expect /settings/Presses > 1: actual 1");
+}
+
+TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"press I\nwait 1\njump 3\n", 3, "unknown command \"jump\""},
+      {"wait soon\n", 1, "not a number of seconds"},
+      {"# fine\nframes -2\n", 2, "not a frame count"},
+      {"hold\n", 1, "wrong number of arguments"},
+      {"axis Vertical fast\n", 1, "not a number"},
+      {"expect presses == 1\n", 1, "not a JSON pointer"},
+      {"expect /a ~= 1\n", 1, "unknown comparison"},
+      {"expect /a ==\n", 1, "wrong number of arguments"},
+      {"tap \"Start\n", 1, "unclosed quote"},
+      {"teleport Probe\n", 1, "wrong number of arguments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScriptRunner r;
+    EXPECT_FALSE(r.LoadText(c.text, "bad"));
+    EXPECT_TRUE(r.finished());
+    EXPECT_EQ(r.exitCode(), int(ScriptExit::ScriptError));
+    EXPECT_EQ(r.message().rfind("bad:" + std::to_string(c.line) + ": ", 0), 0u) << r.message();
+    EXPECT_NE(r.message().find(c.what), std::string::npos) << r.message();
+    r.Tick(world);
+    world.StepFrames(2);
+  }
+  EXPECT_EQ(Probe::instance->presses, 0);  // a bad script runs nothing
+
+  EXPECT_EQ(RunScriptHeadless(world, tw.dataDir() + "/missing.script"), 2);
+}
+
+TEST_F(ScriptFixture, ExpectComparesNumbersNumericallyAndStringsAsStrings) {
+  struct Case {
+    const char* line;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"expect /values/n > 9", true},        {"expect /values/n == 10.0", true},
+      {"expect /values/n < 9.5", false},     {"expect /values/n != 10", false},
+      {"expect /values/n <= 10", true},      {"expect /values/s < abd", true},
+      {"expect /values/s == \"abc\"", true}, {"expect /values/s >= b", false},
+      {"expect /values/s == 10", false},     {"expect /values/s > 5", false},
+      {"expect /values/b == true", true},    {"expect /values/b == 1", true},
+      {"expect /values/list == [1,2]", true}, {"expect /values/list/1 == 2", true},
+      {"expect /values/missing == 1", false}, {"expect /values/n == \"10\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptRunner r;
+    ASSERT_TRUE(r.LoadText(c.line));
+    r.Tick(world);
+    EXPECT_TRUE(r.finished());
+    EXPECT_EQ(r.exitCode(), c.holds ? 0 : 1) << r.message();
+  }
+}
+
+TEST_F(ScriptFixture, TheDumpIsTakenFreshAtEachExpect) {
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("expect /probe/presses == 0\npress I\nframes 1\nexpect /probe/presses == 1\n"));
+  Run(r);
+  EXPECT_EQ(r.exitCode(), 0) << r.message();
+}
+
+TEST_F(ScriptFixture, LogExpectLooksForALineContainingTheText) {
+  Log::Info("Advert loaded: interstitial");
+  ScriptRunner ok;
+  ASSERT_TRUE(ok.LoadText("log-expect Advert loaded\nlog-expect \"interstitial\"\n"));
+  Run(ok);
+  EXPECT_EQ(ok.exitCode(), 0) << ok.message();
+
+  ScriptRunner missing;
+  ASSERT_TRUE(missing.LoadText("frames 1\nlog-expect Quit app\n", "q"));
+  Run(missing);
+  EXPECT_EQ(missing.exitCode(), 1);
+  EXPECT_EQ(missing.message(), "q:2: log-expect: no log line contains \"Quit app\"");
+}
+
+TEST_F(ScriptFixture, QuittingEndsTheRunAbortedUnlessTheScriptIsDone) {
+  EXPECT_EQ(RunScriptHeadless(world, WriteScript("press Escape\nframes 1\nlog-expect Quit app\n")), 0);
+  TestWorld other;
+  other.world.RegisterScene("probe_scene", [](World& w) {
+    w.CreateGameObject("Probe")->AddComponent<Probe>();
+  });
+  other.world.LoadScene("probe_scene");
+  EXPECT_EQ(RunScriptHeadless(other.world, WriteScript("press Escape\nwait 5\n")),
+            int(ScriptExit::Aborted));
+  EXPECT_LT(other.world.time().frameCount, 10);
+  TestWorld capped;
+  EXPECT_EQ(RunScriptHeadless(capped.world, WriteScript("wait 100\n"), 1.0f / 30, 50),
+            int(ScriptExit::Aborted));
+  EXPECT_EQ(capped.world.time().frameCount, 50);
+}
+
+TEST_F(ScriptFixture, LoadWaitsForTheSceneAndTeleportMovesObjects) {
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText(
+      "teleport Probe Spawn\n"
+      "expect /scene == probe_scene\n"
+      "load other_scene\n"
+      "expect /scene == other_scene\n"
+      "wait-for Other 1\n"
+      "load nowhere\n",
+      "s"));
+  r.Tick(world);
+  GameObject* probe = world.Find("Probe");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->transform().position(), Vector3(5, 0, 7));
+  Run(r);
+  EXPECT_EQ(world.activeScene().name(), "other_scene");
+  EXPECT_EQ(r.exitCode(), 2);
+  EXPECT_EQ(r.message(), "s:6: load: no scene named \"nowhere\"");
+
+  ScriptRunner missing;
+  ASSERT_TRUE(missing.LoadText("teleport Nobody Other\n", "t"));
+  missing.Tick(world);
+  EXPECT_EQ(missing.message(), "t:1: teleport: no object named \"Nobody\"");
+
+  ScriptRunner late;
+  ASSERT_TRUE(late.LoadText("wait-for Ghost 0.5\n", "w"));
+  int frames = 0;
+  while (!late.finished() && frames < 100) {
+    late.Tick(world);
+    world.Step(1.0f / 30);
+    ++frames;
+  }
+  EXPECT_EQ(late.exitCode(), 2);
+  EXPECT_NEAR(frames, 16, 1);
+  EXPECT_EQ(late.message(), "w:1: no active object named \"Ghost\" appeared");
+}
+
+TEST_F(ScriptFixture, InputCommandsReachKeysButtonsAndAxes) {
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("hold Jump\naxis Vertical -1\ntilt 0.5 0 -0.8\nframes 3\n"));
+  Run(r);
+  ASSERT_EQ(r.exitCode(), 0) << r.message();
+  auto& in = world.Get<InputManager>();
+  EXPECT_TRUE(in.GetButton("Jump"));
+  EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1.0f);
+  EXPECT_FLOAT_EQ(in.acceleration().x, 0.5f);
+
+  ScriptRunner bad;
+  ASSERT_TRUE(bad.LoadText("frames 1\npress Horizontal\n", "b"));
+  Run(bad);
+  EXPECT_EQ(bad.exitCode(), 2);
+  EXPECT_EQ(bad.message(), "b:2: press: 'Horizontal' is an axis; use axis");
+}
+
+TEST_F(ScriptFixture, ScreenshotUsesTheRenderersHookAndFailsClearlyWithoutOne) {
+  Automation::SetScreenshotHook(nullptr);
+  ScriptRunner none;
+  ASSERT_TRUE(none.LoadText("screenshot shot.png\n", "p"));
+  none.Tick(world);
+  EXPECT_EQ(none.exitCode(), 2);
+  EXPECT_NE(none.message().find("p:1: screenshot: no renderer"), std::string::npos) << none.message();
+
+  std::string written;
+  Automation::SetScreenshotHook([&](const std::string& path, std::string&) {
+    written = path;
+    return true;
+  });
+  ScriptRunner with;
+  with.SetOutputDir(tw.dataDir());
+  ASSERT_TRUE(with.LoadText("screenshot shots/a.png\n"));
+  with.Tick(world);
+  EXPECT_EQ(with.exitCode(), 0) << with.message();
+  EXPECT_EQ(written, tw.dataDir() + "/shots/a.png");
+  Automation::SetScreenshotHook(nullptr);
+}
+
+TEST(AutomationDump, ReservedOrEmptySectionNamesAreRefusedAndThrowingSectionsReported) {
+  TestWorld tw;
+  EXPECT_FALSE(Automation::RegisterDumpSection("settings", [] { return nlohmann::json(1); }));
+  EXPECT_FALSE(Automation::RegisterDumpSection("", [] { return nlohmann::json(1); }));
+  ASSERT_TRUE(Automation::RegisterDumpSection("broken", []() -> nlohmann::json {
+    throw std::runtime_error("no save loaded");
+  }));
+  tw.world.Get<KeyValueStore>().SetInt("GameMode", 3);
+  nlohmann::json dump = Automation::Dump(tw.world);
+  Automation::UnregisterDumpSection("broken");
+  EXPECT_EQ(dump["broken"]["error"], "no save loaded");
+  EXPECT_EQ(dump["settings"]["GameMode"], 3);
+  EXPECT_FALSE(Automation::Dump(tw.world).contains("broken"));
+}
+
+}  // namespace
+}  // namespace ronda

@@ -1,0 +1,92 @@
+// The tap command presses UI buttons the way a finger would.
+#include <gtest/gtest.h>
+
+#include "engine/automation/script_runner.h"
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+struct TapFixture : ::testing::Test {
+  TestWorld tw;
+  World& world = tw.world;
+  int startClicks = 0, coveredClicks = 0, coverClicks = 0, okClicks[2] = {0, 0};
+
+  Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, int& counter) {
+    RectTransform* rt = CreateUIObject(name, parent);
+    rt->SetSizeDelta({200, 80});
+    rt->SetAnchoredPosition(pos);
+    rt->gameObject().AddComponent<Image>();
+    auto* b = rt->gameObject().AddComponent<Button>();
+    b->onClick.Add(b, [&counter] { ++counter; });
+    return b;
+  }
+
+  TapFixture() {
+    World::BuildScope scope(world);
+    RectTransform* canvas = CreateUIObject("Canvas");
+    canvas->gameObject().AddComponent<Canvas>();
+    MakeButton(canvas, "Start", {0, 300}, startClicks);
+    MakeButton(canvas, "Covered", {0, 0}, coveredClicks);
+    MakeButton(canvas, "OK", {-400, 0}, okClicks[0]);
+    // Drawn after (over) the two buttons at its place.
+    RectTransform* cover = CreateUIObject("Cover", canvas);
+    cover->SetSizeDelta({1000, 100});
+    cover->SetAnchoredPosition({-200, 0});
+    cover->gameObject().AddComponent<Image>();
+    auto* coverButton = cover->gameObject().AddComponent<Button>();
+    coverButton->onClick.Add(coverButton, [this] { ++coverClicks; });
+    MakeButton(canvas, "OK", {400, -300}, okClicks[1]);
+    MakeButton(canvas, "Off", {0, -300}, startClicks)->SetInteractable(false);
+  }
+
+  ScriptRunner Run(const std::string& text) {
+    ScriptRunner r;
+    r.LoadText(text, "tap");
+    for (int i = 0; i < 10 && !r.finished(); ++i) {
+      r.Tick(world);
+      world.Step(1.0f / 30);
+    }
+    return r;
+  }
+};
+
+TEST_F(TapFixture, TapClicksTheButtonAtItsCentre) {
+  ScriptRunner r = Run("frames 1\ntap Start\ntap \"Start\"\n");
+  EXPECT_EQ(r.exitCode(), 0) << r.message();
+  EXPECT_EQ(startClicks, 2);
+}
+
+TEST_F(TapFixture, ACoveredButtonIsNotTappedAndNothingUnderTheFingerFires) {
+  ScriptRunner r = Run("tap Covered\n");
+  EXPECT_EQ(r.exitCode(), 2);
+  EXPECT_EQ(r.message(), "tap:1: tap: \"Covered\" cannot be tapped (covered by \"Cover\")");
+  EXPECT_EQ(coveredClicks, 0);
+  EXPECT_EQ(coverClicks, 0);
+}
+
+TEST_F(TapFixture, OfSeveralObjectsWithTheNameTheReachableOneIsTapped) {
+  ScriptRunner r = Run("tap OK\n");
+  EXPECT_EQ(r.exitCode(), 0) << r.message();
+  EXPECT_EQ(okClicks[0], 0);
+  EXPECT_EQ(okClicks[1], 1);
+}
+
+TEST_F(TapFixture, MissingAndInactiveObjectsFail) {
+  EXPECT_EQ(Run("tap Nowhere\n").message(), "tap:1: tap: no active object named \"Nowhere\"");
+  world.Find("Start")->SetActive(false);
+  EXPECT_EQ(Run("tap Start\n").exitCode(), 2);
+  EXPECT_EQ(startClicks, 0);
+}
+
+TEST_F(TapFixture, ADisabledButtonTakesTheTapButDoesNothing) {
+  // As for a player: the finger lands, no click fires (scripts check that buying twice is refused).
+  ScriptRunner off = Run("tap Off\n");
+  EXPECT_EQ(off.exitCode(), 0) << off.message();
+  EXPECT_EQ(startClicks, 0);
+}
+
+}  // namespace
+}  // namespace ronda
