@@ -205,7 +205,7 @@ int ScriptRunner::line() const {
 void ScriptRunner::Fail(ScriptExit code, int line, const std::string& what) {
   finished_ = true;
   exit_ = code;
-  message_ = name_ + ":" + std::to_string(line) + ": " + what;
+  message_ = name_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what;
   block_ = Block::None;
   Log::Error("script " + message_);
 }

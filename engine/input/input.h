@@ -16,7 +16,6 @@
 // and an axis reads the value of largest magnitude among its sources.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

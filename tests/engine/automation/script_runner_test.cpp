@@ -177,6 +177,7 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
   EXPECT_EQ(Probe::instance->presses, 0);  // a bad script runs nothing
 
   EXPECT_EQ(RunScriptHeadless(world, tw.dataDir() + "/missing.script"), 2);
+  EXPECT_TRUE(Log::Contains("missing.script: cannot read the script"));
 }
 
 TEST_F(ScriptFixture, ExpectComparesNumbersNumericallyAndStringsAsStrings) {
