@@ -291,7 +291,7 @@ void World::FreeObjectTree(GameObject* go) {
 }
 
 void World::UnloadScene(Scene& scene) {
-  for (auto& s : systems_) s->OnSceneUnloading(scene);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(scene);
   auto roots = scene.GetRootGameObjects();
   for (GameObject* go : roots) DestroyNow(go);
   scene.objects_.clear();
@@ -518,7 +518,7 @@ void World::Step(float dt) {
   t.realtimeSinceStartup += dt;
   t.timeSinceLevelLoad += t.deltaTime;
 
-  for (auto& s : systems_) s->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunStartPass();
 
   fixedAccumulator_ += t.deltaTime;
@@ -528,7 +528,7 @@ void World::Step(float dt) {
     t.inFixedStep = true;
     t.fixedTime += step;
     Dispatch([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
     ++g_fixedSteps;
     RunRoutines(RoutinePhase::FixedUpdate);
     t.inFixedStep = false;
@@ -538,10 +538,10 @@ void World::Step(float dt) {
   RunStartPass();
   Dispatch([](Component* c) { c->Update(); });
   RunRoutines(RoutinePhase::Update);
-  for (auto& s : systems_) s->AfterUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
   Dispatch([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->LateFrame();
-  for (auto& s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   RunRoutines(RoutinePhase::EndOfFrame);
   TickAsyncLoad();
   ProcessDestroys();
@@ -549,7 +549,7 @@ void World::Step(float dt) {
     std::string name = std::exchange(pendingLoad_, {});
     PerformSceneLoad(name);
   }
-  for (auto& s : systems_) s->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   CompactLists();
 }
 
