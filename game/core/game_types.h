@@ -4,6 +4,7 @@
 // spawner, the vehicle's brakes) is reached through these interfaces, so the
 // mission controller never needs to know the concrete classes.
 #include <functional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -58,6 +59,15 @@ class IBustedBar {
   virtual ~IBustedBar() = default;
   /// Bar fill, 0..1.
   virtual float SliderValue() const = 0;
+};
+
+/// A vehicle's lights-and-livery component as the city set-up sees it.
+class ILiveryTarget {
+ public:
+  virtual ~ILiveryTarget() = default;
+  /// `texture` is a built-in resource name ("Textures/<livery>") or the path of
+  /// the player's imported picture in the user data folder.
+  virtual void SetLivery(const std::string& texture) = 0;
 };
 
 /// The component behind a reference, seen through one of the interfaces above

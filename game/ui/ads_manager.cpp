@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/storage/app_paths.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/ui/ui_manager.h"
@@ -72,7 +73,23 @@ void AdsManager::LoadUnitIds() {
   if (auto it = j.find("isTesting"); it != j.end() && it->is_boolean()) isTesting = it->get<bool>();
 }
 
-void AdsManager::Start() { service().Initialize(); }
+void AdsManager::Start() {
+  service().Initialize();
+  if (auto local = std::dynamic_pointer_cast<LocalAdService>(service_)) {
+    if (adPanel) adPanel->SetActive(false);
+    Ref<GameObject> panel = adPanel;
+    Ref<Text> caption = adPanelText;
+    local->onShownChanged = [panel, caption](Ad* shown) {
+      if (caption && shown)
+        caption->SetText(shown->format() == AdFormat::Interstitial ? "Iklan" : "Iklan berhadiah");
+      if (panel) panel->SetActive(shown != nullptr);
+    };
+  }
+}
+
+void AdsManager::CloseAd() {
+  if (auto local = std::dynamic_pointer_cast<LocalAdService>(service_)) local->CloseShownAd();
+}
 
 void AdsManager::Update() {
   if (interstitialInCD) {

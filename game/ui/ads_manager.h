@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "game/ui/ad_service.h"
 
 namespace ronda {
+
+class GameObject;
+class Text;
 
 class AdsManager : public Component {
  public:
@@ -28,6 +32,9 @@ class AdsManager : public Component {
   bool cancelReward = false;
 
   std::shared_ptr<Ad> bannerView, interstitial, rewardedAd, rewardedInterstitialAd;
+  /// The full-screen panel the local service shows its ads on, and its caption.
+  Ref<GameObject> adPanel;
+  Ref<Text> adPanelText;
   float interstitialTimerCD = 0;
   bool interstitialInCD = false;
   std::atomic<bool> isRewardFailed{false};
@@ -54,6 +61,8 @@ class AdsManager : public Component {
   void CreateAndLoadRewardedInterstitialAd();
   void ShowRewardedInterstitialAd();
   void CancelReward(bool cancel) { cancelReward = cancel; }
+  /// The ad panel's close button.
+  void CloseAd();
 
   /// The unit of each format: the test id while testing, else the real one.
   const std::string& BannerUnit() const { return isTesting ? bannerTestAdID : bannerRealAdID; }

@@ -209,6 +209,8 @@ void UIManager::EnableRaidPanel(int vehicleId, bool active, bool check) {
   ShowPanel(raidEffect.get(), active);
   SetActive(raidCheckEffect, check);
   SetActive(raidAskEffect, !check);
+  if (raidFinalCheckButton)
+    raidFinalCheckButton->SetInteractable(GameManager::Instance && GameManager::Instance->CanDoFinalCheck());
 }
 
 void UIManager::EnableDriverPanel(RandomDriver* driver, int check, bool active) {

@@ -18,6 +18,7 @@ class GameObject;
 class Text;
 class Image;
 class Slider;
+class Button;
 class TriggerMission;
 class RandomDriver;
 class IBustedBar;
@@ -51,6 +52,7 @@ class UIManager : public Component {
   Ref<Text> rewardTextContentEffect, rewardTextEffect;
   // Raid panel and its two button groups.
   Ref<GameObject> raidEffect, raidCheckEffect, raidAskEffect;
+  Ref<Button> raidFinalCheckButton;  // offered only once all three verdicts are given
   // Driver panel, its pages and their contents.
   Ref<GameObject> driverEffect, driverSimEffect, driverStuffEffect, driverAlcoholEffect,
       driverFinalCheckEffect;

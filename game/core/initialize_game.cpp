@@ -1,0 +1,121 @@
+#include "game/core/initialize_game.h"
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/graphics.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/graphic.h"
+#include "game/core/scenes_manager.h"
+#include "game/ui/helper.h"
+
+namespace ronda {
+
+void InitializeGame::Awake() {
+  World& w = world();
+  w.time().targetFrameRate = 30;
+
+  int width = 0, height = 0;
+  ScreenSize(width, height);
+  StoreScreenSizes(width, height);
+
+  if (!PlayerPrefs::HasKey("GraphicResolution")) PlayerPrefs::SetInt("GraphicResolution", 0);
+  if (!PlayerPrefs::HasKey("Language")) PlayerPrefs::SetInt("Language", 0);
+
+  if (!PlayerPrefs::HasKey("FirstTimeInitialize")) {
+    ApplyFirstRunDefaults(DeviceMemoryMB());
+    PlayerPrefs::SetInt("FirstTimeInitialize", 1);
+  }
+  ChangeLanguageImage(PlayerPrefs::GetInt("Language", 0));
+}
+
+void InitializeGame::ScreenSize(int& width, int& height) {
+  // The app reports the window's size to the graphics service; headless it
+  // keeps its configured default.
+  Graphics& g = Graphics::Current();
+  width = g.screenWidth();
+  height = g.screenHeight();
+}
+
+std::string InitializeGame::GetAspectRatio(int width, int height) {
+  const std::lconv* lc = std::localeconv();
+  char sep = lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+  return GetAspectRatio(width, height, sep);
+}
+
+std::string InitializeGame::GetAspectRatio(int width, int height, char decimalSeparator) {
+  if (height == 0) return "";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", double(width) / double(height));
+  std::string ratio(buf);
+  for (char& c : ratio)
+    if (c == '.') c = decimalSeparator;
+  ratio = ratio.substr(0, 4);
+  if (ratio == "1.33") return "4:3";
+  if (ratio == "1.56") return "16:10";
+  if (ratio == "1.77") return "16:9";
+  return "";
+}
+
+void InitializeGame::StoreScreenSizes(int width, int height) {
+  PlayerPrefs::SetInt("DefScreenWidth", width);
+  PlayerPrefs::SetInt("DefScreenHeight", height);
+  int halfW = width, halfH = height;
+  std::string ratio = GetAspectRatio(width, height);
+  if (!ratio.empty() && width > 1280) {
+    halfW = 1280;
+    halfH = ratio == "4:3" ? 960 : ratio == "16:10" ? 800 : 720;
+  }
+  PlayerPrefs::SetInt("HalfScreenWidth", halfW);
+  PlayerPrefs::SetInt("HalfScreenHeight", halfH);
+}
+
+void InitializeGame::ApplyFirstRunDefaults(int memoryMB) {
+  int level = memoryMB <= 1024 ? 0 : memoryMB <= 2048 ? 1 : 2;
+  PlayerPrefs::SetInt("GraphicQuality", level);
+  PlayerPrefs::SetInt("GraphicShadow", level);
+  PlayerPrefs::SetInt("GraphicTraffic", level);
+  PlayerPrefs::SetInt("GraphicResolution", memoryMB > 2048 ? 1 : 0);
+}
+
+int InitializeGame::DeviceMemoryMB() {
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("MemTotal:", 0) != 0) continue;
+    std::istringstream fields(line.substr(9));
+    long long kb = 0;
+    fields >> kb;
+    return int(kb / 1024);
+  }
+  return 0;
+}
+
+void InitializeGame::ChangeLanguageImage(int i) {
+  for (size_t k = 0; k < langImgs.size(); ++k)
+    if (langImgs[k]) langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
+  PlayerPrefs::SetInt("Language", i);
+}
+
+void InitializeGame::StartGame() {
+  if (ScenesManager::Instance)
+    ScenesManager::Instance->LoadScene(SceneNames::Garage);
+  else
+    SceneManager::LoadScene(SceneNames::Garage);
+}
+
+void InitializeGame::GoToUrlLink(const std::string& address) {
+  // Only web addresses reach the browser; anything else could name a local program.
+  if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
+    Log::Warning("Not a web address: " + address);
+    return;
+  }
+  Log::Info("Open " + address);
+  if (openUrl) openUrl(address);
+}
+
+}  // namespace ronda

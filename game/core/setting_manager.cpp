@@ -1,0 +1,56 @@
+#include "game/core/setting_manager.h"
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/localization_manager.h"
+
+namespace ronda {
+
+void SettingManager::Awake() {
+  if (Instance && Instance != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+}
+
+void SettingManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SettingManager::Start() {
+  ApplyInGarageSetting();
+  ApplyEveryLoadScene();
+}
+
+void SettingManager::ApplyInGarageSetting() {
+  QualitySettings::SetQualityLevel(PlayerPrefs::GetInt("GraphicQuality", 1));
+  int shadow = PlayerPrefs::GetInt("GraphicShadow", 1);
+  QualitySettings::SetShadows(shadow == 0   ? ShadowQuality::Disable
+                              : shadow == 1 ? ShadowQuality::HardOnly
+                                            : ShadowQuality::All);
+  if (PlayerPrefs::GetInt("GraphicResolution", 0) == 1)
+    Screen::SetResolution(PlayerPrefs::GetInt("DefScreenWidth", Screen::width()),
+                          PlayerPrefs::GetInt("DefScreenHeight", Screen::height()), true);
+  else
+    Screen::SetResolution(PlayerPrefs::GetInt("HalfScreenWidth", Screen::width()),
+                          PlayerPrefs::GetInt("HalfScreenHeight", Screen::height()), true);
+}
+
+float SettingManager::VolumeDecibels(int sliderValue) {
+  return AudioMixer::VolumeToDecibels(float(sliderValue));
+}
+
+void SettingManager::ApplyEveryLoadScene() {
+  AudioMixer& mixer = world().Get<AudioEngine>().mixer();
+  mixer.SetFloat("BGMVol", VolumeDecibels(PlayerPrefs::GetInt("BGMVolume", 5)));
+  mixer.SetFloat("SFXVol", VolumeDecibels(PlayerPrefs::GetInt("SFXVolume", 8)));
+
+  if (LocalizationManager* loc = LocalizationManager::Get()) loc->UpdateLanguage();
+}
+
+}  // namespace ronda

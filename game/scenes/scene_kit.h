@@ -1,0 +1,47 @@
+#pragma once
+// Pieces every scene of the game is built from, shared by the scene builders
+// and the tests: the managers with their overlays, and the city HUD.
+#include <string>
+#include <vector>
+
+namespace ronda {
+
+class World;
+class RectTransform;
+class EventSystemManager;
+class ScenesManager;
+class AdsManager;
+class SoundManager;
+class SettingManager;
+class UIManager;
+class GameManager;
+class TriggerMission;
+class GameObject;
+
+struct SceneCore {
+  EventSystemManager* hub = nullptr;
+  ScenesManager* scenes = nullptr;
+  AdsManager* ads = nullptr;
+  SoundManager* sound = nullptr;
+  SettingManager* settings = nullptr;
+  RectTransform* overlayCanvas = nullptr;  // loading, fade, waiting and ad panels
+};
+
+/// The managers of a scene: event hub, scene manager with its loading, fade and
+/// waiting overlays, ads manager with its ad panel, sound manager with its
+/// channels, settings manager and the quit key. Call inside a build scope.
+SceneCore BuildSceneCore(World& world);
+
+/// The city HUD (UIManager and UIEvent) with every panel, its buttons wired to
+/// the mission controller.
+UIManager* BuildCityHud(World& world);
+
+/// Generated stand-ins for the game's sounds, used when no recorded sound of
+/// that name is among the resources ("Audios/<name>").
+void LoadSounds(SoundManager& sound);
+
+/// Templates of the traffic vehicles a raid pulls over ("Traffic/car_<id>").
+std::string TrafficTemplateName(int vehicleId);
+void RegisterTrafficTemplates(int count);
+
+}  // namespace ronda

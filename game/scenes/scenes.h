@@ -1,0 +1,8 @@
+#pragma once
+// The builders of the game's three scenes.
+namespace ronda {
+class World;
+void BuildStartScene(World& world);
+void BuildGarageScene(World& world);
+void BuildCityScene(World& world);
+}  // namespace ronda
