@@ -1,10 +1,17 @@
 #include "game/duty/path_trigger.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 
 namespace ronda {
+
+void PathTrigger::Awake() {
+  if (!boxCollider) boxCollider = GetComponent<BoxCollider>();
+}
+
+void PathTrigger::OnTriggerEnter(Collider& other) { HandleTriggerEnter(other.gameObject()); }
 
 void PathTrigger::OnEnable() {
   armed_ = true;

@@ -27,7 +27,9 @@ class PathTrigger : public Component {
   void HandleTriggerEnter(GameObject& other);
 
  protected:
+  void Awake() override;
   void OnEnable() override;
+  void OnTriggerEnter(Collider& other) override;
 
  private:
   bool armed_ = true;

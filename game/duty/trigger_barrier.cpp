@@ -4,10 +4,14 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 namespace ronda {
 
 void TriggerBarrier::Start() { target_ = from_ = closeDeg; }
+
+void TriggerBarrier::OnTriggerEnter(Collider& other) { HandleTriggerEnter(other.gameObject()); }
+void TriggerBarrier::OnTriggerExit(Collider& other) { HandleTriggerExit(other.gameObject()); }
 
 void TriggerBarrier::HandleTriggerEnter(GameObject& other) {
   if (other.CompareTag("PlayerCar")) SwingTo(openDeg);

@@ -20,6 +20,8 @@ class TriggerBarrier : public Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
  private:
   void SwingTo(float deg);

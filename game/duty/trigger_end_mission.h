@@ -9,6 +9,9 @@ class GameObject;
 class TriggerEndMission : public Component {
  public:
   void HandleTriggerEnter(GameObject& other);
+
+ protected:
+  void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace ronda

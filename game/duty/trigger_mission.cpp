@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
@@ -11,8 +12,12 @@
 namespace ronda {
 
 void TriggerMission::Awake() {
+  if (!boxCollider) boxCollider = GetComponent<BoxCollider>();
   if (bound) bound->SetActive(false);
 }
+
+void TriggerMission::OnTriggerEnter(Collider& other) { HandleTriggerEnter(other.gameObject()); }
+void TriggerMission::OnTriggerExit(Collider& other) { HandleTriggerExit(other.gameObject()); }
 
 void TriggerMission::Start() {
   if (arrowT1) arrowBaseY_ = arrowT1->transform().localPosition().y;

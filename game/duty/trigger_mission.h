@@ -57,6 +57,8 @@ class TriggerMission : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
  private:
   Routine MovePlayerRoutine(Transform* player);

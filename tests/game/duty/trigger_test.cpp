@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
@@ -40,9 +42,14 @@ class Triggers : public ::testing::Test {
     officer = w.CreateGameObject("Officer");
     officer->SetTag("Player");
   }
-  TriggerMission* MakeTrigger(const std::string& name) {
+  TriggerMission* MakeTrigger(const std::string& name, bool withVolume = false) {
     World::BuildScope scope(tw.world);  // Awake after the wiring
     GameObject* go = tw.world.CreateGameObject(name);
+    if (withVolume) {
+      auto* box = go->AddComponent<BoxCollider>();
+      box->SetSize({6, 4, 6});
+      box->SetIsTrigger(true);
+    }
     auto* tm = go->AddComponent<TriggerMission>();
     tm->arrowT1 = tw.world.CreateGameObject("A1", &go->transform());
     tm->arrowT2 = tw.world.CreateGameObject("A2", &go->transform());
@@ -74,6 +81,28 @@ TEST_F(Triggers, PlayerCarEnteringAndLeavingIsReported) {
   rec->SetEnabled(false);
   tm->HandleTriggerEnter(*car);
   EXPECT_EQ(rec->calls.size(), 2u);
+}
+
+TEST_F(Triggers, APhysicsVolumeReportsThePlayerCar) {
+  auto* rec = tw.world.CreateGameObject("Rec")->AddComponent<Recorder>();
+  TriggerMission* tm = MakeTrigger("T", true);
+  auto* box = tm->gameObject().GetComponent<BoxCollider>();
+  car->transform().SetPosition({30, 1, 0});
+  car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  car->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 4});
+  tw.Frames(2);
+  EXPECT_TRUE(rec->calls.empty());
+  car->GetComponent<Rigidbody>()->MovePosition({0, 1, 0});
+  tw.Frames(3);
+  ASSERT_EQ(rec->calls.size(), 1u);
+  EXPECT_EQ(rec->calls[0], std::make_pair(tm, true));
+  car->GetComponent<Rigidbody>()->MovePosition({30, 1, 0});
+  tw.Frames(3);
+  ASSERT_EQ(rec->calls.size(), 2u);
+  EXPECT_EQ(rec->calls[1], std::make_pair(tm, false));
+  // Switching the trigger off switches its volume off too.
+  tm->EnableTrigger(false);
+  EXPECT_FALSE(box->enabled());
 }
 
 TEST_F(Triggers, BoundStartsHiddenAndEnableTriggerSwapsArrowsAndArea) {
