@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
@@ -104,12 +107,24 @@ void DataManager::Initialize() {
   SaveManager::LoadByDeSerialization();
 }
 
+void DataManager::RegisterDumpSection() {
+  Automation::RegisterDumpSection("player", [] {
+    const PlayerData& p = PlayerDatas;
+    nlohmann::json liveries = nlohmann::json::object();
+    for (const auto& [vehicle, owned] : p.liveryUnlocks) liveries[std::to_string(vehicle)] = owned;
+    return nlohmann::json{{"name", p.name},       {"money", p.money},
+                          {"rank", p.rank},       {"point", p.point},
+                          {"carUnlocks", p.carUnlocks}, {"liveryUnlocks", std::move(liveries)}};
+  });
+}
+
 void DataManager::Awake() {
   if (Instance && Instance != this) {
     Destroy(&gameObject());
     return;
   }
   Instance = this;
+  RegisterDumpSection();
 }
 
 void DataManager::Start() {

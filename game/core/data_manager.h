@@ -47,6 +47,9 @@ class DataManager : public Component {
   static void SeedSettings();
   /// The start-up sequence: default player, tables, seeding, save file.
   static void Initialize();
+  /// Adds the automation dump section "player" (the six saved members); done
+  /// when the manager wakes.
+  static void RegisterDumpSection();
 
  protected:
   void Awake() override;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/save_manager.h"
@@ -137,6 +140,20 @@ TEST_F(DataManagerTest, StartSeedsSettingsAndLoadsTheSave) {
   EXPECT_FALSE(PlayerPrefs::HasKey("SelectedLivery30"));
   EXPECT_FALSE(PlayerPrefs::HasKey("SelectedSiren6"));
   EXPECT_TRUE(std::filesystem::exists(SaveManager::SavePath()));
+}
+
+TEST_F(DataManagerTest, AutomationDumpShowsThePlayer) {
+  tw.world.CreateGameObject("DataManager")->AddComponent<DataManager>();
+  tw.Frames(1);
+  DataManager::PlayerDatas.money = 4321;
+  DataManager::PlayerDatas.liveryUnlocks[4][2] = 1;
+  nlohmann::json player = Automation::Dump(tw.world)["player"];
+  EXPECT_EQ(player["name"], "guest");
+  EXPECT_EQ(player["money"], 4321);
+  EXPECT_EQ(player["rank"], 0);
+  EXPECT_EQ(player["point"], 0);
+  EXPECT_EQ(player["carUnlocks"].size(), 30u);
+  EXPECT_EQ(player["liveryUnlocks"]["4"], nlohmann::json({1, 0, 1, 1}));
 }
 
 }  // namespace
