@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/localization_manager.h"
+#include "game/ui/ui_localization.h"
 
 namespace ronda {
 
@@ -50,7 +51,9 @@ void SettingManager::ApplyEveryLoadScene() {
   mixer.SetFloat("BGMVol", VolumeDecibels(PlayerPrefs::GetInt("BGMVolume", 5)));
   mixer.SetFloat("SFXVol", VolumeDecibels(PlayerPrefs::GetInt("SFXVolume", 8)));
 
+  std::vector<UILocalization*> texts = world().FindObjectsOfType<UILocalization>(true);
   if (LocalizationManager* loc = LocalizationManager::Get()) loc->UpdateLanguage();
+  for (UILocalization* t : texts) t->Refresh();
 }
 
 }  // namespace ronda

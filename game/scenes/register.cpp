@@ -10,6 +10,7 @@ void RegisterGameScenes() {
   Registry::RegisterScene(SceneNames::Start, BuildStartScene);
   Registry::RegisterScene(SceneNames::Garage, BuildGarageScene);
   Registry::RegisterScene(SceneNames::City, BuildCityScene);
+  RegisterMissionDumpSections();
 }
 
 }  // namespace ronda

@@ -5,4 +5,6 @@ class World;
 void BuildStartScene(World& world);
 void BuildGarageScene(World& world);
 void BuildCityScene(World& world);
+/// The automation dump's "mission" and "hud" sections.
+void RegisterMissionDumpSections();
 }  // namespace ronda

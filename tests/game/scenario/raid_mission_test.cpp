@@ -2,6 +2,9 @@
 // the doubled reward.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/storage/key_value_store.h"
@@ -225,6 +228,27 @@ TEST_F(RaidMission, CarClearedBeforeItsFinalResultCountsNothing) {
   PlayerPrefs::SetInt("raid_check_sim", LicencePasses(2) ? 1 : 0);  // right, but never judged
   gm.OnClick_RaidMissionClear();
   EXPECT_EQ(gm.vehicleCount, 0);
+}
+
+TEST_F(RaidMission, AutomationDumpShowsTheMissionAndTheHud) {
+  rig.EnterTrigger();
+  nlohmann::json dump = Automation::Dump(rig.world());
+  EXPECT_EQ(dump["mission"]["started"], false);
+  EXPECT_EQ(dump["mission"]["gameMode"], 1);
+  EXPECT_EQ(dump["hud"]["mission"]["shown"], true);
+  EXPECT_EQ(dump["hud"]["mission"]["text"], Text(rig.ui().missionTxtEffect));
+  rig.gm().OnClick_RaidStartMission();
+  rig.Frames(1);
+  dump = Automation::Dump(rig.world());
+  EXPECT_EQ(dump["mission"]["started"], true);
+  EXPECT_EQ(dump["mission"]["target"], 5);
+  EXPECT_LT(dump["mission"]["clock"].get<float>(), 300.0f);
+  EXPECT_EQ(dump["hud"]["status"]["shown"], true);
+  EXPECT_EQ(dump["hud"]["status"]["counter"], "0");
+  EXPECT_EQ(dump["hud"]["mission"]["shown"], false);
+  hub().OnPlayerTriggerTraffic(6, true, true);
+  dump = Automation::Dump(rig.world());
+  EXPECT_EQ(dump["hud"]["raid"]["group"], "check");
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// Moving between the start scene, the garage and the city.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/ui.h"
+#include "game/core/game_manager.h"
+#include "game/core/scenes_manager.h"
+#include "game/scenes/register.h"
+#include "tests/game/support/mission_rig.h"
+
+namespace ronda {
+namespace {
+
+class Scenes : public ::testing::Test {
+ protected:
+  Scenes() {
+    RegisterGameScenes();
+    UseMissionTestTexts();
+  }
+  void Load(const std::string& name) {
+    tw.world.LoadScene(name);
+    tw.Frames(2);  // built, then started
+  }
+  std::string Active() { return tw.world.activeScene().name(); }
+  bool Tap(const std::string& name) {
+    GameObject* go = tw.world.Find(name);
+    return go && tw.world.Get<EventSystem>().Tap(*go);
+  }
+  TestWorld tw;
+};
+
+// Notes the loading text after each frame's routines.
+class ProgressRecorder : public Component {
+ public:
+  std::vector<std::string>* shown = nullptr;
+  void LateUpdate() override {
+    if (!ScenesManager::Instance) return;
+    std::string text = ScenesManager::Instance->ProgressText();
+    if (shown->empty() || shown->back() != text) shown->push_back(text);
+  }
+};
+
+TEST_F(Scenes, LoadingShowsProgressUntilTheSceneIsActive) {
+  Load("start");
+  ScenesManager* sm = ScenesManager::Instance;
+  ASSERT_NE(sm, nullptr);
+  EXPECT_FALSE(sm->loadingUI->activeSelf());
+  std::vector<std::string> shown;
+  tw.world.CreateGameObject("Recorder")->AddComponent<ProgressRecorder>()->shown = &shown;
+  tw.Frames(1);
+  shown.clear();
+  sm->LoadScene("garage_scene");
+  EXPECT_TRUE(sm->loadingUI->activeSelf());
+  for (int i = 0; i < 20 && Active() == "start"; ++i) tw.Frames(1);
+  EXPECT_EQ(Active(), "garage_scene");
+  // The engine holds at 0.9 until activation is allowed: that reads 100.
+  EXPECT_EQ(shown, (std::vector<std::string>{"Memuat 0%", "Memuat 20%", "Memuat 40%",
+                                             "Memuat 60%", "Memuat 80%", "Memuat 100%"}));
+  tw.Frames(1);
+  ASSERT_NE(ScenesManager::Instance, nullptr);
+  EXPECT_EQ(ScenesManager::Instance->sceneName, "garage_scene");
+  EXPECT_FALSE(ScenesManager::Instance->loadingUI->activeSelf());
+  EXPECT_FALSE(ScenesManager::Instance->waitingUI->activeSelf());
+}
+
+TEST(ScenesLabel, ProgressRoundsUpAndReadsFullAtNinetyPercent) {
+  EXPECT_EQ(ScenesManager::ProgressLabel(0.0f), "Memuat 0%");
+  EXPECT_EQ(ScenesManager::ProgressLabel(0.18f), "Memuat 20%");
+  EXPECT_EQ(ScenesManager::ProgressLabel(0.1f), "Memuat 12%");  // 11.1 rounds up
+  EXPECT_EQ(ScenesManager::ProgressLabel(0.9f), "Memuat 100%");
+}
+
+TEST_F(Scenes, FromTheStartButtonToACareerMission) {
+  Load("start");
+  ASSERT_TRUE(Tap("StartButton"));
+  for (int i = 0; i < 20 && Active() != "garage_scene"; ++i) tw.Frames(1);
+  ASSERT_EQ(Active(), "garage_scene");
+  tw.Frames(2);
+  ASSERT_TRUE(Tap("CareerMode3"));
+  for (int i = 0; i < 20 && Active() != "city_1_scene"; ++i) tw.Frames(1);
+  ASSERT_EQ(Active(), "city_1_scene");
+  tw.Frames(2);
+  ASSERT_NE(GameManager::Instance, nullptr);
+  EXPECT_EQ(GameManager::Instance->GameMode(), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("Multiplayer", -1), 0);
+}
+
+TEST_F(Scenes, ReloadKeyRestartsTheCityInTheSameMode) {
+  PlayerPrefs::SetInt("GameMode", 2);
+  Load("city_1_scene");
+  GameManager* first = GameManager::Instance;
+  first->isMissionStarted = true;
+  first->timerMission = 50;
+  first->vehicleMax = 3;
+  Input::Get().SetKey(KeyCode::R, true);
+  tw.Frames(1);
+  Input::Get().SetKey(KeyCode::R, false);
+  tw.Frames(2);
+  ASSERT_NE(GameManager::Instance, nullptr);
+  EXPECT_EQ(Active(), "city_1_scene");
+  EXPECT_FALSE(GameManager::Instance->IsMissionStarted());
+  EXPECT_EQ(GameManager::Instance->GameMode(), 2);
+}
+
+TEST_F(Scenes, MenuButtonGoesBackToTheGarageOffline) {
+  Load("city_1_scene");
+  ASSERT_TRUE(Tap("MainMenu"));
+  tw.Frames(3);
+  EXPECT_EQ(Active(), "garage_scene");
+}
+
+TEST_F(Scenes, FadesEndClear) {
+  Load("city_1_scene");
+  ScenesManager* sm = ScenesManager::Instance;
+  CanvasGroup* fade = sm->fadeCanvas.get();
+  sm->ShowFadeInScreen(false);
+  EXPECT_FLOAT_EQ(fade->alpha(), 1.0f);
+  tw.Run(1.0f);
+  EXPECT_NEAR(fade->alpha(), 0.5f, 0.05f);
+  tw.Run(1.1f);
+  EXPECT_FLOAT_EQ(fade->alpha(), 0.0f);
+  sm->ShowFadeInScreen(true);
+  EXPECT_FLOAT_EQ(fade->alpha(), 0.0f);
+  tw.Run(1.9f);
+  EXPECT_GT(fade->alpha(), 0.9f);
+  tw.Run(0.2f);
+  EXPECT_FLOAT_EQ(fade->alpha(), 0.0f);  // black, then clear at once
+  EXPECT_FALSE(fade->blocksRaycasts());
+}
+
+TEST_F(Scenes, FakeLoadingClimbsToAHundred) {
+  Load("garage_scene");
+  ScenesManager* sm = ScenesManager::Instance;
+  sm->ShowFakeLoadingUI();
+  EXPECT_TRUE(sm->loadingUI->activeSelf());
+  tw.Frames(50);
+  EXPECT_EQ(sm->ProgressText(), "Memuat 50%");
+  tw.Frames(60);
+  EXPECT_EQ(sm->ProgressText(), "Memuat 100%");
+}
+
+TEST_F(Scenes, WaitingOverlay) {
+  Load("city_1_scene");
+  ScenesManager* sm = ScenesManager::Instance;
+  sm->SetWaitingUI("Menunggu..", true);
+  EXPECT_TRUE(sm->waitingUI->activeSelf());
+  EXPECT_EQ(sm->waitingTxt->text(), "Menunggu..");
+  sm->SetWaitingUI("", false);
+  EXPECT_FALSE(sm->waitingUI->activeSelf());
+  EXPECT_FALSE(sm->InGarageScene());
+}
+
+}  // namespace
+}  // namespace ronda
