@@ -330,24 +330,24 @@ class Parser {
     return true;
   }
 
-  struct MemberSpec {
+  struct MemberRule {
     const char* name;
     uint8_t type;
     const char* className;  // for system-class members
     bool optional;
   };
 
-  static const std::vector<MemberSpec>& SpecOf(Kind k) {
-    static const std::vector<MemberSpec> player = {
+  static const std::vector<MemberRule>& RulesOf(Kind k) {
+    static const std::vector<MemberRule> player = {
         {"name", kString, nullptr, false},           {"money", kPrimitive, nullptr, false},
         {"rank", kPrimitive, nullptr, false},        {"point", kPrimitive, nullptr, false},
         {"carUnlocks", kPrimitiveArray, nullptr, false}, {"liveryUnlocks", kSystemClass, kDictionary, false}};
-    static const std::vector<MemberSpec> dictionary = {{"Version", kPrimitive, nullptr, false},
+    static const std::vector<MemberRule> dictionary = {{"Version", kPrimitive, nullptr, false},
                                                        {"Comparer", kSystemClass, kComparer, false},
                                                        {"HashSize", kPrimitive, nullptr, false},
                                                        {"KeyValuePairs", kSystemClass, kPairArray, true}};
-    static const std::vector<MemberSpec> comparer = {};
-    static const std::vector<MemberSpec> pair = {{"key", kPrimitive, nullptr, false},
+    static const std::vector<MemberRule> comparer = {};
+    static const std::vector<MemberRule> pair = {{"key", kPrimitive, nullptr, false},
                                                  {"value", kPrimitiveArray, nullptr, false}};
     switch (k) {
       case Kind::PlayerData: return player;
@@ -369,35 +369,35 @@ class Parser {
     else if (!withLibrary && SameType(className, kPair)) meta->kind = Kind::Pair;
     else return Fail("not a PlayerData save (holds " + className.substr(0, std::min<size_t>(className.find('['), 80)) + ")"), nullptr;
 
-    const std::vector<MemberSpec>& spec = SpecOf(meta->kind);
-    if (count < 0 || size_t(count) > spec.size()) return Fail("unexpected members in " + className), nullptr;
+    const std::vector<MemberRule>& rules = RulesOf(meta->kind);
+    if (count < 0 || size_t(count) > rules.size()) return Fail("unexpected members in " + className), nullptr;
     for (int32_t i = 0; i < count; ++i) {
       std::string member;
       if (!in_.Str(member)) return Fail("truncated class record"), nullptr;
       meta->members.push_back(std::move(member));
     }
-    // Every member of the spec exactly once (optional ones at most once).
-    std::vector<const MemberSpec*> order;
+    // Every member of the class exactly once (optional ones at most once).
+    std::vector<const MemberRule*> order;
     for (const std::string& m : meta->members) {
-      const MemberSpec* found = nullptr;
-      for (const MemberSpec& s : spec)
+      const MemberRule* found = nullptr;
+      for (const MemberRule& s : rules)
         if (m == s.name) found = &s;
-      for (const MemberSpec* seen : order)
+      for (const MemberRule* seen : order)
         if (seen == found) found = nullptr;
       if (!found) return Fail("unexpected member \"" + m.substr(0, 40) + "\""), nullptr;
       order.push_back(found);
     }
-    for (const MemberSpec& s : spec) {
+    for (const MemberRule& s : rules) {
       bool present = false;
-      for (const MemberSpec* o : order) present = present || o == &s;
+      for (const MemberRule* o : order) present = present || o == &s;
       if (!present && !s.optional) return Fail(std::string("missing member \"") + s.name + "\""), nullptr;
     }
-    for (const MemberSpec* s : order) {
+    for (const MemberRule* s : order) {
       uint8_t type;
       if (!in_.U8(type)) return Fail("truncated class record"), nullptr;
       if (type != s->type) return Fail(std::string("member \"") + s->name + "\" has an unexpected type"), nullptr;
     }
-    for (const MemberSpec* s : order) {
+    for (const MemberRule* s : order) {
       if (s->type == kPrimitive || s->type == kPrimitiveArray) {
         uint8_t prim;
         if (!in_.U8(prim)) return Fail("truncated class record"), nullptr;
@@ -420,15 +420,15 @@ class Parser {
     return meta;
   }
 
-  const MemberSpec& SpecFor(const ClassMeta& meta, const std::string& member) {
-    for (const MemberSpec& s : SpecOf(meta.kind))
+  const MemberRule& RuleFor(const ClassMeta& meta, const std::string& member) {
+    for (const MemberRule& s : RulesOf(meta.kind))
       if (member == s.name) return s;
-    return SpecOf(meta.kind).front();  // unreachable: members were checked
+    return RulesOf(meta.kind).front();  // unreachable: members were checked
   }
 
   bool MemberValue(const ClassMeta& meta, const std::string& member, Value& v) {
-    const MemberSpec& spec = SpecFor(meta, member);
-    if (spec.type == kPrimitive) {
+    const MemberRule& rule = RuleFor(meta, member);
+    if (rule.type == kPrimitive) {
       v.type = Value::Int;
       return in_.I32(v.number) || Fail("truncated member value");
     }
@@ -442,14 +442,14 @@ class Parser {
       v.type = Value::Ref;
       return in_.I32(v.number) || Fail("truncated reference");
     }
-    if (rec == kObjectString && spec.type == kString) {
+    if (rec == kObjectString && rule.type == kString) {
       int index;
       if (!StringRecord(index)) return false;
       v.type = Value::Inline;
       v.number = index;
       return true;
     }
-    return Fail(std::string("unexpected value of member \"") + spec.name + "\"");
+    return Fail(std::string("unexpected value of member \"") + rule.name + "\"");
   }
 
   // Follows a value to its object (inline or by reference); none for null.
