@@ -103,6 +103,8 @@ struct BodyState {
 };
 
 class OverlapFilter;
+struct CharacterHit;
+struct QueryFilter;
 
 struct WorldImpl {
   explicit WorldImpl(World& w);
@@ -168,6 +170,7 @@ struct WorldImpl {
   // Character controllers.
   CollisionFlags MoveCharacter(CharacterController& cc, const Vector3& delta);
   void PlaceCharacter(ColliderState* s, const Vector3& position);
+  bool WalkableBelow(const CharacterHit& hit, float cosLimit, const QueryFilter& filter) const;
 
   // Queries.
   int ResolveTriggers(QueryTriggerInteraction q) const {

@@ -8,11 +8,10 @@
 
 namespace ronda {
 namespace physics_detail {
-namespace {
 
 constexpr float kMaxRayLength = 100000.0f;
 
-const ObjectInfo* InfoOf(const btCollisionObject* o) {
+static const ObjectInfo* InfoOf(const btCollisionObject* o) {
   return static_cast<const ObjectInfo*>(o->getUserPointer());
 }
 
@@ -47,6 +46,14 @@ struct QueryFilter {
     return c;
   }
 };
+
+struct CharacterHit {
+  bool hit = false;
+  Vector3 normal{0, 1, 0};
+  Vector3 point{0, 0, 0};
+};
+
+namespace {
 
 struct RayHitRecord {
   const btCollisionObject* object = nullptr;
@@ -143,24 +150,24 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-/// Accumulates how far a character capsule must move to stop penetrating.
+/// Finds the contact that most needs a character capsule pushed back to skin distance.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* self = nullptr;
-  btVector3 push{0, 0, 0};
-  float deepest = 0;
+  float skin = 0;
+  btVector3 normal{0, 0, 0};
+  float need = 0;  // distance to push along `normal`
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.ObjectOk(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
-    float d = cp.getDistance();
-    if (d >= -1e-4f) return 0;
+    float want = skin * 0.5f - cp.getDistance();
+    if (want <= need) return 0;
     // The normal points from the second object towards the first.
-    btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-    push += n * (-d);
-    deepest = std::max(deepest, -d);
+    normal = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    need = want;
     return 0;
   }
 };
@@ -181,6 +188,24 @@ void WorldImpl::FillHit(RaycastHit& out, const ObjectInfo& info, Collider* c,
 }
 
 // --- character controller -------------------------------------------------------
+
+/// Whether the surface under a landing contact is walkable. A capsule landing
+/// on a kerb's edge touches it with a slanted normal; a short ray just past the
+/// edge finds the kerb's real top.
+bool WorldImpl::WalkableBelow(const CharacterHit& hit, float cosLimit,
+                              const QueryFilter& filter) const {
+  if (hit.normal.y >= cosLimit) return true;
+  Vector3 across(hit.normal.x, 0, hit.normal.z);
+  float len = Vec3::Magnitude(across);
+  if (len < 1e-4f) return false;
+  Vector3 origin = hit.point - across / len * 0.02f + Vec3::up * 0.05f;
+  RayCallback cb;
+  cb.filter = filter;
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin - Vec3::up * 0.1f);
+  dyn->rayTest(cb.from, cb.to, cb);
+  return cb.best.object && cb.best.normal.y() >= cosLimit;
+}
 
 void WorldImpl::PlaceCharacter(ColliderState* s, const Vector3& position) {
   auto* cc = static_cast<CharacterController*>(s->collider);
@@ -214,12 +239,10 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
   filter.world = this;
   bool touchedStart = false;
 
-  struct Hit {
-    bool hit = false;
-    Vector3 normal{0, 1, 0};
-  };
+  using Hit = CharacterHit;
   // Moves `p` along `motion`, stopping `skin` short of the first surface met.
-  auto sweepMove = [&](Vector3& p, const Vector3& motion, Hit& hit) -> float {
+  // With `settle`, a surface found closer than the skin lifts the capsule back to it.
+  auto sweepMove = [&](Vector3& p, const Vector3& motion, Hit& hit, bool settle = false) -> float {
     float dist = Vec3::Magnitude(motion);
     hit = {};
     if (dist < 1e-6f) return 0;
@@ -238,7 +261,8 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
     }
     hit.hit = true;
     hit.normal = FromBt(cb.best.normal);
-    float travel = Mathf::Clamp(cb.best.fraction * cast - skin, 0.0f, dist);
+    hit.point = FromBt(cb.point);
+    float travel = Mathf::Clamp(cb.best.fraction * cast - skin, settle ? -skin : 0.0f, dist);
     if (cb.best.fraction * cast < 1e-4f) touchedStart = true;
     p += dir * travel;
     return travel;
@@ -253,12 +277,11 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
       PenetrationCallback pc;
       pc.filter = filter;
       pc.self = s->object.get();
+      pc.skin = skin;
+      pc.m_closestDistanceThreshold = skin;
       dyn->contactTest(s->object.get(), pc);
-      if (pc.deepest <= 0) break;
-      Vector3 push = FromBt(pc.push);
-      float len = Vec3::Magnitude(push);
-      if (len < 1e-6f) break;
-      pos += push * (std::min(len, pc.deepest + skin * 0.5f) / len);
+      if (pc.need <= 1e-4f) break;
+      pos += FromBt(pc.normal) * (pc.need + skin * 0.5f);
     }
   }
 
@@ -267,9 +290,11 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
   const bool moveSide = Vec3::Magnitude(horizontal) > 1e-6f;
   const Vector3 start = pos;
 
+  bool blocked = false;  // the sideways move ran into something
   auto attempt = [&](float stepUp, Vector3& out, CollisionFlags& flags, Hit& ground) {
     Vector3 p = start;
     flags = CollisionFlags::None;
+    blocked = false;
     float rise = std::max(dy, 0.0f) + stepUp;
     float climbed = 0;
     if (rise > 0) {
@@ -285,6 +310,7 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
         Hit h;
         float moved = sweepMove(p, remaining, h);
         if (!h.hit) break;
+        blocked = true;
         Vector3 n = h.normal;
         if (n.y < -0.3f)
           flags = flags | CollisionFlags::Above;
@@ -309,7 +335,7 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
     ground = {};
     if (fall > 0) {
       Hit h;
-      sweepMove(p, Vec3::down * fall, h);
+      sweepMove(p, Vec3::down * fall, h, true);
       if (h.hit) {
         flags = flags | CollisionFlags::Below;
         ground = h;
@@ -318,25 +344,25 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
     out = p;
   };
 
-  float step = (moveSide && cc.grounded_) ? cc.stepOffset_ : 0.0f;
   Vector3 end;
   CollisionFlags flags;
   Hit ground;
-  attempt(step, end, flags, ground);
-  if (step > 0) {
-    bool steepLanding = ground.hit && ground.normal.y < cosLimit && end.y > start.y + 1e-3f;
-    bool noGround = !ground.hit && dy <= 0;
-    if (steepLanding || noGround) {
-      // Undo the step: climbing was not allowed here (or there was nothing to climb).
-      Vector3 plain;
-      CollisionFlags plainFlags;
-      Hit plainGround;
-      attempt(0.0f, plain, plainFlags, plainGround);
-      if (steepLanding || plain.y <= end.y + 1e-4f) {
-        end = plain;
-        flags = plainFlags;
-        ground = plainGround;
-      }
+  attempt(0.0f, end, flags, ground);
+  // Blocked while walking on the ground: try again lifted by the step offset,
+  // and keep that only if it climbed onto something walkable.
+  if (moveSide && cc.grounded_ && cc.stepOffset_ > 0 && blocked) {
+    Vector3 stepped;
+    CollisionFlags steppedFlags;
+    Hit steppedGround;
+    attempt(cc.stepOffset_, stepped, steppedFlags, steppedGround);
+    bool climbed = steppedGround.hit && stepped.y > end.y + 1e-3f &&
+                   WalkableBelow(steppedGround, cosLimit, filter);
+    float gainedBefore = Vec3::Magnitude(Vector3(end.x - start.x, 0, end.z - start.z));
+    float gainedAfter = Vec3::Magnitude(Vector3(stepped.x - start.x, 0, stepped.z - start.z));
+    if (climbed && gainedAfter > gainedBefore + 1e-4f) {
+      end = stepped;
+      flags = steppedFlags;
+      ground = steppedGround;
     }
   }
   if (touchedStart) cc.needsRecovery_ = true;
