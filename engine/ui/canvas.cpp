@@ -13,40 +13,47 @@ namespace ronda {
 
 // --- Canvas -----------------------------------------------------------------------
 
+namespace {
+Canvas* CanvasOn(const GameObject& go) {
+  if (RectTransform* rt = RectTransform::Of(go)) return rt->parts().canvas;
+  return go.GetComponent<Canvas>();
+}
+}  // namespace
+
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (CanvasOn(t->gameObject())) return false;
   return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (Canvas* c = CanvasOn(t->gameObject())) root = c;
   return root;
+}
+
+Vector2 Canvas::screenSize() const {
+  if (!ui_) ui_ = &world().Get<UISystem>();
+  return ui_->screenSize();
 }
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root->renderMode_ == RenderMode::WorldSpace) return 1.0f;
-  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+  const RectTransform* rt = root->rectTransform();
+  const CanvasScaler* scaler = rt ? rt->parts().scaler : root->GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1.0f;
-  UISystem* ui = world().Find<UISystem>();
-  Vector2 screen = ui ? ui->screenSize() : Vector2(1920, 1080);
-  return scaler->ComputeScaleFactor(screen);
+  return scaler->ComputeScaleFactor(root->screenSize());
 }
 
 Vector2 Canvas::size() const {
-  if (isRootCanvas() && renderMode_ != RenderMode::WorldSpace) {
-    UISystem* ui = world().Find<UISystem>();
-    Vector2 screen = ui ? ui->screenSize() : Vector2(1920, 1080);
-    return screen / scaleFactor();
-  }
+  if (isRootCanvas() && renderMode_ != RenderMode::WorldSpace) return screenSize() / scaleFactor();
   RectTransform* rt = rectTransform();
   return rt ? rt->rect().size() : Vector2(0);
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const {
   if (rootCanvas()->renderMode_ == RenderMode::WorldSpace) return screenPoint;
@@ -79,10 +86,14 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
     return 1.0f;
+  if (cache_.screen == screen && cache_.reference == referenceResolution &&
+      cache_.match == matchWidthOrHeight)
+    return cache_.result;
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
   float m = Mathf::Clamp01(matchWidthOrHeight);
-  return std::exp2(logW + (logH - logW) * m);
+  cache_ = {screen, referenceResolution, matchWidthOrHeight, std::exp2(logW + (logH - logW) * m)};
+  return cache_.result;
 }
 
 // --- UISystem -----------------------------------------------------------------------
@@ -96,15 +107,6 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
     return a->order_ < b->order_;
   });
   return out;
-}
-
-void UISystem::UpdateLayouts() {
-  // Copy: a layout pass never enables canvases, but stay safe against it.
-  std::vector<Canvas*> roots;
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  for (Canvas* c : roots)
-    if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 
 void UISystem::RefreshControls() {
@@ -123,14 +125,13 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& go, F&& fn) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
-    bool stop = false;
-    for (const auto& c : t->gameObject().components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
-      if (!fn(*g)) return;
-      if (g->ignoreParentGroups()) stop = true;
-    }
-    if (stop) return;
+    const GameObject& g = t->gameObject();
+    const CanvasGroup* group;
+    if (RectTransform* rt = RectTransform::Of(g)) group = rt->parts().group;
+    else group = g.GetComponent<CanvasGroup>();
+    if (!group || !group->enabled()) continue;
+    if (!fn(*group)) return;
+    if (group->ignoreParentGroups()) return;
   }
 }
 }  // namespace

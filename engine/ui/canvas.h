@@ -16,6 +16,7 @@ namespace ronda {
 class RectTransform;
 class Selectable;
 class Transform;
+class UISystem;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -50,6 +51,8 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
+  Vector2 screenSize() const;
+  mutable UISystem* ui_ = nullptr;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
@@ -70,6 +73,10 @@ class CanvasScaler : public Component {
 
   /// The scale for a screen of this size.
   float ComputeScaleFactor(const Vector2& screenSize) const;
+
+ private:
+  struct Cache { Vector2 screen{-1, -1}, reference; float match = 0; float result = 1; };
+  mutable Cache cache_;  // the last answer, as rectangles ask for it often
 };
 
 /// Per-world UI state: screen size, the registered canvases, and the layout pass
@@ -87,6 +94,12 @@ class UISystem : public WorldSystem {
   std::vector<Canvas*> SortedCanvases() const;
   /// Runs layout groups and size fitters under every enabled canvas.
   void UpdateLayouts();
+  /// The same for the groups and fitters under `root` only.
+  void UpdateLayouts(const RectTransform& root);
+
+  /// Layout groups and size fitters enlist while enabled.
+  void AddLayout(Component* c) { layouts_.push_back(c); }
+  void RemoveLayout(Component* c) { std::erase(layouts_, c); }
 
   /// Re-applies every control's look (a canvas group above may have changed).
   void RefreshControls();
@@ -96,12 +109,14 @@ class UISystem : public WorldSystem {
   World& world() const { return world_; }
 
  private:
+  void UpdateLayouts(const RectTransform* root);
   friend class Canvas;
   friend class Selectable;
   World& world_;
   Vector2 screen_{1920, 1080};
   std::vector<Canvas*> canvases_;
   std::vector<Selectable*> controls_;
+  std::vector<Component*> layouts_;  // enabled layout groups and size fitters
   uint64_t nextOrder_ = 1;
 };
 

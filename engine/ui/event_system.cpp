@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -39,22 +40,41 @@ std::vector<GameObject*> Chain(GameObject* go) {
   return out;
 }
 
-// Graphics hit under `node`, in draw order (the last one is on top).
-void CollectHits(GameObject& node, const Canvas& root, const Vector2& screen,
-                 std::vector<RaycastResult>& out) {
-  if (!node.activeInHierarchy()) return;
-  if (auto* c = node.GetComponent<Canvas>(); c && c != &root && c->overrideSorting() && c->enabled())
-    return;  // drawn and hit-tested as a root of its own
-  for (const auto& comp : node.components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!g || !g->enabled() || !g->raycastTarget()) continue;
-    if (!g->Raycast(screen) || !CanvasGroup::AllowsRaycasts(node)) continue;
-    out.push_back({&node, g, const_cast<Canvas*>(&root), screen});
-    break;
-  }
-  for (Transform* t : node.transform().children()) CollectHits(t->gameObject(), root, screen, out);
-}
+struct HitSearch {
+  const Canvas* root;
+  Vector2 screen;        // pixels
+  Vector2 canvasPoint;   // canvas units
+  std::vector<RaycastResult>& out;
 
+  // Graphics hit under `node`, in draw order (the last one is on top). Walks down
+  // carrying each rectangle and the canvas groups' blocking, so a tap costs one
+  // visit per object.
+  void Visit(const GameObject& node, const Rect* parentRect, const glm::mat3& parentToCanvas,
+             bool allowed) {
+    if (!node.activeInHierarchy()) return;
+    RectTransform* rt = RectTransform::Of(node);
+    if (!rt) return;
+    const UIParts& parts = rt->parts();
+    if (parts.canvas && parts.canvas != root && parts.canvas->enabled() &&
+        parts.canvas->overrideSorting())
+      return;  // hit-tested as a root of its own
+    if (parts.group && parts.group->enabled())
+      allowed = parts.group->ignoreParentGroups() ? parts.group->blocksRaycasts()
+                                                  : allowed && parts.group->blocksRaycasts();
+    Rect r;
+    glm::mat3 m;
+    rt->ComputeGeometry(parentRect, parentToCanvas, r, m);
+    if (std::fabs(glm::determinant(m)) < 1e-12f) return;  // scaled to nothing
+    Vector3 local = glm::inverse(m) * Vector3(canvasPoint, 1);
+    bool inside = r.Contains({local.x, local.y});
+    if (parts.mask && parts.mask->enabled() && !inside) return;  // nothing below shows here
+    Graphic* g = parts.graphic;
+    if (inside && allowed && g && g->enabled() && g->raycastTarget() &&
+        g->PassesMasksAndFilters(screen))
+      out.push_back({const_cast<GameObject*>(&node), g, const_cast<Canvas*>(root), screen});
+    for (Transform* t : node.transform().children()) Visit(t->gameObject(), &r, m, allowed);
+  }
+};
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {}
@@ -72,7 +92,23 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPos) {
     Canvas* c = *it;
     if (c->rootCanvas()->renderMode() == RenderMode::WorldSpace) continue;
     std::vector<RaycastResult> hits;
-    CollectHits(c->gameObject(), *c, screenPos, hits);
+    HitSearch search{c, screenPos, c->ScreenToCanvas(screenPos), hits};
+    // A nested root starts with the blocking of the groups above it.
+    bool allowed = true;
+    glm::mat3 parentToCanvas(1.0f);
+    Rect parentRect;
+    const Rect* parent = nullptr;
+    if (!c->isRootCanvas()) {
+      if (Transform* p = c->transform().parent()) {
+        allowed = CanvasGroup::AllowsRaycasts(p->gameObject());
+        if (RectTransform* prt = RectTransform::Of(p->gameObject())) {
+          parentRect = prt->rect();
+          parentToCanvas = prt->localToCanvas();
+          parent = &parentRect;
+        }
+      }
+    }
+    search.Visit(c->gameObject(), parent, parentToCanvas, allowed);
     all.insert(all.end(), hits.rbegin(), hits.rend());
   }
   return all;
@@ -272,7 +308,7 @@ void EventSystem::KeyDown(UIKey key) {
 // --- taps ---------------------------------------------------------------------------
 
 bool EventSystem::ScreenCenterOf(const GameObject& go, Vector2& out) {
-  auto* rt = go.GetComponent<RectTransform>();
+  auto* rt = RectTransform::Of(go);
   if (!rt) return false;
   Canvas* root = rt->rootCanvas();
   if (!root || root->renderMode() == RenderMode::WorldSpace) return false;
@@ -282,17 +318,17 @@ bool EventSystem::ScreenCenterOf(const GameObject& go, Vector2& out) {
 }
 
 GameObject* EventSystem::TapAt(const Vector2& pos) {
+  if (!enabled_) return nullptr;
   PointerCancel(tapPointer_);
-  GameObject* hit = Raycast(pos).gameObject;
-  Ref<GameObject> ref(hit);
   PointerDown(tapPointer_, pos);
+  Ref<GameObject> hit(pointers_[tapPointer_].data.pointerPressRaycast.gameObject);
   PointerUp(tapPointer_, pos);
-  return ref.get();
+  return hit.get();
 }
 
 bool EventSystem::Tap(GameObject& go) {
   if (!go.activeInHierarchy() || !enabled_) return false;
-  world_.Get<UISystem>().UpdateLayouts();
+  world_.Get<UISystem>().UpdateLayouts();  // the centre must be where it is drawn
   Vector2 pos;
   if (!ScreenCenterOf(go, pos)) return false;
   Transform& target = go.transform();

@@ -17,24 +17,30 @@ Color Graphic::finalColor() const {
   return c;
 }
 
-RectTransform* Graphic::rectTransform() const {
-  if (!rect_) rect_ = GetComponent<RectTransform>();
-  return rect_;
-}
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
 
 bool Graphic::Raycast(const Vector2& screenPoint) const {
   RectTransform* rt = rectTransform();
   if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint)) return false;
+  return PassesMasksAndFilters(screenPoint);
+}
+
+bool Graphic::PassesMasksAndFilters(const Vector2& screenPoint) const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
     const GameObject& g = t->gameObject();
+    RectTransform* rt = RectTransform::Of(g);
+    if (rt) {
+      const UIParts& parts = rt->parts();
+      if (parts.mask && parts.mask->enabled() &&
+          !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint))
+        return false;
+      if (!parts.hasFilter) continue;
+    }
     for (const auto& c : g.components()) {
       if (!c->enabled()) continue;
-      if (dynamic_cast<const RectMask2D*>(c.get())) {
-        auto* mrt = g.GetComponent<RectTransform>();
-        if (mrt && !RectTransformUtility::RectangleContainsScreenPoint(*mrt, screenPoint)) return false;
-      }
+      if (!rt && dynamic_cast<const RectMask2D*>(c.get())) continue;  // masks need a rectangle
       if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c.get()))
         if (!f->IsRaycastLocationValid(screenPoint)) return false;
     }
@@ -49,6 +55,7 @@ Text::Measurer& MeasurerSlot() {
   static Text::Measurer m;
   return m;
 }
+uint64_t g_measurerGeneration = 1;
 
 int Utf8Count(const std::string& s) {
   int n = 0;
@@ -58,11 +65,22 @@ int Utf8Count(const std::string& s) {
 }
 }  // namespace
 
-void Text::SetMeasurer(Measurer m) { MeasurerSlot() = std::move(m); }
+void Text::SetMeasurer(Measurer m) {
+  MeasurerSlot() = std::move(m);
+  ++g_measurerGeneration;
+}
 
 Vector2 Text::Measure(const Text& text, float maxWidth) {
-  if (MeasurerSlot()) return MeasurerSlot()(text, maxWidth);
-  return EstimateSize(text, maxWidth);
+  MeasureCache& c = text.measured_;
+  bool wrap = text.hOverflow_ == HorizontalOverflow::Wrap;
+  if (c.measurer == g_measurerGeneration && c.fontSize == text.fontSize_ &&
+      c.lineSpacing == text.lineSpacing_ && c.richText == text.richText_ && c.wrap == wrap &&
+      c.maxWidth == maxWidth && c.text == text.text_)
+    return c.size;
+  Vector2 size = MeasurerSlot() ? MeasurerSlot()(text, maxWidth) : EstimateSize(text, maxWidth);
+  c = {text.text_, text.fontSize_, text.lineSpacing_, maxWidth, text.richText_, wrap,
+       g_measurerGeneration, size};
+  return size;
 }
 
 // Without a font: a glyph is half the font size wide and a line 1.2 sizes high.

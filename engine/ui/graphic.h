@@ -41,13 +41,14 @@ class Graphic : public Component {
   Canvas* canvas() const;
   /// True when a screen point hits this graphic: inside its rectangle, inside every
   /// RectMask2D above, and accepted by every raycast filter on it and its parents.
-  virtual bool Raycast(const Vector2& screenPoint) const;
+  bool Raycast(const Vector2& screenPoint) const;
+  /// The masks and filters part of Raycast, for a point already known to be inside.
+  bool PassesMasksAndFilters(const Vector2& screenPoint) const;
 
  private:
   Color color_ = Color::White();
   Color rendererColor_ = Color::White();
   bool raycastTarget_ = true;
-  mutable RectTransform* rect_ = nullptr;
 };
 
 class Image : public Graphic {
@@ -166,6 +167,16 @@ class Text : public Graphic {
   bool bestFit_ = false;
   int bestFitMin_ = 10;
   int bestFitMax_ = 40;
+  // Last measurement, reused while nothing it depends on changed.
+  struct MeasureCache {
+    std::string text;
+    int fontSize = -1;
+    float lineSpacing = 0, maxWidth = -1;
+    bool richText = false, wrap = false;
+    uint64_t measurer = 0;
+    Vector2 size{0, 0};
+  };
+  mutable MeasureCache measured_;
 };
 
 }  // namespace ronda

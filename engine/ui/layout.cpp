@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -12,11 +13,8 @@ namespace ronda {
 
 namespace {
 
-template <class T> T* Enabled(const GameObject& go) {
-  for (const auto& c : go.components())
-    if (auto* p = dynamic_cast<T*>(c.get()); p && p->enabled()) return p;
-  return nullptr;
-}
+template <class T> T* On(T* p) { return p && p->enabled() ? p : nullptr; }
+LayoutElement* ElementOf(const RectTransform& r) { return On(r.parts().element); }
 
 float PaddingAlong(const RectOffset& p, int axis) { return axis == 0 ? p.horizontal() : p.vertical(); }
 float PaddingStart(const RectOffset& p, int axis) { return axis == 0 ? p.left : p.top; }
@@ -25,38 +23,42 @@ float PaddingStart(const RectOffset& p, int axis) { return axis == 0 ? p.left : 
 
 // --- LayoutUtility ----------------------------------------------------------------
 
+namespace {
+// min, preferred and flexible size in one look at the object's parts.
+void LayoutSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+  const UIParts& p = rect.parts();
+  LayoutElement* e = On(p.element);
+  LayoutGroup* g = On(p.layout);
+  float em = e ? (axis == 0 ? e->minWidth : e->minHeight) : -1;
+  float ep = e ? (axis == 0 ? e->preferredWidth : e->preferredHeight) : -1;
+  float ef = e ? (axis == 0 ? e->flexibleWidth : e->flexibleHeight) : -1;
+  min = em >= 0 ? em : g ? g->minSize(axis) : 0;
+  if (ep >= 0) preferred = std::max(min, ep);
+  else if (g) preferred = std::max(min, g->preferredSize(axis));
+  else if (Text* t = On(p.text)) preferred = std::max(min, axis == 0 ? t->preferredWidth() : t->preferredHeight());
+  else preferred = min;
+  flexible = ef >= 0 ? ef : g ? g->flexibleSize(axis) : 0;
+}
+}  // namespace
+
 namespace LayoutUtility {
 
 float GetMinSize(const RectTransform& rect, int axis) {
-  const GameObject& go = rect.gameObject();
-  if (auto* e = Enabled<LayoutElement>(go)) {
-    float v = axis == 0 ? e->minWidth : e->minHeight;
-    if (v >= 0) return v;
-  }
-  if (auto* g = Enabled<LayoutGroup>(go)) return g->minSize(axis);
-  return 0;
-}
-
-float GetPreferredSize(const RectTransform& rect, int axis) {
-  const GameObject& go = rect.gameObject();
-  float min = GetMinSize(rect, axis);
-  if (auto* e = Enabled<LayoutElement>(go)) {
-    float v = axis == 0 ? e->preferredWidth : e->preferredHeight;
-    if (v >= 0) return std::max(min, v);
-  }
-  if (auto* g = Enabled<LayoutGroup>(go)) return std::max(min, g->preferredSize(axis));
-  if (auto* t = Enabled<Text>(go)) return std::max(min, axis == 0 ? t->preferredWidth() : t->preferredHeight());
+  float min, pref, flex;
+  LayoutSizes(rect, axis, min, pref, flex);
   return min;
 }
 
+float GetPreferredSize(const RectTransform& rect, int axis) {
+  float min, pref, flex;
+  LayoutSizes(rect, axis, min, pref, flex);
+  return pref;
+}
+
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-  const GameObject& go = rect.gameObject();
-  if (auto* e = Enabled<LayoutElement>(go)) {
-    float v = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
-    if (v >= 0) return v;
-  }
-  if (auto* g = Enabled<LayoutGroup>(go)) return g->flexibleSize(axis);
-  return 0;
+  float min, pref, flex;
+  LayoutSizes(rect, axis, min, pref, flex);
+  return flex;
 }
 
 }  // namespace LayoutUtility
@@ -68,9 +70,9 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   for (Transform* t : transform().children()) {
     GameObject& g = t->gameObject();
     if (!g.activeInHierarchy()) continue;
-    auto* rt = g.GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(g);
     if (!rt) continue;
-    if (auto* e = Enabled<LayoutElement>(g); e && e->ignoreLayout) continue;
+    if (auto* e = ElementOf(*rt); e && e->ignoreLayout) continue;
     out.push_back(rt);
   }
   return out;
@@ -86,9 +88,7 @@ void LayoutGroup::SetChildPositionAlongAxis(RectTransform& child, int axis, floa
 }
 
 namespace {
-float StartOffset(const LayoutGroup& g, int axis, float requiredWithoutPadding) {
-  const RectTransform* rt = g.GetComponent<RectTransform>();
-  float available = rt ? rt->rect().size()[axis] : 0;
+float StartOffset(const LayoutGroup& g, float available, int axis, float requiredWithoutPadding) {
   float surplus = available - (requiredWithoutPadding + PaddingAlong(g.padding, axis));
   float align = axis == 0 ? HorizontalFraction(g.childAlignment) : VerticalFractionFromTop(g.childAlignment);
   return PaddingStart(g.padding, axis) + surplus * align;
@@ -102,9 +102,7 @@ ChildSizes GetChildSizes(RectTransform& child, int axis, bool control, bool forc
     s.min = s.preferred = child.rect().size()[axis];
     s.flexible = 0;
   } else {
-    s.min = LayoutUtility::GetMinSize(child, axis);
-    s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-    s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutSizes(child, axis, s.min, s.preferred, s.flexible);
   }
   if (forceExpand) s.flexible = std::max(s.flexible, 1.0f);
   return s;
@@ -140,7 +138,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = RectTransform::Of(gameObject());
   if (!rt) return;
   bool alongMain = axis == (vertical_ ? 1 : 0);
   bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -156,7 +154,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     for (RectTransform* c : children) {
       ChildSizes s = GetChildSizes(*c, axis, control, expand);
       float required = Mathf::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
-      float start = StartOffset(*this, axis, required);
+      float start = StartOffset(*this, size, axis, required);
       if (control) {
         SetChildAlongAxis(*c, axis, start, required);
       } else {
@@ -172,7 +170,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   float surplus = size - preferredSize(axis);
   if (surplus > 0) {
     if (flexibleSize(axis) == 0)
-      pos = StartOffset(*this, axis, preferredSize(axis) - pad);
+      pos = StartOffset(*this, size, axis, preferredSize(axis) - pad);
     else
       flexMultiplier = surplus / flexibleSize(axis);
   }
@@ -210,7 +208,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
                    pad + (cellSize.x + spacing.x) * prefCols - spacing.x, 0);
     return;
   }
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = RectTransform::Of(gameObject());
   float width = rt ? rt->rect().width : 0;
   int cellCountX = std::max(1, int(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
                                               std::max(cellSize.x + spacing.x, 0.001f))));
@@ -226,7 +224,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = RectTransform::Of(gameObject());
   if (!rt) return;
   auto children = LayoutChildren();
   int n = int(children.size());
@@ -261,7 +259,7 @@ void GridLayoutGroup::SetLayout(int axis) {
   }
   Vector2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
                    actualY * cellSize.y + (actualY - 1) * spacing.y);
-  float start = StartOffset(*this, axis, required[axis]);
+  float start = StartOffset(*this, size[axis], axis, required[axis]);
   for (int i = 0; i < n; ++i) {
     int px, py;
     if (startAxis == Axis::Horizontal) {
@@ -282,42 +280,66 @@ void GridLayoutGroup::SetLayout(int axis) {
 
 namespace {
 
-void CalculateInputs(RectTransform& node, int axis) {
-  for (Transform* t : node.transform().children()) {
-    GameObject& g = t->gameObject();
-    if (!g.activeInHierarchy()) continue;
-    if (auto* rt = g.GetComponent<RectTransform>()) CalculateInputs(*rt, axis);
-  }
-  if (auto* group = Enabled<LayoutGroup>(node.gameObject())) group->CalculateLayoutInput(axis);
-}
-
-void Apply(RectTransform& node, int axis) {
-  const GameObject& go = node.gameObject();
-  if (auto* fit = Enabled<ContentSizeFitter>(go)) {
-    auto mode = axis == 0 ? fit->horizontalFit : fit->verticalFit;
-    if (mode == ContentSizeFitter::FitMode::MinSize)
-      node.SetSizeWithCurrentAnchors(axis, LayoutUtility::GetMinSize(node, axis));
-    else if (mode == ContentSizeFitter::FitMode::PreferredSize)
-      node.SetSizeWithCurrentAnchors(axis, LayoutUtility::GetPreferredSize(node, axis));
-  }
-  if (auto* group = Enabled<LayoutGroup>(go)) group->SetLayout(axis);
-  for (Transform* t : node.transform().children()) {
-    GameObject& g = t->gameObject();
-    if (!g.activeInHierarchy()) continue;
-    if (auto* rt = g.GetComponent<RectTransform>()) Apply(*rt, axis);
-  }
+void Register(World& w, Component* c) { w.Get<UISystem>().AddLayout(c); }
+void Unregister(World& w, Component* c) {
+  if (UISystem* ui = w.Find<UISystem>()) ui->RemoveLayout(c);
 }
 
 }  // namespace
 
-namespace LayoutRebuilder {
-void ForceRebuildLayoutImmediate(RectTransform& rect) {
-  if (!rect.gameObject().activeInHierarchy()) return;
+void LayoutGroup::OnEnable() { Register(world(), this); }
+void LayoutGroup::OnDisable() { Unregister(world(), this); }
+void ContentSizeFitter::OnEnable() { Register(world(), this); }
+void ContentSizeFitter::OnDisable() { Unregister(world(), this); }
+
+// Only the enabled groups and fitters take part, so a big tree without layouts
+// costs nothing. Inputs are gathered deepest first (a parent group asks its
+// child groups), placement goes shallowest first (a parent sizes its children
+// before they place theirs); widths are settled before heights, which may
+// depend on them (wrapped text).
+void UISystem::UpdateLayouts(const RectTransform* root) {
+  struct Entry {
+    RectTransform* rect;
+    LayoutGroup* group;
+    ContentSizeFitter* fitter;
+    int depth;
+  };
+  std::vector<Entry> list;
+  for (Component* c : layouts_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (root && !c->transform().IsChildOf(root->transform())) continue;
+    auto* rt = RectTransform::Of(c->gameObject());
+    if (!rt) continue;
+    int depth = 0;
+    for (const Transform* t = c->transform().parent(); t; t = t->parent()) ++depth;
+    list.push_back({rt, dynamic_cast<LayoutGroup*>(c), dynamic_cast<ContentSizeFitter*>(c), depth});
+  }
+  if (list.empty()) return;
+  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.fitter && !b.fitter;  // on one object the fitter sizes it before its group places
+  });
   for (int axis = 0; axis < 2; ++axis) {
-    CalculateInputs(rect, axis);
-    Apply(rect, axis);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (it->group) it->group->CalculateLayoutInput(axis);
+    for (Entry& e : list) {
+      if (e.fitter) {
+        auto mode = axis == 0 ? e.fitter->horizontalFit : e.fitter->verticalFit;
+        if (mode == ContentSizeFitter::FitMode::MinSize)
+          e.rect->SetSizeWithCurrentAnchors(axis, LayoutUtility::GetMinSize(*e.rect, axis));
+        else if (mode == ContentSizeFitter::FitMode::PreferredSize)
+          e.rect->SetSizeWithCurrentAnchors(axis, LayoutUtility::GetPreferredSize(*e.rect, axis));
+      }
+      if (e.group) e.group->SetLayout(axis);
+    }
   }
 }
+
+void UISystem::UpdateLayouts() { UpdateLayouts(nullptr); }
+void UISystem::UpdateLayouts(const RectTransform& root) { UpdateLayouts(&root); }
+
+namespace LayoutRebuilder {
+void ForceRebuildLayoutImmediate(RectTransform& rect) { rect.world().Get<UISystem>().UpdateLayouts(rect); }
 }  // namespace LayoutRebuilder
 
 }  // namespace ronda

@@ -44,6 +44,8 @@ class LayoutGroup : public Component {
   virtual void SetLayout(int axis) = 0;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void SetLayoutInput(int axis, float min, float preferred, float flexible) {
     min_[axis] = min; preferred_[axis] = preferred; flexible_[axis] = flexible;
   }
@@ -106,6 +108,10 @@ class ContentSizeFitter : public Component {
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 namespace LayoutUtility {

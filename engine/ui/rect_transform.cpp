@@ -3,6 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 
 namespace ronda {
 
@@ -40,25 +43,68 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 Vector3 RectTransform::localScale() const { return transform().localScale(); }
 void RectTransform::SetLocalScale(const Vector3& s) { transform().SetLocalScale(s); }
 
+RectTransform* RectTransform::Of(const GameObject& go) {
+  const auto& comps = go.components();
+  if (comps.empty()) return nullptr;
+  Component* first = comps.front().get();
+  if (typeid(*first) == typeid(RectTransform)) return static_cast<RectTransform*>(first);
+  return go.GetComponent<RectTransform>();
+}
+
+const UIParts& RectTransform::parts() const {
+  const auto& comps = gameObject().components();
+  uint64_t lastId = comps.empty() ? 0 : comps.back()->InstanceId();
+  if (comps.size() == partsCount_ && lastId == partsLastId_) return parts_;
+  partsCount_ = comps.size();
+  partsLastId_ = lastId;
+  UIParts p;
+  for (const auto& c : comps) {
+    Component* x = c.get();
+    if (x == this) continue;
+    if (!p.canvas) if (auto* v = dynamic_cast<Canvas*>(x)) { p.canvas = v; continue; }
+    if (!p.scaler) if (auto* v = dynamic_cast<CanvasScaler*>(x)) { p.scaler = v; continue; }
+    if (!p.group) if (auto* v = dynamic_cast<CanvasGroup*>(x)) { p.group = v; continue; }
+    if (!p.mask) if (auto* v = dynamic_cast<RectMask2D*>(x)) { p.mask = v; continue; }
+    if (!p.element) if (auto* v = dynamic_cast<LayoutElement*>(x)) { p.element = v; continue; }
+    if (!p.layout) if (auto* v = dynamic_cast<LayoutGroup*>(x)) { p.layout = v; continue; }
+    if (!p.fitter) if (auto* v = dynamic_cast<ContentSizeFitter*>(x)) { p.fitter = v; continue; }
+    if (dynamic_cast<ICanvasRaycastFilter*>(x)) p.hasFilter = true;
+    if (!p.graphic) if (auto* v = dynamic_cast<Graphic*>(x)) {
+      p.graphic = v;
+      p.text = dynamic_cast<Text*>(v);
+    }
+  }
+  parts_ = p;
+  return parts_;
+}
+
 RectTransform* RectTransform::parentRect() const {
-  Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  const Transform* p = transform().parent();
+  if (p != parentSeen_ || (p && !parentRect_)) {
+    parentSeen_ = p;
+    parentRect_ = p ? RectTransform::Of(p->gameObject()) : nullptr;
+  }
+  return parentRect_.get();
+}
+
+Canvas* RectTransform::ownRootCanvas() const {
+  Canvas* c = parts().canvas;
+  return c && c->isRootCanvas() ? c : nullptr;
 }
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(true); }
 
 Canvas* RectTransform::rootCanvas() const {
   Canvas* found = nullptr;
-  for (const Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) found = c;
+  for (const RectTransform* r = this; r; r = r->parentRect())
+    if (Canvas* c = r->parts().canvas) found = c;
   return found;
 }
 
 // The root canvas's own rectangle is made by the canvas; every other rectangle
 // follows from its parent's through the anchors.
 Rect RectTransform::rect() const {
-  Canvas* own = gameObject().GetComponent<Canvas>();
-  if (own && own->isRootCanvas()) {
+  if (Canvas* own = ownRootCanvas()) {
     if (own->renderMode() == RenderMode::WorldSpace)
       return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
     Vector2 s = own->size();
@@ -77,17 +123,46 @@ Vector2 RectTransform::localPivotPosition() const {
   return pr.min() + pr.size() * anchorRef + anchoredPosition_;
 }
 
+namespace {
+// Pivot position, z rotation and scale as a 2D affine map into the parent's space.
+glm::mat3 LocalMatrix(const Transform& t, const Vector2& pos) {
+  Vector3 s = t.localScale();
+  const Quaternion& q = t.localRotation();
+  glm::mat3 m;
+  if (q.x == 0 && q.y == 0 && q.z == 0) {
+    m = glm::mat3(s.x, 0, 0, 0, s.y, 0, pos.x, pos.y, 1);
+  } else {
+    float angle = t.localEulerAngles().z * Mathf::Deg2Rad;
+    float c = std::cos(angle), sn = std::sin(angle);
+    // Column-major: columns are the images of x, y and the translation.
+    m = glm::mat3(c * s.x, sn * s.x, 0, -sn * s.y, c * s.y, 0, pos.x, pos.y, 1);
+  }
+  return m;
+}
+}  // namespace
+
 glm::mat3 RectTransform::localToCanvas() const {
-  Canvas* own = gameObject().GetComponent<Canvas>();
-  if (own && own->isRootCanvas()) return glm::mat3(1.0f);
-  Vector2 pos = localPivotPosition();
-  Vector3 s = transform().localScale();
-  float angle = transform().localEulerAngles().z * Mathf::Deg2Rad;
-  float c = std::cos(angle), sn = std::sin(angle);
-  // Column-major: columns are the images of x, y and the translation.
-  glm::mat3 local(c * s.x, sn * s.x, 0, -sn * s.y, c * s.y, 0, pos.x, pos.y, 1);
+  if (ownRootCanvas()) return glm::mat3(1.0f);
+  glm::mat3 local = LocalMatrix(transform(), localPivotPosition());
   RectTransform* p = parentRect();
   return p ? p->localToCanvas() * local : local;
+}
+
+void RectTransform::ComputeGeometry(const Rect* parent, const glm::mat3& parentToCanvas, Rect& r,
+                                    glm::mat3& toCanvas) const {
+  if (ownRootCanvas()) {
+    r = rect();
+    toCanvas = glm::mat3(1.0f);
+    return;
+  }
+  Vector2 size = sizeDelta_;
+  Vector2 pos = anchoredPosition_;
+  if (parent) {
+    size += parent->size() * (anchorMax_ - anchorMin_);
+    pos += parent->min() + parent->size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  }
+  r = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  toCanvas = parentToCanvas * LocalMatrix(transform(), pos);
 }
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {

@@ -16,14 +16,43 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/ui/rect.h"
 
 namespace ronda {
 
 class Canvas;
+class CanvasGroup;
+class CanvasScaler;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class RectMask2D;
+class Text;
 
-class RectTransform : public Component {
+/// The UI components found on one object (first of each kind), for passes that
+/// visit many objects. Enabled flags are not part of it: check them at use.
+struct UIParts {
+  Canvas* canvas = nullptr;
+  CanvasScaler* scaler = nullptr;
+  CanvasGroup* group = nullptr;
+  Graphic* graphic = nullptr;
+  Text* text = nullptr;
+  RectMask2D* mask = nullptr;
+  LayoutElement* element = nullptr;
+  LayoutGroup* layout = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  bool hasFilter = false;  // some component is an ICanvasRaycastFilter
+};
+
+class RectTransform final : public Component {
  public:
+  /// The RectTransform of an object, or null (quick when it was added first).
+  static RectTransform* Of(const GameObject& go);
+  /// The UI components on this object, looked up again only when its component list changed.
+  const UIParts& parts() const;
+
   const Vector2& anchorMin() const { return anchorMin_; }
   const Vector2& anchorMax() const { return anchorMax_; }
   const Vector2& pivot() const { return pivot_; }
@@ -67,6 +96,11 @@ class RectTransform : public Component {
   /// A canvas-space point in this element's own space (origin at the pivot).
   Vector2 CanvasToLocal(const Vector2& canvasPoint) const;
 
+  /// This element's rectangle and canvas map from its parent's (`parentRect` null at
+  /// the top), without walking up: for passes that go down the tree.
+  void ComputeGeometry(const Rect* parentRect, const glm::mat3& parentToCanvas, Rect& rect,
+                       glm::mat3& toCanvas) const;
+
   RectTransform* parentRect() const;
   /// The root canvas above (or on) this element; null outside any canvas.
   Canvas* rootCanvas() const;
@@ -74,12 +108,17 @@ class RectTransform : public Component {
   Canvas* canvas() const;
 
  private:
-  friend class Canvas;
+  Canvas* ownRootCanvas() const;  // the canvas on this object when it is a root canvas
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0};
   Vector2 sizeDelta_{100, 100};
+  mutable UIParts parts_;
+  mutable size_t partsCount_ = 0;          // component count and last component's id
+  mutable uint64_t partsLastId_ = 0;       // when parts_ was filled
+  mutable const Transform* parentSeen_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;  // cached for parentSeen_
 };
 
 /// A new active object with a RectTransform under `parent` (or at the scene root).

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace ronda {
 
@@ -23,7 +24,8 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::targetGraphic() const {
   if (Graphic* g = targetGraphic_.get()) return g;
-  return GetComponent<Graphic>();
+  RectTransform* rt = RectTransform::Of(gameObject());
+  return rt ? rt->parts().graphic : GetComponent<Graphic>();
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {

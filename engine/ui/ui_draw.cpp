@@ -32,36 +32,36 @@ struct Walker {
     return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
   }
 
-  void Walk(const GameObject& node, float alpha, bool clipped, Rect clip) {
+  void Walk(const GameObject& node, const Rect* parentRect, const glm::mat3& parentToCanvas,
+            float alpha, bool clipped, Rect clip) {
     if (!node.activeInHierarchy()) return;
-    const RectTransform* rt = nullptr;
-    const Graphic* graphic = nullptr;
-    bool mask = false;
-    for (const auto& c : node.components()) {
-      Component* comp = c.get();
-      if (auto* r = dynamic_cast<const RectTransform*>(comp)) { rt = r; continue; }
-      if (!comp->enabled()) continue;
-      if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
-        alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-      } else if (auto* cv = dynamic_cast<const Canvas*>(comp)) {
-        if (cv != root && cv->overrideSorting()) return;  // its own root
-      } else if (dynamic_cast<const RectMask2D*>(comp)) {
-        mask = true;
-      } else if (!graphic) {
-        graphic = dynamic_cast<const Graphic*>(comp);
-      }
-    }
-    if (alpha <= 0 || !rt) return;
-    std::array<Vector2, 4> corners = rt->GetWorldCorners();
-    if (!worldSpace)
-      for (auto& p : corners) p *= scale;
+    RectTransform* rt = RectTransform::Of(node);
+    if (!rt) return;
+    const UIParts& parts = rt->parts();
+    if (parts.canvas && parts.canvas != root && parts.canvas->enabled() &&
+        parts.canvas->overrideSorting())
+      return;  // drawn as a root of its own
+    if (parts.group && parts.group->enabled())
+      alpha = parts.group->ignoreParentGroups() ? parts.group->alpha() : alpha * parts.group->alpha();
+    if (alpha <= 0) return;
+    Rect r;
+    glm::mat3 m;
+    rt->ComputeGeometry(parentRect, parentToCanvas, r, m);
+    auto map = [&](float x, float y) {
+      Vector3 v = m * Vector3(x, y, 1);
+      return worldSpace ? Vector2(v.x, v.y) : Vector2(v.x, v.y) * scale;
+    };
+    std::array<Vector2, 4> corners = {map(r.xMin(), r.yMin()), map(r.xMin(), r.yMax()),
+                                      map(r.xMax(), r.yMax()), map(r.xMax(), r.yMin())};
     Rect bounds = Bounds(corners);
-    if (mask) {
+    if (parts.mask && parts.mask->enabled()) {
       clip = clipped ? Intersect(clip, bounds) : bounds;
       clipped = true;
     }
-    if (graphic) Emit(*graphic, corners, bounds, alpha, clipped, clip);
-    for (Transform* t : node.transform().children()) Walk(t->gameObject(), alpha, clipped, clip);
+    if (parts.graphic && parts.graphic->enabled())
+      Emit(*parts.graphic, corners, bounds, alpha, clipped, clip);
+    for (Transform* t : node.transform().children())
+      Walk(t->gameObject(), &r, m, alpha, clipped, clip);
   }
 
   void Emit(const Graphic& g, const std::array<Vector2, 4>& corners, const Rect& bounds, float alpha,
@@ -104,12 +104,23 @@ void BuildUIDrawList(World& world, std::vector<UIDrawItem>& out) {
     const Canvas* top = c->rootCanvas();
     bool worldSpace = top->renderMode() == RenderMode::WorldSpace;
     Walker w{c, worldSpace ? 1.0f : c->scaleFactor(), worldSpace, out};
-    // A nested root starts with the opacity of the groups above it; its own are
-    // applied by the walk.
+    // A nested root starts with the opacity and place of what is above it; its
+    // own groups are applied by the walk.
     float alpha = 1.0f;
-    if (!c->isRootCanvas())
-      if (Transform* p = c->transform().parent()) alpha = CanvasGroup::EffectiveAlpha(p->gameObject());
-    w.Walk(c->gameObject(), alpha, false, Rect());
+    glm::mat3 parentToCanvas(1.0f);
+    Rect parentRect;
+    const Rect* parent = nullptr;
+    if (!c->isRootCanvas()) {
+      if (Transform* p = c->transform().parent()) {
+        alpha = CanvasGroup::EffectiveAlpha(p->gameObject());
+        if (RectTransform* prt = RectTransform::Of(p->gameObject())) {
+          parentRect = prt->rect();
+          parentToCanvas = prt->localToCanvas();
+          parent = &parentRect;
+        }
+      }
+    }
+    w.Walk(c->gameObject(), parent, parentToCanvas, alpha, false, Rect());
   }
 }
 
