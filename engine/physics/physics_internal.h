@@ -164,7 +164,7 @@ struct WorldImpl {
   void SyncPoses(bool forQuery);
   void Step(float dt);
   void RunWheels(float dt);
-  void RunWheel(BodyState& b, WheelCollider& w, float dt, float supportedShare);
+  void RunWheel(BodyState& b, WheelCollider& w, float dt, int groundedWheels);
   void DispatchEvents();
 
   // Character controllers.

@@ -4,6 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/physics_world.h"
 
 namespace ronda {
@@ -64,6 +66,8 @@ struct RayHitRecord {
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
+  // The default ray test against convex shapes is only good to about a centimetre.
+  RayCallback() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
   QueryFilter filter;
   bool all = false;
   btVector3 from, to;

@@ -156,7 +156,12 @@ void WorldImpl::Unregister(Collider* c) {
   }
   RemoveStandalone(s);
   std::erase(colliders, s);
-  if (c->shape() == Collider::Shape::Wheel) std::erase(wheels, static_cast<WheelCollider*>(c));
+  if (c->shape() == Collider::Shape::Wheel) {
+    auto* w = static_cast<WheelCollider*>(c);
+    std::erase(wheels, w);
+    w->grounded_ = false;
+    w->hit_ = {};
+  }
   if (c->shape() == Collider::Shape::Character)
     std::erase(characters, static_cast<CharacterController*>(c));
   std::erase_if(pairs, [&](const Pair& p) { return p.ca == c || p.cb == c; });

@@ -4,6 +4,8 @@
 
 #include "engine/physics/physics_internal.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace ronda {
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -135,14 +137,16 @@ void WorldImpl::RunWheels(float dt) {
       body->activate(true);
     }
     std::vector<float> sprung = SprungMasses(*b);
+    int grounded = 0;
+    for (WheelCollider* w : b->wheels) grounded += w->grounded_ ? 1 : 0;
     for (size_t i = 0; i < b->wheels.size(); ++i) {
       b->wheels[i]->sprungMass_ = sprung[i];
-      RunWheel(*b, *b->wheels[i], dt, 0);
+      RunWheel(*b, *b->wheels[i], dt, grounded);
     }
   }
 }
 
-void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
+void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded) {
   btRigidBody* body = b.body.get();
   Pose wp = WorldPose(w.transform());
   const Vector3 up = wp.rotation * Vec3::up;
@@ -153,6 +157,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
   const bool simulate = !b.rb->isKinematic();
 
   WheelRay ray;
+  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   ray.owner = b.info.owner;
   ray.layer = w.gameObject().layer();
   ray.world = this;
@@ -223,10 +228,18 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
   }
   float vLong = glm::dot(vel, fwd);
   float vLat = glm::dot(vel, side);
-  // What gravity adds this step along the ground, so grip can cancel it before it builds up.
-  float vLongNext = vLong + glm::dot(g, fwd) * dt;
-  float vLatNext = vLat + glm::dot(g, side) * dt;
-  float me = std::max(w.sprungMass_, 1e-3f);
+  // Grip cancels what gravity adds along the ground this step with the wheel's
+  // share of the weight, and the sliding already there with a cautious mass: the
+  // body's inertia at this point, shared among the grounded wheels, so that
+  // the wheels together never overshoot.
+  float gLong = glm::dot(g, fwd) * dt, gLat = glm::dot(g, side) * dt;
+  float mg = std::max(w.sprungMass_, 1e-3f);
+  auto cautious = [&](const Vector3& dir) {
+    float den = body->computeImpulseDenominator(ToBt(point), ToBt(dir));
+    float m = den > 0 ? 1.0f / (den * float(std::max(grounded, 1))) : mg;
+    return std::min(m, mg);
+  };
+  float mvLong = cautious(fwd), mvLat = cautious(side);
   float slipBase = std::max(std::fabs(vLong), kMinSlipSpeed);
   float staticBlend = Mathf::Clamp01(1.0f - std::sqrt(vLong * vLong + vLat * vLat) / kStaticSpeed);
   auto capacity = [&](const WheelFrictionCurve& c, float slip) {
@@ -242,7 +255,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
   bool locked = false;
   if (brake > 0) {
     float cap = capacity(ff, vLong / slipBase);
-    float stop = Mathf::Clamp(-vLongNext * me / dt, -cap, cap);
+    float stop = Mathf::Clamp(-(vLong * mvLong + gLong * mg) / dt, -cap, cap);
     float needed = stop * r - omega1 * inertia / dt;  // brake torque that keeps the wheel still
     if (std::fabs(needed) <= brake) {
       locked = true;
@@ -252,9 +265,9 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
       omegaBraked = omega1 + Mathf::Clamp(needed, -brake, brake) / inertia * dt;
     }
   }
-  const float k = dt * (r * r / inertia + 1.0f / me);
+  const float k = dt * (r * r / inertia + 1.0f / mvLong);
   if (!locked) {
-    float u = omegaBraked * r - vLongNext;
+    float u = omegaBraked * r - vLong - gLong * mg / mvLong;
     float cap = capacity(ff, (omegaBraked * r - vLong) / slipBase);
     fLong = Mathf::Clamp(u / k, -cap, cap);
     omegaNew = omegaBraked - fLong * r / inertia * dt;
@@ -263,7 +276,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, float) {
   // Lateral: cancel sideways sliding up to the grip the slip allows.
   const WheelFrictionCurve& sf = w.sidewaysFriction_;
   float capSide = capacity(sf, vLat / slipBase);
-  float fLat = Mathf::Clamp(-vLatNext * me / dt, -capSide, capSide);
+  float fLat = Mathf::Clamp(-(vLat * mvLat + gLat * mg) / dt, -capSide, capSide);
 
   // Both directions share one grip budget.
   float peakLong = ff.extremumValue * ff.stiffness * load;

@@ -1,0 +1,184 @@
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace ronda::physics_test {
+namespace {
+
+/// A 1000 kg box car on four wheels; front wheels first.
+struct Car {
+  GameObject* body;
+  Rigidbody* rb;
+  WheelCollider* wheels[4];
+
+  Car(World& w, const Vector3& pos, const Quaternion& rot = Quat::identity) {
+    body = w.CreateGameObject("Car");
+    body->transform().SetPositionAndRotation(pos, rot);
+    body->AddComponent<BoxCollider>()->SetSize({1.8f, 0.8f, 4.0f});
+    rb = body->AddComponent<Rigidbody>();
+    rb->SetMass(1000);
+    rb->SetCenterOfMass({0, -0.2f, 0});
+    const Vector3 mounts[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f},
+                               {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+    for (int i = 0; i < 4; ++i) {
+      GameObject* go = w.CreateGameObject("Wheel" + std::to_string(i), &body->transform());
+      go->transform().SetLocalPosition(mounts[i]);
+      wheels[i] = go->AddComponent<WheelCollider>();
+      wheels[i]->SetRadius(0.35f);
+      wheels[i]->SetSuspensionDistance(0.3f);
+    }
+  }
+  void Motor(float torque) {
+    for (auto* w : wheels) w->SetMotorTorque(torque);
+  }
+  void Brake(float torque) {
+    for (auto* w : wheels) w->SetBrakeTorque(torque);
+  }
+  void Steer(float degrees) {
+    wheels[0]->SetSteerAngle(degrees);
+    wheels[1]->SetSteerAngle(degrees);
+  }
+  float forwardSpeed() const { return glm::dot(rb->velocity(), body->transform().forward()); }
+};
+
+TEST(WheelCollider, CarrysTheCarAtTheTargetPosition) {
+  TestWorld tw;
+  Floor(tw.world);
+  Car car(tw.world, {0, 1.0f, 0});
+  Steps(tw, 100);
+  for (auto* w : car.wheels) {
+    EXPECT_TRUE(w->isGrounded());
+    EXPECT_NEAR(w->sprungMass(), 250.0f, 1.0f);
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.force, 250.0f * 9.81f, 50.0f);
+    EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
+    // Half way along the travel: the centre sits radius + 0.15 above the ground.
+    Vector3 pos;
+    Quaternion rot;
+    w->GetWorldPose(pos, rot);
+    EXPECT_NEAR(pos.y, 0.35f, 0.02f);
+  }
+  // Mount height 0.3 below the body origin: the origin rests at 0.35 + 0.15 + 0.3.
+  EXPECT_NEAR(car.body->transform().position().y, 0.8f, 0.02f);
+  EXPECT_LT(Vec3::Magnitude(car.rb->velocity()), 0.01f);
+}
+
+TEST(WheelCollider, SprungMassFollowsTheCentreOfMass) {
+  TestWorld tw;
+  Floor(tw.world);
+  Car car(tw.world, {0, 1.0f, 0});
+  car.rb->SetCenterOfMass({0, -0.2f, 0.7f});  // towards the front axle
+  Steps(tw, 50);
+  float front = car.wheels[0]->sprungMass() + car.wheels[1]->sprungMass();
+  float rear = car.wheels[2]->sprungMass() + car.wheels[3]->sprungMass();
+  EXPECT_NEAR(front + rear, 1000.0f, 1.0f);
+  EXPECT_NEAR(front, 750.0f, 5.0f);  // 0.7 of the 1.4 half wheelbase
+}
+
+TEST(WheelCollider, AcceleratesUnderMotorTorque) {
+  TestWorld tw;
+  Floor(tw.world);
+  Car car(tw.world, {0, 1.0f, 0});
+  Steps(tw, 50);
+  car.Motor(250);
+  Steps(tw, 150);  // 3 s
+  float speed = car.forwardSpeed();
+  EXPECT_GT(speed, 4.0f);
+  EXPECT_LT(speed, 12.0f);
+  EXPECT_GT(car.body->transform().position().z, 5.0f);
+  EXPECT_NEAR(car.body->transform().position().x, 0.0f, 0.05f);  // straight
+  // The wheels roll with the ground.
+  float rollingRpm = speed / (2 * Mathf::PI * 0.35f) * 60.0f;
+  for (auto* w : car.wheels) EXPECT_NEAR(w->rpm(), rollingRpm, rollingRpm * 0.15f);
+  WheelHit hit;
+  ASSERT_TRUE(car.wheels[2]->GetGroundHit(hit));
+  EXPECT_LE(hit.forwardSlip, 0.0f);  // driving slip is negative
+
+  // Reverse torque and then brakes bring it back to a stop.
+  car.Motor(0);
+  car.Brake(1500);
+  Steps(tw, 150);
+  EXPECT_NEAR(car.forwardSpeed(), 0.0f, 0.05f);
+  for (auto* w : car.wheels) EXPECT_NEAR(w->rpm(), 0.0f, 1.0f);
+}
+
+TEST(WheelCollider, BrakeHoldsTheCarOnASlope) {
+  const float slope = 12.0f;  // degrees, rising towards +z
+  for (bool braked : {true, false}) {
+    TestWorld tw;
+    GameObject* hill = StaticBox(tw.world, "Hill", {0, 0, 0}, {60, 1, 200});
+    hill->transform().SetRotation(Quat::Euler(-slope, 0, 0));
+    Quaternion tilt = Quat::Euler(-slope, 0, 0);
+    Car car(tw.world, tilt * Vector3(0, 1.5f, 0), tilt);
+    if (braked) car.Brake(2000);
+    Steps(tw, 100);
+    Vector3 start = car.body->transform().position();
+    Steps(tw, 250);  // 5 s
+    float moved = Vec3::Distance(car.body->transform().position(), start);
+    if (braked) {
+      EXPECT_LT(moved, 0.01f);
+      EXPECT_LT(Vec3::Magnitude(car.rb->velocity()), 0.01f);
+      for (auto* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+    } else {
+      EXPECT_GT(moved, 5.0f);
+      EXPECT_LT(car.forwardSpeed(), -1.0f);  // rolls back down
+    }
+  }
+}
+
+TEST(WheelCollider, TurnsWithSteerAngle) {
+  for (float steer : {20.0f, -20.0f}) {
+    TestWorld tw;
+    Floor(tw.world);
+    Car car(tw.world, {0, 1.0f, 0});
+    Steps(tw, 50);
+    car.Motor(200);
+    Steps(tw, 75);
+    car.Motor(60);
+    car.Steer(steer);
+    float yawBefore = car.body->transform().eulerAngles().y;
+    Steps(tw, 50);
+    float turned = Mathf::DeltaAngle(yawBefore, car.body->transform().eulerAngles().y);
+    // Positive steer turns right: the heading swings towards +x.
+    EXPECT_GT(turned * Mathf::Sign(steer), 15.0f) << steer;
+    EXPECT_GT(car.body->transform().position().x * Mathf::Sign(steer), 0.3f) << steer;
+    EXPECT_NEAR(car.body->transform().up().y, 1.0f, 0.05f);  // stays on its wheels
+    Vector3 pos;
+    Quaternion rot;
+    car.wheels[0]->GetWorldPose(pos, rot);
+    // The spin turns about the axle, so the axle direction shows the steering.
+    float axleAngle = Vec3::SignedAngle(car.body->transform().right(), rot * Vec3::right, Vec3::up);
+    EXPECT_NEAR(axleAngle, steer, 1.0f);
+  }
+}
+
+TEST(WheelCollider, DisabledWheelCarriesNothing) {
+  TestWorld tw;
+  Floor(tw.world);
+  Car car(tw.world, {0, 1.0f, 0});
+  Steps(tw, 50);
+  for (auto* w : car.wheels) w->SetEnabled(false);
+  Steps(tw, 50);
+  for (auto* w : car.wheels) {
+    EXPECT_FALSE(w->isGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(w->GetGroundHit(hit));
+  }
+  // Resting on its body box now.
+  EXPECT_NEAR(car.body->transform().position().y, 0.4f, 0.03f);
+}
+
+TEST(WheelFrictionCurve, RisesToTheExtremumAndSettlesAtTheAsymptote) {
+  WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+  EXPECT_FLOAT_EQ(c.Evaluate(0), 0);
+  EXPECT_GT(c.Evaluate(0.1f), 0.4f);
+  EXPECT_FLOAT_EQ(c.Evaluate(0.4f), 1.0f);
+  EXPECT_FLOAT_EQ(c.Evaluate(-0.4f), 1.0f);
+  EXPECT_GT(c.Evaluate(0.6f), 0.5f);
+  EXPECT_LT(c.Evaluate(0.6f), 1.0f);
+  EXPECT_FLOAT_EQ(c.Evaluate(0.8f), 0.5f);
+  EXPECT_FLOAT_EQ(c.Evaluate(3.0f), 0.5f);
+}
+
+}  // namespace
+}  // namespace ronda::physics_test
