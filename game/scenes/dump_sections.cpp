@@ -12,15 +12,24 @@ namespace ronda {
 
 namespace {
 
+// Built member by member: nested brace lists of json values with temporary
+// strings are miscompiled by some g++ 12 builds at -O2.
 nlohmann::json Mission() {
   GameManager* gm = GameManager::Instance;
   if (!gm) return nullptr;
-  return {{"gameMode", gm->gameMode},       {"started", gm->isMissionStarted},
-          {"counter", gm->vehicleCount},    {"target", gm->vehicleMax},
-          {"clock", gm->timerMission},      {"money", gm->money},
-          {"bonus", gm->bonus},             {"point", gm->point},
-          {"success", gm->isMissionSuccess}, {"vehicleFilled", gm->isVehicleFilled},
-          {"vehicleID", gm->vehicleID}};
+  nlohmann::json j;
+  j["gameMode"] = gm->gameMode;
+  j["started"] = gm->isMissionStarted;
+  j["counter"] = gm->vehicleCount;
+  j["target"] = gm->vehicleMax;
+  j["clock"] = gm->timerMission;
+  j["money"] = gm->money;
+  j["bonus"] = gm->bonus;
+  j["point"] = gm->point;
+  j["success"] = gm->isMissionSuccess;
+  j["vehicleFilled"] = gm->isVehicleFilled;
+  j["vehicleID"] = gm->vehicleID;
+  return j;
 }
 
 std::string TextOf(const Ref<Text>& t) { return t ? t->text() : std::string(); }
@@ -30,39 +39,35 @@ bool Active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 nlohmann::json Hud() {
   UIManager* ui = UIManager::Instance;
   if (!ui) return nullptr;
-  std::string page = Active(ui->driverSimEffect)     ? "licence"
-                     : Active(ui->driverStuffEffect) ? "luggage"
-                     : Active(ui->driverAlcoholEffect) ? "alcohol"
+  nlohmann::json j;
+  j["mission"]["shown"] = Shown(ui->missionEffect);
+  j["mission"]["text"] = TextOf(ui->missionTxtEffect);
+  j["status"]["shown"] = Shown(ui->statusEffect);
+  j["status"]["text"] = TextOf(ui->statusTxtEffects[0]);
+  j["status"]["counter"] = TextOf(ui->statusTxtEffects[1]);
+  j["busted"]["shown"] = Shown(ui->statusBustedEffect);
+  j["busted"]["value"] = ui->statusBustedSliderEffect ? ui->statusBustedSliderEffect->value() : 0.0f;
+  j["win"]["shown"] = Shown(ui->winEffect);
+  j["win"]["title"] = TextOf(ui->winTittleEffect);
+  j["win"]["text"] = TextOf(ui->winDescEffect);
+  j["reward"]["shown"] = Active(ui->rewardEffect);
+  j["reward"]["availability"] = TextOf(ui->rewardTextContentEffect);
+  j["reward"]["countdown"] = TextOf(ui->rewardTextEffect);
+  j["raid"]["shown"] = Shown(ui->raidEffect);
+  j["raid"]["group"] = Active(ui->raidCheckEffect) ? "check" : Active(ui->raidAskEffect) ? "ask" : "";
+  const char* page = Active(ui->driverSimEffect)          ? "licence"
+                     : Active(ui->driverStuffEffect)      ? "luggage"
+                     : Active(ui->driverAlcoholEffect)    ? "alcohol"
                      : Active(ui->driverFinalCheckEffect) ? "final"
                                                           : "";
-  return {
-      {"mission", {{"shown", Shown(ui->missionEffect)}, {"text", TextOf(ui->missionTxtEffect)}}},
-      {"status",
-       {{"shown", Shown(ui->statusEffect)},
-        {"text", TextOf(ui->statusTxtEffects[0])},
-        {"counter", TextOf(ui->statusTxtEffects[1])}}},
-      {"busted",
-       {{"shown", Shown(ui->statusBustedEffect)},
-        {"value", ui->statusBustedSliderEffect ? ui->statusBustedSliderEffect->value() : 0.0f}}},
-      {"win",
-       {{"shown", Shown(ui->winEffect)},
-        {"title", TextOf(ui->winTittleEffect)},
-        {"text", TextOf(ui->winDescEffect)}}},
-      {"reward",
-       {{"shown", Active(ui->rewardEffect)},
-        {"availability", TextOf(ui->rewardTextContentEffect)},
-        {"countdown", TextOf(ui->rewardTextEffect)}}},
-      {"raid",
-       {{"shown", Shown(ui->raidEffect)},
-        {"group", Active(ui->raidCheckEffect) ? "check" : Active(ui->raidAskEffect) ? "ask" : ""}}},
-      {"driver",
-       {{"shown", Shown(ui->driverEffect)},
-        {"page", page},
-        {"final", TextOf(ui->driverFinalCheckText)},
-        {"alcohol", TextOf(ui->driverAlcoholText)}}},
-      {"penalty", {{"shown", Shown(ui->penaltyPanelEffect)}, {"text", TextOf(ui->penaltyText)}}},
-      {"driving", ui->isDrivingLayout},
-  };
+  j["driver"]["shown"] = Shown(ui->driverEffect);
+  j["driver"]["page"] = page;
+  j["driver"]["final"] = TextOf(ui->driverFinalCheckText);
+  j["driver"]["alcohol"] = TextOf(ui->driverAlcoholText);
+  j["penalty"]["shown"] = Shown(ui->penaltyPanelEffect);
+  j["penalty"]["text"] = TextOf(ui->penaltyText);
+  j["driving"] = ui->isDrivingLayout;
+  return j;
 }
 
 }  // namespace
