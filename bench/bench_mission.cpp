@@ -1,0 +1,66 @@
+// One frame of the career mission during a raid: the controller's clock and
+// rules, the look-at report with the HUD's raid panel, and the status panel.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/storage/app_paths.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/event_system_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/localization_manager.h"
+#include "game/duty/trigger_mission.h"
+#include "game/scenes/register.h"
+
+namespace ronda {
+namespace {
+
+struct RaidCity {
+  std::string dir;
+  World world;
+  RaidCity() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ronda-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    AppPaths::SetDataDir(dir);
+    AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
+    world.MakeCurrent();
+    RegisterGameScenes();
+    PlayerPrefs::SetInt("GameMode", 1);
+    world.LoadScene("city_1_scene");
+    world.StepFrames(2);
+    GameManager& gm = *GameManager::Instance;
+    auto* trigger = world.Find("TriggerRaid", true)->GetComponent<TriggerMission>();
+    trigger->missionTimer = 1e6f;
+    trigger->missionVehicle = 1000;
+    gm.OnPlayerTriggerMission(trigger, true);
+    gm.OnClick_RaidStartMission();
+    EventSystemManager::Instance->OnPlayerTriggerTraffic(5, true, true);
+    gm.OnClick_RaidMoveTraffic();
+    world.StepFrames(3);
+  }
+  ~RaidCity() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// What the game runs per frame for the mission and its HUD: the whole world
+// step of the city (controller, HUD, driver, triggers, UI layout) plus the
+// officer's look-at report of the stopped driver.
+void BM_Mission_Frame(benchmark::State& state) {
+  RaidCity city;
+  EventSystemManager& hub = *EventSystemManager::Instance;
+  for (auto _ : state) {
+    hub.OnPlayerTriggerTraffic(5, true, false);
+    city.world.Step(1.0f / 30.0f);
+  }
+  if (!GameManager::Instance->IsMissionStarted()) state.SkipWithError("the mission ended");
+}
+BENCHMARK(BM_Mission_Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ronda
+
+BENCHMARK_MAIN();
