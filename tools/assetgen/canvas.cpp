@@ -128,9 +128,10 @@ Shape Polygon(std::vector<Vec2> pts) {
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
   return [pts = std::move(pts), minX, minY, maxX, maxY](float x, float y) {
-    // Far outside the bounding box the box distance is close enough and much cheaper.
+    // Far outside the bounding box the box distance (a lower bound) is enough and
+    // much cheaper; far means beyond any outline or offset the generators use.
     float bx = std::max({minX - x, x - maxX, 0.0f}), by = std::max({minY - y, y - maxY, 0.0f});
-    if (bx > 4 || by > 4) return Len(bx, by);
+    if (bx > 48 || by > 48) return Len(bx, by);
     float d = 1e9f;
     bool inside = false;
     size_t n = pts.size();
