@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ronda {
@@ -305,6 +306,15 @@ void EventSystem::KeyDown(UIKey key) {
   Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKey(key); });
 }
 
+bool EventSystem::WantsTextInput() const {
+  GameObject* go = selected_.get();
+  if (!go || !go->activeInHierarchy()) return false;
+  if (auto* field = go->GetComponent<InputField>()) return field->isFocused();
+  for (const auto& c : go->components())
+    if (c->isActiveAndEnabled() && dynamic_cast<ITextInputHandler*>(c.get())) return true;
+  return false;
+}
+
 // --- taps ---------------------------------------------------------------------------
 
 bool EventSystem::ScreenCenterOf(const GameObject& go, Vector2& out) {
@@ -319,10 +329,13 @@ bool EventSystem::ScreenCenterOf(const GameObject& go, Vector2& out) {
 
 GameObject* EventSystem::TapAt(const Vector2& pos) {
   if (!enabled_) return nullptr;
-  PointerCancel(tapPointer_);
-  PointerDown(tapPointer_, pos);
-  Ref<GameObject> hit(pointers_[tapPointer_].data.pointerPressRaycast.gameObject);
-  PointerUp(tapPointer_, pos);
+  // A fresh finger per tap, so a click handler that taps again does not end this one.
+  int id = tapPointer_;
+  tapPointer_ = tapPointer_ >= 99999 ? 1000 : tapPointer_ + 1;
+  PointerDown(id, pos);
+  Ref<GameObject> hit(pointers_[id].data.pointerPressRaycast.gameObject);
+  PointerUp(id, pos);
+  pointers_.erase(id);
   return hit.get();
 }
 

@@ -38,6 +38,9 @@ class EventSystem : public WorldSystem {
   /// Typed text (UTF-8) and editing keys go to the selected object.
   void TextInput(const std::string& utf8);
   void KeyDown(UIKey key);
+  /// True while a focused text field waits for typing (the app turns on text
+  /// entry and keeps typed keys away from the game).
+  bool WantsTextInput() const;
 
   /// Presses and releases at the centre of the object's rectangle (what a finger
   /// would do). True when the press landed on the object or one of its children.
@@ -93,7 +96,7 @@ class EventSystem : public WorldSystem {
   int dragThreshold_ = 10;
   bool enabled_ = true;
   bool selecting_ = false;
-  int tapPointer_ = 1000;  // ids used by Tap, away from real fingers
+  int tapPointer_ = 1000;  // next id used by a tap, away from real fingers
 };
 
 /// Pointer events as bindable lists, for objects whose handlers are wired by a

@@ -245,8 +245,10 @@ TEST_F(EventSystemTest, TextInputReachesTheFocusedFieldOnly) {
   name->onEndEdit.Add(&ended, [&](const std::string& s) { ended.push_back(s); });
 
   events.TextInput("lost");  // nothing focused
+  EXPECT_FALSE(events.WantsTextInput());
   EXPECT_TRUE(events.Tap(name->gameObject()));
   EXPECT_TRUE(name->isFocused());
+  EXPECT_TRUE(events.WantsTextInput());
   events.TextInput("Budi");
   events.KeyDown(UIKey::Backspace);
   events.TextInput("i");
@@ -265,6 +267,7 @@ TEST_F(EventSystemTest, TextInputReachesTheFocusedFieldOnly) {
   // Tapping empty space drops the focus too.
   events.TapAt({1800, 1000});
   EXPECT_FALSE(other->isFocused());
+  EXPECT_FALSE(events.WantsTextInput());
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
