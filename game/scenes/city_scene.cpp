@@ -105,7 +105,7 @@ void BuildCityScene(World& world) {
     GameObject* car = Child(world, vehicles, "PoliceVehicle" + std::to_string(v), {0, 0, -10});
     car->SetTag("PlayerCar");
     setting->vehicleList.push_back(car);
-    setting->liveryNameList.push_back("police_" + std::to_string(v));
+    setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
 }
 

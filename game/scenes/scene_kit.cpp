@@ -209,8 +209,8 @@ UIManager* BuildCityHud(World& world) {
   ui->driverFinalCheckText = UIKit::Label(finalPage, "Result", V(0, 60), V(900, 400), "", 34);
   UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), "SELESAI",
                     [] { if (GM()) GM()->OnClick_RaidMissionClear(); });
-  for (int i = 0; i < 6; ++i) ui->driverPhotoSprites.push_back("Images/driver_" + std::to_string(i));
-  for (int i = 0; i < 10; ++i) ui->stuffSprites.push_back("Images/raid_stuff_" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) ui->driverPhotoSprites.push_back("Textures/Drivers/driver_" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) ui->stuffSprites.push_back("Textures/Items/item_" + std::to_string(i));
 
   // Penalty label.
   RectTransform* penalty = UIKit::Rect(canvas, "PenaltyLabel", V(0, 0), V(400, 60));

@@ -44,17 +44,17 @@ AudioClipPtr Sound(const std::string& name, float seconds, float freq, int kind)
 }  // namespace
 
 void LoadSounds(SoundManager& s) {
-  s.buttonClickSFX = Sound("button_click", 0.08f, 1800, 0);
-  s.rainAmbientSFX = Sound("rain_ambient", 1.0f, 0, 2);
-  s.bgmSFX = Sound("bgm", 2.0f, 220, 3);
-  s.winSFX = Sound("mission_win", 1.0f, 523, 1);
-  s.loseSFX = Sound("mission_lose", 1.0f, 196, 0);
-  s.tickSFX = Sound("tick", 0.05f, 2400, 0);
-  s.manDyingSFX = Sound("man_dying", 0.6f, 180, 1);
-  s.womenDyingSFX = Sound("women_dying", 0.6f, 320, 1);
+  s.buttonClickSFX = Sound("ui_click", 0.08f, 1800, 0);
+  s.rainAmbientSFX = Sound("rain_loop", 1.0f, 0, 2);
+  s.bgmSFX = Sound("bgm_loop", 2.0f, 220, 3);
+  s.winSFX = Sound("jingle_win", 1.0f, 523, 1);
+  s.loseSFX = Sound("jingle_lose", 1.0f, 196, 0);
+  s.tickSFX = Sound("ui_tick", 0.05f, 2400, 0);
+  s.manDyingSFX = Sound("man_die", 0.6f, 180, 1);
+  s.womenDyingSFX = Sound("woman_die", 0.6f, 320, 1);
   s.sirensSFX.clear();
   for (int i = 0; i < 6; ++i)
-    s.sirensSFX.push_back(Sound("siren_" + std::to_string(i), 1.0f, 600.0f + 120.0f * i, 3));
+    s.sirensSFX.push_back(Sound("car_sirine_" + std::to_string(i), 1.0f, 600.0f + 120.0f * i, 3));
 }
 
 }  // namespace ronda

@@ -24,7 +24,7 @@ class Sounds : public ::testing::Test {
 
 TEST_F(Sounds, MusicStartsWithTheManager) {
   tw.Frames(1);
-  EXPECT_TRUE(audio().IsPlaying("bgm"));
+  EXPECT_TRUE(audio().IsPlaying("bgm_loop"));
 }
 
 TEST_F(Sounds, EffectsOverlapAndNoneIsSilent) {
@@ -33,24 +33,24 @@ TEST_F(Sounds, EffectsOverlapAndNoneIsSilent) {
   sound->PlaySoundEffect(EffectSounds::CLICK);
   sound->PlaySoundEffect(EffectSounds::CLICK);
   sound->PlaySoundEffect(EffectSounds::NONE);
-  EXPECT_EQ(audio().CountPlaying("button_click"), 2);
+  EXPECT_EQ(audio().CountPlaying("ui_click"), 2);
   sound->PlaySoundEffect(EffectSounds::WOMEN_DIE);
-  EXPECT_TRUE(audio().IsPlaying("women_dying"));
+  EXPECT_TRUE(audio().IsPlaying("woman_die"));
   EXPECT_EQ(audio().events().size(), 3u);
   sound->PlayWinLoseSFX(false);
-  EXPECT_TRUE(audio().IsPlaying("mission_lose"));
+  EXPECT_TRUE(audio().IsPlaying("jingle_lose"));
   sound->PlayTickSFX();
-  EXPECT_TRUE(audio().IsPlaying("tick"));
+  EXPECT_TRUE(audio().IsPlaying("ui_tick"));
 }
 
 TEST_F(Sounds, SirenPreviewKeepsTheFirstIndex) {
   tw.Frames(1);
   sound->PlaySirenSFX(1);
-  EXPECT_TRUE(audio().IsPlaying("siren_1"));
+  EXPECT_TRUE(audio().IsPlaying("car_sirine_1"));
   EXPECT_EQ(sound->sirenIndex, 1);
   sound->PlaySirenSFX(3);  // switches, but the remembered index stays 1
-  EXPECT_TRUE(audio().IsPlaying("siren_3"));
-  EXPECT_FALSE(audio().IsPlaying("siren_1"));
+  EXPECT_TRUE(audio().IsPlaying("car_sirine_3"));
+  EXPECT_FALSE(audio().IsPlaying("car_sirine_1"));
   EXPECT_EQ(sound->sirenIndex, 1);
   sound->PlaySirenSFX(1);  // so tapping the first one stops the second
   EXPECT_FALSE(sound->sirenAudioSource->isPlaying());
@@ -63,14 +63,14 @@ TEST_F(Sounds, StopAllKeepsTheMusic) {
   sound->PlayAmbientSoundEffect(AmbientSounds::RAINY, true);
   sound->PlaySirenSFX(0);
   sound->SetWeatherVolume(0.25f);
-  EXPECT_TRUE(audio().IsPlaying("rain_ambient"));
+  EXPECT_TRUE(audio().IsPlaying("rain_loop"));
   EXPECT_FLOAT_EQ(sound->weatherAudioSource->volume(), 0.25f);
   sound->StopAllSound();
-  EXPECT_FALSE(audio().IsPlaying("rain_ambient"));
-  EXPECT_FALSE(audio().IsPlaying("siren_0"));
-  EXPECT_TRUE(audio().IsPlaying("bgm"));
+  EXPECT_FALSE(audio().IsPlaying("rain_loop"));
+  EXPECT_FALSE(audio().IsPlaying("car_sirine_0"));
+  EXPECT_TRUE(audio().IsPlaying("bgm_loop"));
   sound->PlayAmbientSoundEffect(AmbientSounds::SUNNY, true);
-  EXPECT_FALSE(audio().IsPlaying("rain_ambient"));
+  EXPECT_FALSE(audio().IsPlaying("rain_loop"));
 }
 
 }  // namespace

@@ -55,10 +55,10 @@ TEST_F(Hud, CounterPopsAndTicksOnlyWhenItChanges) {
   audio.ClearEvents();
   ui().UpdateStatusPanel(99, 0, 5);
   EXPECT_EQ(ui().counterPops, pops);
-  EXPECT_EQ(audio.CountEvents(AudioEventType::PlayOneShot, "tick"), 0);
+  EXPECT_EQ(audio.CountEvents(AudioEventType::PlayOneShot, "ui_tick"), 0);
   ui().UpdateStatusPanel(98, 1, 5);
   EXPECT_EQ(ui().counterPops, pops + 1);
-  EXPECT_EQ(audio.CountEvents(AudioEventType::PlayOneShot, "tick"), 1);
+  EXPECT_EQ(audio.CountEvents(AudioEventType::PlayOneShot, "ui_tick"), 1);
   EXPECT_EQ(T(ui().statusTxtEffects[1]), "1");
   // The pop: red and big at once, white and normal size when it is over.
   EXPECT_EQ(ui().statusTxtEffects[1]->color(), Color::Red());
@@ -103,13 +103,13 @@ TEST_F(Hud, DriverPagesShowTheDrawnDriver) {
   ui().EnableDriverPanel(&d, 0, true);
   EXPECT_TRUE(ui().driverSimEffect->activeSelf());
   EXPECT_FALSE(ui().driverStuffEffect->activeSelf());
-  EXPECT_EQ(ui().driverSimPhotos[0]->sprite(), "Images/driver_" + std::to_string(d.index));
+  EXPECT_EQ(ui().driverSimPhotos[0]->sprite(), "Textures/Drivers/driver_" + std::to_string(d.index));
   EXPECT_EQ(T(ui().driverSimTexts[0]), d.content);
   EXPECT_EQ(T(ui().driverSimTexts[1]), d.license);
   EXPECT_EQ(T(ui().driverSimTexts[2]), d.expDate);
   ui().EnableDriverPanel(&d, 1, true);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(ui().driverStuffImages[i]->sprite(), "Images/raid_stuff_" + std::to_string(d.itemIndex[i]));
+    EXPECT_EQ(ui().driverStuffImages[i]->sprite(), "Textures/Items/item_" + std::to_string(d.itemIndex[i]));
     EXPECT_EQ(T(ui().driverStuffTexts[i]), d.itemName[i]);
   }
   ui().EnableDriverPanel(&d, 2, true);
