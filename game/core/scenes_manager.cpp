@@ -29,6 +29,11 @@ void ScenesManager::Awake() {
   }
   Instance = this;
   if (fadeScreenUI && !fadeCanvas) fadeCanvas = fadeScreenUI->GetComponent<CanvasGroup>();
+  // Set here rather than at Start, which comes after the scene-loaded
+  // notification that may show the waiting overlay.
+  if (loadingUI) loadingUI->SetActive(false);
+  if (fadeScreenUI) fadeScreenUI->SetActive(true);
+  if (waitingUI) waitingUI->SetActive(false);
 }
 
 void ScenesManager::OnDestroy() {
@@ -40,9 +45,6 @@ void ScenesManager::OnEnable() { world().sceneLoaded.Add(this, &ScenesManager::O
 void ScenesManager::OnDisable() { world().sceneLoaded.Remove(this, &ScenesManager::OnSceneLoaded); }
 
 void ScenesManager::Start() {
-  if (loadingUI) loadingUI->SetActive(false);
-  if (fadeScreenUI) fadeScreenUI->SetActive(true);
-  if (waitingUI) waitingUI->SetActive(false);
   if (sceneName.empty()) sceneName = world().activeScene().name();
 }
 

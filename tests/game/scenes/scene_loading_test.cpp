@@ -6,6 +6,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_types.h"
 #include "game/core/scenes_manager.h"
 #include "game/scenes/register.h"
 #include "tests/game/support/mission_rig.h"
@@ -109,6 +110,34 @@ TEST_F(Scenes, MenuButtonGoesBackToTheGarageOffline) {
   ASSERT_TRUE(Tap("MainMenu"));
   tw.Frames(3);
   EXPECT_EQ(Active(), "garage_scene");
+}
+
+TEST_F(Scenes, OnlineTheMenuButtonDisconnectsFirst) {
+  Load("city_1_scene");
+  PlayerPrefs::SetInt("Multiplayer", 1);
+  OnlineState::connectedAndReady = [] { return true; };
+  int disconnects = 0;
+  ScenesManager::disconnectAndLoadGarage = [&] { ++disconnects; };
+  ASSERT_TRUE(Tap("MainMenu"));
+  tw.Frames(3);
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_EQ(Active(), "city_1_scene");  // the connection loads the garage once it is closed
+  EXPECT_TRUE(ScenesManager::Instance->loadingUI->activeSelf());
+  ScenesManager::disconnectAndLoadGarage = nullptr;
+  OnlineState::connectedAndReady = nullptr;
+}
+
+TEST_F(Scenes, OnlineTheCareerControllerStandsDown) {
+  PlayerPrefs::SetInt("Multiplayer", 1);
+  OnlineState::connectedAndReady = [] { return true; };
+  Load("city_1_scene");
+  OnlineState::connectedAndReady = nullptr;
+  GameObject* controller = tw.world.Find("GameManager", true);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->activeSelf());
+  for (int mode = 0; mode < 5; ++mode)
+    EXPECT_FALSE(tw.world.Find("HUDMission" + std::to_string(mode), true)->activeSelf());
+  EXPECT_TRUE(ScenesManager::Instance->waitingUI->activeSelf());  // until the match is set up
 }
 
 TEST_F(Scenes, FadesEndClear) {
