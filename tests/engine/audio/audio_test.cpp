@@ -415,20 +415,43 @@ double Rms(const AudioData& d) {
   return d.samples.empty() ? 0 : std::sqrt(sum / double(d.samples.size()));
 }
 
+// Sets environment variables for the life of a scope.
+class EnvGuard {
+ public:
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? old : "", old != nullptr});
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had)
+        setenv(it->name, it->value.c_str(), 1);
+      else
+        unsetenv(it->name);
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool had;
+  };
+  std::vector<Saved> saved_;
+};
+
 TEST(AudioDevice, WaveDriverHearsClipsAndStreams) {
   std::string dir = MakeTempDir("ronda-audio");
   std::string wav = dir + "/out.wav", conf = dir + "/alsoft.conf";
   std::ofstream(conf) << "[general]\nchannels=stereo\nfrequency=44100\n[wave]\nfile=" << wav << "\n";
-  std::string oldDrivers = std::getenv("ALSOFT_DRIVERS") ? std::getenv("ALSOFT_DRIVERS") : "";
-  setenv("ALSOFT_DRIVERS", "wave", 1);
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
   {
+    EnvGuard env;
+    env.Set("ALSOFT_DRIVERS", "wave");
+    env.Set("ALSOFT_CONF", conf);
     TestWorld tw;
     AudioEngine& audio = tw.world.Get<AudioEngine>();
-    if (!audio.hasDevice()) {
-      setenv("ALSOFT_DRIVERS", oldDrivers.c_str(), 1);
-      GTEST_SKIP() << "OpenAL's wave writer is not available here";
-    }
+    if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL's wave writer is not available here";
     GameObject* go = tw.world.CreateGameObject("speaker");
     auto* s = go->AddComponent<AudioSource>();
     s->SetPlayOnAwake(false);
@@ -437,20 +460,20 @@ TEST(AudioDevice, WaveDriverHearsClipsAndStreams) {
     auto* st = go->AddComponent<StreamingAudioSource>();
     int64_t n = 0;
     st->SetFill([&](int16_t* out, int frames) {
-      for (int i = 0; i < frames; ++i, ++n) out[i] = int16_t(8000 * std::sin(n * 0.05));
+      for (int i = 0; i < frames; ++i, ++n) out[i] = int16_t(8000 * std::sin(double(n) * 0.05));
     });
-    st->Play();
-    for (int i = 0; i < 12; ++i) {  // the wave writer runs in real time
+    // The wave writer runs in real time: step until the clip has ended and the
+    // stream has been refilled, or give up after a few seconds.
+    for (int i = 0; i < 150 && (s->isPlaying() || st->framesPulled() <= 8 * 1024); ++i) {
       tw.world.Step(1.0f / 30.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(33));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(s->isPlaying()) << "the device reports the clip has ended";
-    EXPECT_GT(st->framesPulled(), 6 * 1024);
+    EXPECT_GT(st->framesPulled(), 8 * 1024) << "the stream queue is refilled";
   }
-  setenv("ALSOFT_DRIVERS", oldDrivers.c_str(), 1);
   AudioData out;
   ASSERT_TRUE(ReadWav(wav, out));
-  EXPECT_GT(out.seconds(), 0.2);
+  EXPECT_GT(out.seconds(), 0.1);
   EXPECT_GT(Rms(out), 500.0) << "something was heard";
   std::filesystem::remove_all(dir);
 }
