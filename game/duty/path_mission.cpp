@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 
@@ -9,13 +11,20 @@ namespace ronda {
 
 void PathMission::OnEnable() {
   EventSystemManager::onPlayerTriggerLinePath.Add(this, &PathMission::OnPlayerTriggerLinePath);
+  if (!line) line = GetComponent<LineRenderer>();
+  if (!meshRenderer) meshRenderer = GetComponent<MeshRenderer>();
   newPositionCount = int(listPositions.size());
   newPositions.assign(size_t(newPositionCount), Vec3::zero);
   lineCounter = 0;
   for (int i = 0; i < newPositionCount; ++i) {
     if (GameObject* wp = listPositions[size_t(i)].get()) {
+      if (auto* mesh = wp->GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
       newPositions[size_t(i)] = wp->transform().position();
     }
+  }
+  if (line) {
+    line->SetWidth(lineWidth);
+    line->SetPositions(newPositions);
   }
   transform().SetLocalEulerAngles({90, 0, 0});
 }
@@ -41,6 +50,7 @@ void PathMission::Update() {
     if (wp < listPositions.size() && listPositions[wp])
       newPositions[size_t(i)] = listPositions[wp]->transform().position();
   }
+  if (line) line->SetPositions(newPositions);
 }
 
 }  // namespace ronda

@@ -11,6 +11,8 @@
 namespace ronda {
 
 class GameObject;
+class LineRenderer;
+class MeshRenderer;
 
 class PathMission : public Component {
  public:
@@ -21,6 +23,9 @@ class PathMission : public Component {
   /// The line's points (what the line renderer draws).
   std::vector<Vector3> newPositions;
   Vector3 targetPosition{0, 0, 0};
+  /// The line renderer on the same object (found when enabled).
+  Ref<LineRenderer> line;
+  Ref<MeshRenderer> meshRenderer;
   bool showGizmo = true;
   float gizmoSize = 0.1f;
   Color gizmoColor = Color::Blue();

@@ -4,6 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
@@ -193,9 +195,11 @@ class Route : public Triggers {
   Route() {
     GameObject* lineGo = tw.world.CreateGameObject("Line");
     lineGo->SetActive(false);
+    renderer = lineGo->AddComponent<LineRenderer>();
     line = lineGo->AddComponent<PathMission>();
     for (int i = 0; i < 4; ++i) {
       GameObject* wp = tw.world.CreateGameObject("WP" + std::to_string(i));
+      wp->AddComponent<MeshRenderer>();
       wp->transform().SetPosition({0, 0, 10.0f * (i + 1)});
       line->listPositions.push_back(wp);
       checkpoints.push_back(tw.world.CreateGameObject("CP" + std::to_string(i))->AddComponent<PathTrigger>());
@@ -207,6 +211,7 @@ class Route : public Triggers {
     gm->vehicleMax = 5;
   }
   PathMission* line;
+  LineRenderer* renderer;
   std::vector<PathTrigger*> checkpoints;
 };
 
@@ -216,6 +221,8 @@ TEST_F(Route, LineStartsAheadOfTheCarThroughTheRemainingWaypoints) {
   EXPECT_EQ(line->newPositions[0], Vector3(0, 0, 2));  // 2 units ahead of the car
   EXPECT_EQ(line->newPositions[1], Vector3(0, 0, 20));
   EXPECT_EQ(line->lineCounter, 0);
+  EXPECT_EQ(renderer->positions(), line->newPositions);
+  EXPECT_FALSE(line->listPositions[0]->GetComponent<MeshRenderer>()->enabled());  // waypoint marks hidden
 }
 
 TEST_F(Route, ACheckpointCountsOnceAndOutOfOrderDropsTheFirstRemainingPoint) {
