@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
@@ -168,6 +169,15 @@ TEST_F(Scenes, FakeLoadingClimbsToAHundred) {
   EXPECT_EQ(sm->ProgressText(), "Memuat 50%");
   tw.Frames(60);
   EXPECT_EQ(sm->ProgressText(), "Memuat 100%");
+}
+
+TEST_F(Scenes, EscapeQuits) {
+  Load("garage_scene");
+  Log::ClearTail();
+  Input::Get().SetKey(KeyCode::Escape, true);
+  tw.Frames(1);
+  EXPECT_TRUE(tw.world.quitRequested());
+  EXPECT_TRUE(Log::Contains("Quit app"));
 }
 
 TEST_F(Scenes, WaitingOverlay) {
