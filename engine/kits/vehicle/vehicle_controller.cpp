@@ -174,25 +174,31 @@ void VehicleController::FixedUpdate() {
     bool grounded = wc->isGrounded() && wc->GetGroundHit(hit);
     float peakSlip = wc->forwardFriction().extremumSlip;
 
-    // Anti-lock: ease off a wheel sliding past the tyre's peak, come back quickly.
+    // The grip this tyre has at its peak: more brake or drive than that only
+    // makes it slide, so anti-lock and traction control hold the force just under it.
+    const WheelFrictionCurve& ff = wc->forwardFriction();
+    float grip = grounded ? hit.force * ff.extremumValue * ff.stiffness * 0.97f : 0.0f;
+
     float brakeForce = brake * maxBrakeForce;
-    if (antiLock && brakeForce > 0 && grounded && speedAbs > 2.0f &&
-        std::fabs(hit.forwardSlip) > peakSlip * 1.1f) {
-      absScale_[i] = std::max(0.2f, absScale_[i] * 0.7f);
+    if (antiLock && brakeForce > 0 && grounded && speedAbs > 1.0f) {
+      // Back off further while the wheel still slides past the peak.
+      if (std::fabs(hit.forwardSlip) > peakSlip * 1.25f) absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
+      else absScale_[i] = std::min(1.0f, absScale_[i] + 0.1f);
+      brakeForce = std::min(brakeForce, grip * absScale_[i]);
     } else {
-      absScale_[i] = std::min(1.0f, absScale_[i] + 0.15f);
+      absScale_[i] = 1.0f;
     }
-    brakeForce *= absScale_[i];
     if (w.handbrake) brakeForce = std::max(brakeForce, handbrake * handbrakeForce);
     wc->SetBrakeTorque(brakeForce * wc->radius());
 
     float torque = w.drive ? perWheel : 0.0f;
-    if (tractionControl && torque != 0 && grounded && std::fabs(hit.forwardSlip) > peakSlip * 1.2f) {
-      tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
-    } else {
-      tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
+    if (tractionControl && torque != 0 && grounded) {
+      if (std::fabs(hit.forwardSlip) > peakSlip * 1.25f) tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
+      else tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
+      float cap = grip * wc->radius() * tcsScale_[i];
+      torque = Mathf::Clamp(torque, -cap, cap);
     }
-    wc->SetMotorTorque(torque * tcsScale_[i]);
+    wc->SetMotorTorque(torque);
     wc->SetSteerAngle(w.steer ? steerAngle_ : 0.0f);
   }
 

@@ -1,0 +1,49 @@
+#include "game/vehicles/livery_control.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/game_types.h"
+#include "game/vehicles/carrier_control.h"
+
+namespace ronda {
+
+void LiveryControl::Awake() {
+  if (current && current != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  current = this;
+}
+
+void LiveryControl::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+void LiveryControl::Start() {
+  for (size_t i = 0; i < keys.size() && i < values.size(); ++i) liveryNameList[keys[i]] = values[i];
+}
+
+void LiveryControl::LoadLiveryByIndex(int liveryIndex) {
+  int v = PlayerPrefs::GetInt("SelectedVehicle", 0);
+  auto name = liveryNameList.find(v);
+  if (name == liveryNameList.end()) return;
+  std::string textureName = name->second + "_" + std::to_string(liveryIndex);
+  std::string resource = "Textures/" + textureName;
+  if (Resources::FindFile(resource, {".png", ".jpg", ".jpeg"}).empty()) return;
+
+  GameObject* vehicle = nullptr;
+  if (shopVehicle) {
+    vehicle = shopVehicle(v);
+  } else if (CarrierControl::current && v >= 0 && v < int(CarrierControl::current->vehicleList.size())) {
+    vehicle = CarrierControl::current->vehicleList[size_t(v)].get();
+  }
+  if (!vehicle) return;
+  auto* target = vehicle->GetComponentInChildren<ILiveryTarget>(true);
+  if (!target) return;
+  Log::Info("Texture Name: " + textureName);
+  target->SetLivery(resource);
+}
+
+}  // namespace ronda
