@@ -19,7 +19,7 @@ namespace {
 constexpr int kTrafficVehicles = 21;  // traffic vehicle ids 0..20
 constexpr int kPlayerVehicles = 30;
 
-struct TriggerSpec {
+struct TriggerPlacement {
   const char* name;
   Vector3 position;
   float timer;
@@ -27,7 +27,7 @@ struct TriggerSpec {
 };
 
 // Mission time and target per mode.
-constexpr TriggerSpec kTriggers[GameModes::Count] = {
+constexpr TriggerPlacement kTriggers[GameModes::Count] = {
     {"TriggerTraffic", {40, 0, 0}, 120, 20},
     {"TriggerRaid", {0, 0, 60}, 300, 5},
     {"TriggerEscort", {-40, 0, 0}, 240, 3},
@@ -41,11 +41,11 @@ GameObject* Child(World& world, GameObject* parent, const std::string& name, Vec
   return go;
 }
 
-TriggerMission* BuildTrigger(World& world, GameObject* group, const TriggerSpec& spec) {
-  GameObject* go = Child(world, group, spec.name, spec.position);
+TriggerMission* BuildTrigger(World& world, GameObject* group, const TriggerPlacement& place) {
+  GameObject* go = Child(world, group, place.name, place.position);
   auto* tm = go->AddComponent<TriggerMission>();
-  tm->missionTimer = spec.timer;
-  tm->missionVehicle = spec.target;
+  tm->missionTimer = place.timer;
+  tm->missionVehicle = place.target;
   tm->arrowT1 = Child(world, go, "ArrowT1", {0, 3, 0});
   tm->arrowT2 = Child(world, go, "ArrowT2", {0, 3, 0});
   tm->bound = Child(world, go, "Bound");
