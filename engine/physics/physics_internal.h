@@ -181,6 +181,14 @@ struct WorldImpl {
                const btVector3& normal, float distance, int triangle) const;
 };
 
+/// A ray through the world, exact for boxes, spheres and capsules.
+void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb);
+
+/// A convex shape swept through the world (large boxes cut to the swept region).
+void CastShape(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& cb);
+
 /// The world impl of a component's world, made on demand.
 WorldImpl& ImplOf(const Component& c);
 /// The impl if the component's world already has physics, else null.

@@ -207,7 +207,7 @@ bool WorldImpl::WalkableBelow(const CharacterHit& hit, float cosLimit,
   cb.filter = filter;
   cb.from = ToBt(origin);
   cb.to = ToBt(origin - Vec3::up * 0.1f);
-  dyn->rayTest(cb.from, cb.to, cb);
+  CastRay(*dyn, cb.from, cb.to, cb);
   return cb.best.object && cb.best.normal.y() >= cosLimit;
 }
 
@@ -258,7 +258,7 @@ CollisionFlags WorldImpl::MoveCharacter(CharacterController& cc, const Vector3& 
     cb.approachOnly = true;
     btTransform from = MakeBt(p + offset, Quat::identity);
     btTransform to = MakeBt(p + offset + dir * cast, Quat::identity);
-    dyn->convexSweepTest(shape, from, to, cb, 0.0f);
+    CastShape(*dyn, *shape, from, to, cb);
     if (!cb.best.object) {
       p += motion;
       return dist;
@@ -403,7 +403,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   cb.filter = {layerMask, w.ResolveTriggers(triggers) != 0, 0, false, 0, &w};
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + d * len);
-  w.dyn->rayTest(cb.from, cb.to, cb);
+  physics_detail::CastRay(*w.dyn, cb.from, cb.to, cb);
   if (!cb.best.object) return false;
   if (hit) {
     btVector3 p = cb.from.lerp(cb.to, cb.best.fraction);
@@ -427,7 +427,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   cb.all = true;
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + d * len);
-  w.dyn->rayTest(cb.from, cb.to, cb);
+  physics_detail::CastRay(*w.dyn, cb.from, cb.to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
   for (const auto& h : cb.hits) {
@@ -452,8 +452,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   cb.filter = {layerMask, w.ResolveTriggers(triggers) != 0, 0, false, 0, &w};
   cb.direction = ToBt(d);
   cb.approachOnly = true;
-  w.dyn->convexSweepTest(&sphere, physics_detail::MakeBt(origin, Quat::identity),
-                         physics_detail::MakeBt(origin + d * len, Quat::identity), cb, 0.0f);
+  physics_detail::CastShape(*w.dyn, sphere, physics_detail::MakeBt(origin, Quat::identity),
+                            physics_detail::MakeBt(origin + d * len, Quat::identity), cb);
   if (!cb.best.object) return false;
   if (hit)
     w.FillHit(*hit, *InfoOf(cb.best.object), cb.best.collider, cb.point, cb.best.normal,

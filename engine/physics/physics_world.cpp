@@ -737,12 +737,10 @@ void Deliver(Collider& self, F&& call) {
     targets[1] = &rb->gameObject();
   for (GameObject* go : targets) {
     if (!go) continue;
+    // A callback may destroy the object or add components to it.
     Ref<GameObject> keep(go);
-    const auto& comps = go->components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-      if (!keep || !go->activeInHierarchy()) break;
-      call(*comps[i]);
-    }
+    for (size_t i = 0; keep && go->activeInHierarchy() && i < go->components().size(); ++i)
+      call(*go->components()[i]);
   }
 }
 

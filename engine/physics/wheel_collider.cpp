@@ -162,7 +162,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
   ray.layer = w.gameObject().layer();
   ray.world = this;
   btVector3 from = ToBt(center), to = ToBt(center - up * (travel + r));
-  dyn->rayTest(from, to, ray);
+  CastRay(*dyn, from, to, ray);
 
   auto spinFree = [&]() {
     float omega = w.omega_ + (w.motorTorque_ - w.wheelDampingRate_ * w.omega_) / inertia * dt;

@@ -129,7 +129,7 @@ TEST(Queries, SphereCastAndOverlaps) {
   ASSERT_TRUE(Physics::SphereCast({2.3f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::AllLayers,
                                   QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name(), "Wall0");
-  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.25f - 0.09f), 0.05f);
+  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.25f - 0.09f), 0.01f);
 
   auto found = Physics::OverlapSphere({0, 0, 7.5f}, 1.95f);
   EXPECT_TRUE(found.empty());

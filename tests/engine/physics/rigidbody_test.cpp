@@ -134,3 +134,32 @@ TEST(Rigidbody, CentreOfMassAndPointVelocity) {
 
 }  // namespace
 }  // namespace ronda::physics_test
+
+namespace ronda::physics_test {
+namespace {
+
+// The same scene stepped twice from scratch ends in exactly the same state.
+TEST(Rigidbody, SimulationIsDeterministic) {
+  auto run = [] {
+    TestWorld tw;
+    Floor(tw.world);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+      Rigidbody* rb = DynamicBox(tw.world, "Crate", {float(i % 3) * 0.6f, 1.0f + float(i), 0.3f * float(i % 2)});
+      rb->AddTorque({0.5f, float(i), 0}, ForceMode::VelocityChange);
+      bodies.push_back(rb);
+    }
+    Steps(tw, 200);
+    std::vector<float> state;
+    for (Rigidbody* rb : bodies) {
+      Vector3 p = rb->transform().position();
+      Quaternion q = rb->transform().rotation();
+      state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return state;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace ronda::physics_test
