@@ -172,19 +172,26 @@ void VehicleController::FixedUpdate() {
     if (!wc) continue;
     WheelHit hit;
     bool grounded = wc->isGrounded() && wc->GetGroundHit(hit);
-    float peakSlip = wc->forwardFriction().extremumSlip;
 
     // The grip this tyre has at its peak: more brake or drive than that only
     // makes it slide, so anti-lock and traction control hold the force just under it.
     const WheelFrictionCurve& ff = wc->forwardFriction();
     float grip = grounded ? hit.force * ff.extremumValue * ff.stiffness * 0.97f : 0.0f;
+    // The wheel takes a torque for a whole physics step before the tyre
+    // answers, so a torque that changes its rim speed by more than about half
+    // the ground speed in one step makes the tyre slide: keep under that too.
+    float inertia = 0.5f * wc->mass() * wc->radius() * wc->radius();
+    float groundSpeed = std::max(std::fabs(glm::dot(velocity, forward)), 1.0f);
+    float stepCap = 0.45f * groundSpeed * inertia / (dt * wc->radius());
+    // Nearly at rest the tyre holds like static friction whatever the wheel does.
+    float staticGrip = Mathf::Clamp01(1.0f - std::fabs(glm::dot(velocity, forward)) / 1.5f);
+    stepCap = std::max(stepCap, grip * wc->radius() * staticGrip);
 
     float brakeForce = brake * maxBrakeForce;
     if (antiLock && brakeForce > 0 && grounded && speedAbs > 1.0f) {
-      // Back off further while the wheel still slides past the peak.
-      if (std::fabs(hit.forwardSlip) > peakSlip * 1.25f) absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
+      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
       else absScale_[i] = std::min(1.0f, absScale_[i] + 0.1f);
-      brakeForce = std::min(brakeForce, grip * absScale_[i]);
+      brakeForce = std::min({brakeForce, grip * absScale_[i], stepCap / wc->radius() + grip * 0.5f});
     } else {
       absScale_[i] = 1.0f;
     }
@@ -193,9 +200,9 @@ void VehicleController::FixedUpdate() {
 
     float torque = w.drive ? perWheel : 0.0f;
     if (tractionControl && torque != 0 && grounded) {
-      if (std::fabs(hit.forwardSlip) > peakSlip * 1.25f) tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
+      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
       else tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
-      float cap = grip * wc->radius() * tcsScale_[i];
+      float cap = std::min(grip * wc->radius(), stepCap) * tcsScale_[i];
       torque = Mathf::Clamp(torque, -cap, cap);
     }
     wc->SetMotorTorque(torque);

@@ -71,19 +71,19 @@ class VehicleController : public Component {
 
   /// Engine torque curve (rpm ascending); between points it is linear.
   std::vector<TorquePoint> torqueCurve = {
-      {800, 180}, {2000, 250}, {3500, 290}, {4800, 280}, {6000, 240}, {6800, 200}};
+      {800, 200}, {2000, 280}, {3500, 320}, {4800, 310}, {6000, 270}, {6800, 220}};
   float idleRpm = 800.0f;
   float maxRpm = 6800.0f;
   /// Forward gear ratios (first gear first) and the reverse ratio (positive).
   std::vector<float> gearRatios = {3.4f, 2.1f, 1.5f, 1.15f, 0.92f, 0.76f};
   float reverseRatio = 3.2f;
-  float finalDriveRatio = 3.9f;
+  float finalDriveRatio = 4.1f;
   /// Drivetrain efficiency (0..1).
   float drivetrainEfficiency = 0.85f;
   float shiftUpRpm = 6000.0f;
   float shiftDownRpm = 2600.0f;
   /// Seconds without drive during a gear change.
-  float shiftTime = 0.25f;
+  float shiftTime = 0.2f;
 
   /// Centre of mass in the body's local space (low keeps the car on its wheels).
   Vector3 centerOfMass{0, 0.2f, 0};
