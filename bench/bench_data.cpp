@@ -4,6 +4,7 @@
 
 #include "engine/storage/app_paths.h"
 #include "game/core/data_manager.h"
+#include "engine/resources/resources.h"
 #include "game/core/json_helper.h"
 #include "game/core/localization_manager.h"
 
@@ -15,7 +16,7 @@ void BM_Data_LoadTables(benchmark::State& state) {
   size_t entries = 0;
   for (auto _ : state) {
     std::string text;
-    LoadTextResource("Datas/Localization", text);
+    Resources::LoadText("Datas/Localization", text);
     std::vector<LocalizedMap> maps = ParseLocalizationColumns(text, {"en", "id"});
     DataManager::LoadTables();
     entries = maps[0].size() + maps[1].size() + DataManager::RankDatas.size() + DataManager::CarDatas.size();

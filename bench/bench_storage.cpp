@@ -45,12 +45,12 @@ BENCHMARK(BM_Prefs_SetInt)->Unit(benchmark::kMicrosecond);
 
 // Decoding a 512 x 512 livery picture from PNG.
 static void BM_Image_DecodePng512(benchmark::State& state) {
-  Image image{512, 512, 4, {}};
+  ImageData image{512, 512, 4, {}};
   image.pixels.resize(512 * 512 * 4);
   for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 7 ^ i >> 9);
   std::vector<uint8_t> png;
   EncodePng(image, png);
-  Image out;
+  ImageData out;
   for (auto _ : state) benchmark::DoNotOptimize(DecodeImage(png.data(), png.size(), out));
 }
 BENCHMARK(BM_Image_DecodePng512)->Unit(benchmark::kMillisecond);

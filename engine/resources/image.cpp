@@ -33,7 +33,7 @@ bool IsJpg(const uint8_t* p, size_t n) {
   return n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF;
 }
 
-bool CheckEncodable(const Image& image, std::string* error) {
+bool CheckEncodable(const ImageData& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide)
     return Fail(error, "bad picture size " + std::to_string(image.width) + "x" +
                            std::to_string(image.height));
@@ -57,7 +57,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 
 }  // namespace
 
-bool DecodeImage(const void* data, size_t size, Image& out, std::string* error) {
+bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (!bytes || size == 0) return Fail(error, "no image data");
   if (!IsPng(bytes, size) && !IsJpg(bytes, size)) return Fail(error, "not a PNG or JPG picture");
@@ -77,7 +77,7 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string* error) 
   return true;
 }
 
-bool LoadImageFile(const std::string& path, Image& out, std::string* error) {
+bool LoadImageFile(const std::string& path, ImageData& out, std::string* error) {
   std::string bytes;
   if (!ReadFile(path, bytes)) return Fail(error, "cannot read " + path);
   if (!DecodeImage(bytes.data(), bytes.size(), out, error)) {
@@ -87,7 +87,7 @@ bool LoadImageFile(const std::string& path, Image& out, std::string* error) {
   return true;
 }
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string* error) {
+bool EncodePng(const ImageData& image, std::vector<uint8_t>& out, std::string* error) {
   if (!CheckEncodable(image, error)) return false;
   out.clear();
   if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, image.channels,
@@ -96,7 +96,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string* error
   return true;
 }
 
-bool EncodeJpg(const Image& image, std::vector<uint8_t>& out, int quality, std::string* error) {
+bool EncodeJpg(const ImageData& image, std::vector<uint8_t>& out, int quality, std::string* error) {
   if (!CheckEncodable(image, error)) return false;
   out.clear();
   if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, image.channels,
@@ -105,12 +105,12 @@ bool EncodeJpg(const Image& image, std::vector<uint8_t>& out, int quality, std::
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const ImageData& image, std::string* error) {
   std::vector<uint8_t> bytes;
   return EncodePng(image, bytes, error) && WriteBytes(path, bytes, error);
 }
 
-bool WriteJpg(const std::string& path, const Image& image, int quality, std::string* error) {
+bool WriteJpg(const std::string& path, const ImageData& image, int quality, std::string* error) {
   std::vector<uint8_t> bytes;
   return EncodeJpg(image, bytes, quality, error) && WriteBytes(path, bytes, error);
 }

@@ -9,7 +9,7 @@ namespace ronda {
 
 /// Decoded pictures are always RGBA8 (channels 4); rows run top to bottom.
 /// Encoders also take 1 (grey), 2 (grey + alpha) and 3 (RGB) channels.
-struct Image {
+struct ImageData {
   int width = 0;
   int height = 0;
   int channels = 4;
@@ -20,16 +20,16 @@ struct Image {
 
 /// PNG or JPG content, whatever the file was called. False (with a reason) on
 /// anything else, on damaged data and on pictures over 16384 pixels a side.
-bool DecodeImage(const void* data, size_t size, Image& out, std::string* error = nullptr);
-bool LoadImageFile(const std::string& path, Image& out, std::string* error = nullptr);
+bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error = nullptr);
+bool LoadImageFile(const std::string& path, ImageData& out, std::string* error = nullptr);
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string* error = nullptr);
+bool EncodePng(const ImageData& image, std::vector<uint8_t>& out, std::string* error = nullptr);
 /// `quality` 1..100; alpha is dropped.
-bool EncodeJpg(const Image& image, std::vector<uint8_t>& out, int quality = 75,
+bool EncodeJpg(const ImageData& image, std::vector<uint8_t>& out, int quality = 75,
                std::string* error = nullptr);
 /// Encode and replace the file atomically.
-bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
-bool WriteJpg(const std::string& path, const Image& image, int quality = 75,
+bool WritePng(const std::string& path, const ImageData& image, std::string* error = nullptr);
+bool WriteJpg(const std::string& path, const ImageData& image, int quality = 75,
               std::string* error = nullptr);
 
 }  // namespace ronda

@@ -92,7 +92,7 @@ bool Resources::LoadJson(const std::string& name, nlohmann::json& out, std::stri
   return true;
 }
 
-bool Resources::LoadImage(const std::string& name, Image& out, std::string* error) {
+bool Resources::LoadImage(const std::string& name, ImageData& out, std::string* error) {
   const std::string path = FindFile(name, kImageExtensions);
   if (path.empty()) return Fail(error, Missing(name));
   return LoadImageFile(path, out, error);

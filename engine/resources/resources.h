@@ -17,7 +17,7 @@ class Resources {
   static bool LoadText(const std::string& name, std::string& text, std::string* error = nullptr);
   static bool LoadJson(const std::string& name, nlohmann::json& out, std::string* error = nullptr);
   /// Pictures (.png .jpg .jpeg), decoded to RGBA8.
-  static bool LoadImage(const std::string& name, Image& out, std::string* error = nullptr);
+  static bool LoadImage(const std::string& name, ImageData& out, std::string* error = nullptr);
   /// Sounds (.wav).
   static bool LoadAudio(const std::string& name, AudioData& out, std::string* error = nullptr);
 

@@ -37,7 +37,6 @@ json ToRecord(const CarData& c) { return {{"name", c.name}, {"price", c.price}, 
 
 }  // namespace
 
-bool LoadTextResource(const std::string& name, std::string& text) { return Resources::LoadText(name, text); }
 
 std::string JsonHelper::WrapArray(const std::string& json) { return "{ \"items\": " + json + "}"; }
 
@@ -65,7 +64,7 @@ template <class T> std::vector<T> JsonHelper::FromJson(const std::string& json) 
 
 template <class T> std::vector<T> JsonHelper::LoadData(const std::string& name) {
   std::string text;
-  if (!LoadTextResource("Datas/" + name, text)) {
+  if (!Resources::LoadText("Datas/" + name, text)) {
     Log::Error("Table \"Datas/" + name + "\" not found");
     return {};
   }

@@ -9,9 +9,6 @@
 
 namespace ronda {
 
-/// The text of a read-only resource such as "Datas/RankData"; false when missing.
-bool LoadTextResource(const std::string& name, std::string& text);
-
 class JsonHelper {
  public:
   /// Records of the text resource "Datas/" + name; empty (logged) when it is

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/resources/resources.h"
 #include "game/core/json_helper.h"
 
 namespace ronda {
@@ -122,7 +123,7 @@ void LocalizationManager::OnDestroy() {
 
 void LocalizationManager::Init() {
   std::string text;
-  if (!LoadTextResource("Datas/Localization", text)) Log::Error("Localization table \"Datas/Localization\" not found");
+  if (!Resources::LoadText("Datas/Localization", text)) Log::Error("Localization table \"Datas/Localization\" not found");
   InitFromText(text);
 }
 

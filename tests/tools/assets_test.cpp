@@ -62,7 +62,7 @@ TEST_F(GeneratedAssets, EveryManifestNameExistsAndDecodes) {
       f.read(reinterpret_cast<char*>(magic), 4);
       EXPECT_TRUE(magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0) << "a TrueType file";
     } else {
-      Image img;
+      ImageData img;
       ASSERT_TRUE(Resources::LoadImage(name, img));
       EXPECT_FALSE(img.empty());
     }
@@ -91,20 +91,20 @@ TEST_F(GeneratedAssets, SetsHaveTheSizesTheGameIndexes) {
                         {"Textures/UI/rich_sprites", 512, 128},
                         {"Images/profile_icon", 128, 128}};
   for (const Size& s : sizes) {
-    Image img;
+    ImageData img;
     ASSERT_TRUE(Resources::LoadImage(s.name, img)) << s.name;
     EXPECT_EQ(img.width, s.w) << s.name;
     EXPECT_EQ(img.height, s.h) << s.name;
   }
   // Stickers are decals: their corners are see-through and their middle is not.
-  Image st;
+  ImageData st;
   ASSERT_TRUE(Resources::LoadImage("Textures/Stickers/sticker_0", st));
   EXPECT_EQ(st.pixels[3], 0);
   EXPECT_GT(st.pixels[(size_t(128) * 256 + 128) * 4 + 3], 200);
 }
 
 TEST_F(GeneratedAssets, LightBarFramesDifferAndAlternateSides) {
-  Image img;
+  ImageData img;
   ASSERT_TRUE(Resources::LoadImage("Textures/lightbar_strip", img));
   // Red energy of the left half and blue of the right half, per frame.
   auto energy = [&](int frame, bool left) {

@@ -11,20 +11,20 @@
 namespace ronda {
 namespace {
 
-Image Gradient(int w, int h, int channels) {
-  Image image{w, h, channels, {}};
+ImageData Gradient(int w, int h, int channels) {
+  ImageData image{w, h, channels, {}};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < channels; ++c) image.pixels.push_back(uint8_t(x * 37 + y * 11 + c * 70));
   return image;
 }
 
-TEST(Image, PngRoundTripIsExact) {
+TEST(ImageData, PngRoundTripIsExact) {
   TestWorld tw;
-  Image original = Gradient(7, 5, 4);  // odd sizes, varying alpha
+  ImageData original = Gradient(7, 5, 4);  // odd sizes, varying alpha
   std::vector<uint8_t> png;
   ASSERT_TRUE(EncodePng(original, png));
-  Image decoded;
+  ImageData decoded;
   ASSERT_TRUE(DecodeImage(png.data(), png.size(), decoded));
   EXPECT_EQ(decoded.width, 7);
   EXPECT_EQ(decoded.height, 5);
@@ -34,37 +34,37 @@ TEST(Image, PngRoundTripIsExact) {
   // Through a file, under a name whose extension says JPG: content decides.
   const std::string path = tw.dataDir() + "/Textures/car_0_3.jpg";
   ASSERT_TRUE(WritePng(path, original));
-  Image fromFile;
+  ImageData fromFile;
   ASSERT_TRUE(LoadImageFile(path, fromFile));
   EXPECT_EQ(fromFile.pixels, original.pixels);
 }
 
-TEST(Image, FewerChannelsDecodeToOpaqueRgba) {
+TEST(ImageData, FewerChannelsDecodeToOpaqueRgba) {
   struct Case {
     int channels;
     uint8_t r, g, b, a;  // expected first pixel of a one-pixel picture
   } cases[] = {{1, 9, 9, 9, 255}, {2, 9, 9, 9, 79}, {3, 9, 79, 149, 255}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.channels);
-    Image one{1, 1, c.channels, {}};
+    ImageData one{1, 1, c.channels, {}};
     for (int i = 0; i < c.channels; ++i) one.pixels.push_back(uint8_t(9 + 70 * i));
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodePng(one, png));
-    Image decoded;
+    ImageData decoded;
     ASSERT_TRUE(DecodeImage(png.data(), png.size(), decoded));
     EXPECT_EQ(decoded.pixels, (std::vector<uint8_t>{c.r, c.g, c.b, c.a}));
   }
 }
 
-TEST(Image, JpgRoundTripIsClose) {
-  Image original{16, 16, 3, {}};
+TEST(ImageData, JpgRoundTripIsClose) {
+  ImageData original{16, 16, 3, {}};
   for (int i = 0; i < 256; ++i) original.pixels.insert(original.pixels.end(), {200, 40, 90});
   std::vector<uint8_t> jpg;
   ASSERT_TRUE(EncodeJpg(original, jpg, 90));
   ASSERT_GT(jpg.size(), 3u);
   EXPECT_EQ(jpg[0], 0xFF);
   EXPECT_EQ(jpg[1], 0xD8);
-  Image decoded;
+  ImageData decoded;
   ASSERT_TRUE(DecodeImage(jpg.data(), jpg.size(), decoded));
   ASSERT_EQ(decoded.width, 16);
   ASSERT_EQ(decoded.height, 16);
@@ -76,7 +76,7 @@ TEST(Image, JpgRoundTripIsClose) {
   }
 }
 
-TEST(Image, BadDataIsRefusedWithAReason) {
+TEST(ImageData, BadDataIsRefusedWithAReason) {
   std::vector<uint8_t> png;
   ASSERT_TRUE(EncodePng(Gradient(32, 32, 4), png));
   std::vector<uint8_t> hugePng = png;  // header claims 100000 x 100000
@@ -95,20 +95,20 @@ TEST(Image, BadDataIsRefusedWithAReason) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    Image out;
+    ImageData out;
     std::string error;
     EXPECT_FALSE(DecodeImage(cases[i].data(), cases[i].size(), out, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(out.empty());
   }
-  Image out;
+  ImageData out;
   std::string error;
   EXPECT_FALSE(LoadImageFile("/nonexistent/picture.png", out, &error));
   EXPECT_NE(error.find("/nonexistent/picture.png"), std::string::npos);
 }
 
-TEST(Image, EncodersRefuseMalformedPictures) {
-  const Image cases[] = {
+TEST(ImageData, EncodersRefuseMalformedPictures) {
+  const ImageData cases[] = {
       {0, 4, 4, {}},
       {2, 2, 4, std::vector<uint8_t>(15)},  // buffer one byte short
       {2, 2, 5, std::vector<uint8_t>(20)},

@@ -100,14 +100,14 @@ TEST_F(ResourcesTest, JsonTables) {
 }
 
 TEST_F(ResourcesTest, PicturesAndSoundsByName) {
-  Image red{2, 2, 4, std::vector<uint8_t>(16, 0)};
+  ImageData red{2, 2, 4, std::vector<uint8_t>(16, 0)};
   for (int i = 0; i < 4; ++i) red.pixels[i * 4] = 255, red.pixels[i * 4 + 3] = 255;
   ASSERT_TRUE(WritePng(generated + "/Textures/car_0.png", red));
   ASSERT_TRUE(WriteJpg(packaged + "/Images/profile_icon.jpg", red));
   AudioData beep{22050, 1, {0, 1000, -1000}};
   ASSERT_TRUE(WriteWav(packaged + "/Audios/car_sirine_0.wav", beep));
 
-  Image image;
+  ImageData image;
   ASSERT_TRUE(Resources::LoadImage("Textures/car_0", image));
   EXPECT_EQ(image.pixels, red.pixels);
   ASSERT_TRUE(Resources::LoadImage("Images/profile_icon", image));
