@@ -266,6 +266,10 @@ Routine VehicleVisualEffects::BlinkRoutine(int which) {
     float emission = blinkSein ? kLampOn : kLampOff;
     if (which != 1) seinLeftRenderer.SetMaterialEmission(emission);
     if (which != 0) seinRightRenderer.SetMaterialEmission(emission);
+    // The wait below is the tick's own length, so the previous tick is in its
+    // last frame now; stopping it first makes every blink tick instead of
+    // every other one.
+    PlaySeinSound(false);
     PlaySeinSound(true);
     // The tick's length is the half-period; a vehicle without a usable tick
     // clip still blinks instead of flickering every frame.
