@@ -27,6 +27,8 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_manager.h"
+#include "game/scenes/vehicle_templates.h"
+#include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_fx_lightbar.h"
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_standard_input.h"
@@ -906,6 +908,82 @@ TEST(VehicleBody, PaintingHoldsTheCarStill) {
   EXPECT_EQ(rig.fx->paintable, paint);
 }
 
+// --- motorbike -------------------------------------------------------------------------
+
+TEST(VehicleMotorbike, SoundsAndBrakesGoThroughTheBikeController) {
+  TestWorld tw;
+  World& w = tw.world;
+  GameObject* bike = nullptr;
+  BikeControl* control = nullptr;
+  VehicleVisualEffects* fx = nullptr;
+  MeshRenderer* brake = nullptr;
+  MeshRenderer* left = nullptr;
+  {
+    World::BuildScope scope(w);
+    bike = w.CreateGameObject("PoliceBike");
+    auto Source = [&](const char* name, AudioClipPtr clip, bool whileEnabled) {
+      auto* src = w.CreateGameObject(name, &bike->transform())->AddComponent<AudioSource>();
+      src->SetClip(std::move(clip));
+      src->SetLoop(whileEnabled);
+      src->SetPlayOnAwake(whileEnabled);
+      if (whileEnabled) src->SetEnabled(false);
+      return src;
+    };
+    auto Lamp = [&](const char* name) {
+      auto* r = w.CreateGameObject(name, &bike->transform())->AddComponent<MeshRenderer>(
+          Mesh::Box(), Material::Create("Standard"));
+      return r;
+    };
+    control = bike->AddComponent<BikeControl>();
+    control->bikeSounds.sein = Source("Sein", Clip("bike_sein_tick", 0.3f), false);
+    control->bikeSounds.horn = Source("Horn", Clip("bike_horn", 1.0f), true);
+    control->bikeSounds.sirineAuto = Source("SirineAuto", nullptr, true);
+    for (int i = 0; i < 6; ++i) control->bikeSounds.sirineClips.push_back(Clip("bike_sirine_" + std::to_string(i), 1.0f));
+    fx = bike->AddComponent<VehicleVisualEffects>();
+    fx->isMotorbike = true;
+    brake = Lamp("Brake");
+    left = Lamp("SeinLeft");
+    fx->brakeRenderer = {{brake}, {0}, nullptr};
+    fx->seinLeftRenderer = {{left}, {0}, nullptr};
+    fx->vehicleOccupied = true;
+  }
+  ASSERT_EQ(fx->bikeControl, control);
+  EXPECT_EQ(fx->vehicleAudio, nullptr);
+  InputManager& in = w.Get<InputManager>();
+  auto press = [&](const char* b) {
+    in.PressVirtualButton(b, InputSource::Script);
+    tw.Frames(2, kFps);
+  };
+
+  control->speed = 12.5f;
+  EXPECT_FLOAT_EQ(fx->GetVehicleSpeed(), 12.5f);
+  control->brakeInput = 0.5f;
+  tw.Frames(1, kFps);
+  EXPECT_EQ(brake->materialAt(0)->GetFloat("_Emission"), 5.0f);
+
+  press("SeinLeft");
+  std::vector<int> changes;
+  float last = left->materialAt(0)->GetFloat("_Emission");
+  for (int i = 1; i <= 80; ++i) {
+    tw.Frames(1, kFps);
+    float now = left->materialAt(0)->GetFloat("_Emission");
+    if (now != last) changes.push_back(i);
+    last = now;
+  }
+  ASSERT_GE(changes.size(), 3u);
+  EXPECT_NEAR(changes[2] - changes[1], int(0.3f * kFps), 1) << "the bike's tick sets the pace";
+  EXPECT_TRUE(w.Get<AudioEngine>().IsPlaying("bike_sein_tick"));
+
+  in.SetKey(KeyCode::X, true, InputSource::Script);
+  tw.Frames(1, kFps);
+  EXPECT_TRUE(w.Get<AudioEngine>().IsPlaying("bike_horn"));
+  press("Sirine4");
+  EXPECT_TRUE(w.Get<AudioEngine>().IsPlaying("bike_sirine_3"));
+  // No car audio: the wiper switches without a sound.
+  press("Wiper");
+  EXPECT_TRUE(fx->wiperOn);
+}
+
 // --- online ----------------------------------------------------------------------------
 
 /// Hands what the owner recorded to every instance the targets name, as the
@@ -1075,6 +1153,30 @@ TEST(VehicleShowcase, LightsAParkedCar) {
   EXPECT_TRUE(rig.fx->seinLeftOn);
   std::vector<int> changes = ChangeFrames(rig, 60, [&] { return CarRig::Emission(rig.left); });
   EXPECT_GE(changes.size(), 2u);
+}
+
+TEST(VehicleShowcase, LightsTheStandardPoliceCarTemplate) {
+  for (int index : {kStandardPoliceCar, kStandardPoliceBike}) {
+    TestWorld tw;
+    GameObject* vehicle = BuildVehicle(tw.world, index);
+    ASSERT_NE(vehicle, nullptr);
+    tw.Frames(1, kFps);
+    auto* fx = vehicle->GetComponentInChildren<VehicleVisualEffects>();
+    ASSERT_NE(fx, nullptr);
+    ShowcaseVehicleLights(*vehicle);
+    EXPECT_TRUE(fx->headlightOn);
+    if (fx->headLightProjector) EXPECT_TRUE(fx->headLightProjector->enabled()) << index;
+    EXPECT_TRUE(fx->LightBarRunning()) << index;
+    ASSERT_FALSE(fx->seinLeftRenderer.renderers.empty());
+    Material* lamp = fx->seinLeftRenderer.MaterialAt(0);
+    std::vector<float> seen;
+    for (int i = 0; i < 60; ++i) {
+      tw.Frames(1, kFps);
+      float e = lamp->GetFloat("_Emission");
+      if (seen.empty() || seen.back() != e) seen.push_back(e);
+    }
+    EXPECT_GE(seen.size(), 2u) << "the left signal blinks on vehicle " << index;
+  }
 }
 
 }  // namespace
