@@ -559,12 +559,15 @@ void VehicleVisualEffects::SetLivery(std::shared_ptr<Texture> texture) {
 }
 
 void VehicleVisualEffects::SetLivery(const std::string& texture) {
+  // Imported pictures come as absolute paths under the data folder; anything
+  // else names a packaged texture.
   std::shared_ptr<Texture> tex;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(texture, ec)) tex = Texture::Load(texture);
-  else tex = LoadTextureResource(texture);
+  std::filesystem::path path(texture);
+  if (path.is_absolute() && std::filesystem::is_regular_file(path, ec)) tex = Texture::Load(texture);
+  else if (!path.is_absolute()) tex = LoadTextureResource(texture);
+  // A picture that cannot be loaded keeps the livery shown rather than a blank body.
   if (!tex) {
-    // Keep the livery the vehicle has rather than painting it blank.
     Log::Warning("livery not loaded: " + texture);
     return;
   }

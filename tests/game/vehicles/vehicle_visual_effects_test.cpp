@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -878,6 +879,17 @@ TEST(VehicleBody, LiveryBustedColourAndAnotherPlayersCar) {
   // A livery that cannot be loaded keeps the one shown.
   rig.fx->SetLivery(std::string("Textures/no_such_livery"));
   EXPECT_EQ(rig.body->materialAt(0)->GetTexture("_MainTex"), tex.get());
+  // The player's imported picture, by its path in the data folder.
+  std::string file = rig.tw.dataDir() + "/imported_livery.png";
+  {
+    std::vector<uint8_t> png = Texture::Create(8, 2, Color::Green())->EncodeToPNG();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+  rig.fx->SetLivery(file);
+  Texture* shown = rig.body->materialAt(0)->GetTexture("_MainTex");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width(), 8);
+  EXPECT_EQ(shown->height(), 2);
   rig.fx->SetVehicleBustedColorSkin();
   EXPECT_EQ(rig.body->materialAt(0)->color(), Color::Black());
 
