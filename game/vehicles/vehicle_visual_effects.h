@@ -187,7 +187,8 @@ class VehicleVisualEffects : public Component, public VehicleAudioHost, public I
   void RPC_CarReverse(bool reverse);
   void RPC_SetPlayerIndicator(int otherTeam);
   /// Runs the handler named `rpcName`; false (nothing done) for an unknown
-  /// name or arguments of the wrong number or kind.
+  /// name or arguments of the wrong number or kind (flags must arrive as bool,
+  /// indices as int). The caller has checked that the sender owns the vehicle.
   bool ReceiveRpc(const std::string& rpcName, const std::vector<VehicleFxArg>& args);
 
   // --- VehicleAudioHost ------------------------------------------------------------
@@ -247,9 +248,10 @@ class VehicleVisualEffects : public Component, public VehicleAudioHost, public I
   int lightPattern_ = 0;
 };
 
-/// Switches a car's headlights to the near beam, the light bar and its left
-/// signal on, as a parked patrol car at night shows them (for showcases and
-/// screenshots). Works on any object carrying VehicleVisualEffects.
+/// Switches a vehicle's headlights to the near beam, the light bar and its
+/// left signal on, as a parked patrol car at night shows them (for showcases
+/// and screenshots). Call it once the vehicle is built (outside its build
+/// scope); works on any object carrying VehicleVisualEffects.
 void ShowcaseVehicleLights(GameObject& vehicle);
 
 }  // namespace ronda
