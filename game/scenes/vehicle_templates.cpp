@@ -638,7 +638,9 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   s.MainBody = &mainBody->transform();
   s.bikeSteer = &steerT->transform();
   bc->bikeWheels.wheels = {&wheelF->transform(), &wheelB->transform(), &axleF->transform(), &axleB->transform()};
-  bc->bikeWheels.setting = {radius, 1000.0f, travel};
+  // Wheel mass as a real wheel with its brake disc (the kit default of 1000 is
+  // far too heavy to spin up).
+  bc->bikeWheels.setting = {radius, 60.0f, travel};
   bc->bikePosition.leftHand = &Point(steerT, "LeftHand", {-0.3f, 0, 0})->transform();
   bc->bikePosition.rightHand = &Point(steerT, "RightHand", {0.3f, 0, 0})->transform();
   bc->bikePosition.leftFoot = &Point(bike, "LeftFoot", {-0.2f, wheelY, 0.1f})->transform();

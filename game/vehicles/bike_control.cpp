@@ -296,6 +296,16 @@ void BikeControl::FixedUpdate() {
       continue;
     }
     float torque = curTorque * ratio * efficiency + 0.9f * col->motorTorque();
+    // The torque builds up step by step; past what the tyre can put down it
+    // only spins the wheel, so it is held at the tyre's grip.
+    WheelHit hit;
+    if (col->GetGroundHit(hit)) {
+      const WheelFrictionCurve& f = col->forwardFriction();
+      // A wheel already spinning away gets less, so it comes back to the road's speed.
+      float mu = std::fabs(hit.forwardSlip) > f.extremumSlip * 1.5f ? f.asymptoteValue * 0.8f : f.extremumValue;
+      float grip = hit.force * mu * f.stiffness * col->radius();
+      torque = Mathf::Clamp(torque, -grip, grip);
+    }
     bool forwardGear = currentGear > 0;
     float limit = forwardGear ? bs.LimitForwardSpeed : bs.LimitBackwardSpeed;
     if (speed < limit) {
