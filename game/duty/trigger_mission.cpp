@@ -1,5 +1,6 @@
 #include "game/duty/trigger_mission.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -68,8 +69,13 @@ void TriggerMission::MovePlayerToSpawnPosition(Transform* player) {
 
 Routine TriggerMission::MovePlayerRoutine(Transform* player) {
   if (!raidPos) co_return;
+  // The animation rests while the officer is put down, so it does not carry
+  // him on from where he stood.
+  Ref<Animator> animator = player->gameObject().GetComponentInChildren<Animator>(true);
+  if (animator) animator->SetEnabled(false);
   player->SetPositionAndRotation(raidPos->transform().position(), raidPos->transform().rotation());
   co_await WaitForSeconds(1.5f);
+  if (animator) animator->SetEnabled(true);
 }
 
 void TriggerMission::MoveVehicleToSpawnPosition() {

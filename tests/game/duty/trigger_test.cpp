@@ -1,6 +1,7 @@
 // Mission triggers, guide line, route checkpoints, end-of-escort and barrier volumes.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -151,8 +152,15 @@ TEST_F(Triggers, PlayerIsMovedToTheCheckPlace) {
   TriggerMission* tm = MakeTrigger("T");
   tm->raidPos->transform().SetPosition({4, 0, 9});
   tw.Frames(1);
+  auto* animator = officer->AddComponent<Animator>();
   tm->MovePlayerToSpawnPosition(&officer->transform());
   EXPECT_EQ(officer->transform().position(), Vector3(4, 0, 9));
+  // The officer's animation rests for 1.5 s after the move.
+  EXPECT_FALSE(animator->enabled());
+  tw.Run(1.4f);
+  EXPECT_FALSE(animator->enabled());
+  tw.Run(0.2f);
+  EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(Triggers, ArrowsSpinAndBob) {
