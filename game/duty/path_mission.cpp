@@ -39,7 +39,8 @@ void PathMission::Update() {
   GameManager* gm = GameManager::Instance;
   if (!gm || !gm->IsMissionStarted()) return;
   int n = int(listPositions.size()) - lineCounter;
-  if (n <= 0 || newPositions.empty()) return;
+  if (newPositions.empty()) return;
+  // Point 0 follows the car even once every checkpoint was crossed.
   if (GameObject* car = gm->PlayerVehicle()) {
     Transform& t = car->transform();
     targetPosition = t.position() + 2.0f * t.forward();

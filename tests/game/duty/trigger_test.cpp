@@ -247,6 +247,15 @@ TEST_F(Route, ACheckpointCountsOnceAndOutOfOrderDropsTheFirstRemainingPoint) {
   EXPECT_EQ(line->lineCounter, 2);
 }
 
+TEST_F(Route, PastTheLastCheckpointTheLineStillStartsAheadOfTheCar) {
+  for (PathTrigger* cp : checkpoints) cp->HandleTriggerEnter(*car);
+  ASSERT_EQ(line->lineCounter, 4);
+  car->transform().SetPosition({5, 0, 50});
+  tw.Frames(1);
+  EXPECT_EQ(line->newPositions[0], Vector3(5, 0, 52));
+  EXPECT_EQ(renderer->positions()[0], Vector3(5, 0, 52));
+}
+
 TEST_F(Route, CheckpointsDoNothingOutsideAMission) {
   gm->isMissionStarted = false;
   checkpoints[0]->HandleTriggerEnter(*car);
