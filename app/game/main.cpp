@@ -1,6 +1,7 @@
 // ronda: the game executable. Opens a window (or runs headless), builds the
 // world, registers the game's scenes and runs the frame loop.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,8 +10,21 @@
 #include <thread>
 
 #include "app/game/showcase.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/automation/automation.h"
+#include "engine/automation/script_runner.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/sdl_ui_input.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/render/window.h"
+#include "engine/resources/resources.h"
 #include "engine/storage/app_paths.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 
 namespace ronda {
 // The game library defines this to register its scenes and templates; until it
@@ -21,6 +35,7 @@ __attribute__((weak)) void RegisterGameScenes() {}
 namespace {
 
 using namespace ronda;
+using Clock = std::chrono::steady_clock;
 
 struct Options {
   std::string dataDir;
@@ -31,6 +46,7 @@ struct Options {
   bool headless = false;
   std::string script;
   bool night = false;
+  int width = 0, height = 0;  // from --windowed
 };
 
 float FrameSeconds(const World& world) {
@@ -44,18 +60,180 @@ std::string StartScene(const World& world, const Options& opt) {
   return "showcase";
 }
 
+bool ParseSize(const std::string& s, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0;
+  if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 ||
+      a > 16384 || b > 16384)
+    return false;
+  w = a;
+  h = b;
+  return true;
+}
+
 int RunHeadless(World& world, const Options& opt) {
-  if (!opt.script.empty()) {
-    std::fprintf(stderr, "ronda: --script needs the automation runner, which this build lacks\n");
-    return 2;
-  }
+  if (!opt.screenshot.empty()) Log::Warning("--screenshot needs a window; none is written when headless");
+  if (!opt.script.empty()) return RunScriptHeadless(world, opt.script, FrameSeconds(world), opt.frames);
   int frame = 0;
   while (!world.quitRequested() && (opt.frames <= 0 || frame < opt.frames)) {
     world.Step(FrameSeconds(world));
     ++frame;
   }
-  if (!opt.screenshot.empty()) Log::Warning("ronda: --screenshot needs a window; none written");
   return 0;
+}
+
+// Applies a resolution game code asked for. In a window the player sized
+// (--windowed) the window stays and the 3D frame is drawn at the lower
+// resolution and scaled up; full screen follows the request.
+void ApplyResolution(Graphics& g, Window& window, bool windowed) {
+  Graphics::ResolutionRequest& r = g.resolutionRequest();
+  if (!r.pending) return;
+  r.pending = false;
+  if (!windowed) {
+    window.SetFullScreen(r.fullScreen);
+    if (!r.fullScreen) window.SetSize(r.width, r.height);
+  }
+  int w = window.width(), h = window.height();
+  float scale = std::min(1.0f, std::min(float(r.width) / std::max(w, 1), float(r.height) / std::max(h, 1)));
+  g.SetRenderScale(scale);
+  Log::Info("Resolution " + std::to_string(r.width) + "x" + std::to_string(r.height) + (r.fullScreen ? " full screen" : "") +
+            ": 3D drawn at " + std::to_string(int(scale * 100)) + "% of " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+int RunWindowed(World& world, const Options& opt, const std::string& program) {
+  std::string why;
+  if (!Window::DisplayAvailable(&why)) {
+    std::fprintf(stderr,
+                 "ronda: %s.\n"
+                 "To run without a screen, give it a virtual one:\n  %s\n"
+                 "or run without graphics:\n  %s --headless --frames 300\n",
+                 why.c_str(), Window::XvfbHint(program + " --windowed 1280x720").c_str(), program.c_str());
+    return 3;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "ronda: cannot start SDL: %s\n", SDL_GetError());
+    return 3;
+  }
+  SDL_InitSubSystem(SDL_INIT_SENSOR);  // tilt, where the device has one
+  WindowOptions wo;
+  const bool windowed = opt.width > 0;
+  wo.width = windowed ? opt.width : 1280;
+  wo.height = windowed ? opt.height : 720;
+  wo.fullScreen = !windowed;
+  Window window;
+  std::string error;
+  if (!window.Open(wo, &error)) {
+    std::fprintf(stderr, "ronda: %s\nWithout a usable display, try:\n  %s\n", error.c_str(),
+                 Window::XvfbHint(program + " --windowed 1280x720").c_str());
+    SDL_Quit();
+    return 3;
+  }
+  GlRenderer renderer;
+  if (!renderer.Init(&error)) {
+    std::fprintf(stderr, "ronda: the graphics driver cannot run the renderer: %s\n", error.c_str());
+    return 3;
+  }
+  UiRenderer ui;
+  if (!ui.InitGl(window.gles(), &error)) Log::Warning("UI: " + error);
+  ui.SetTextureResolver([&renderer](Texture* t) { return renderer.TextureHandle(t); });
+
+  Graphics& graphics = world.Get<Graphics>();
+  graphics.SetBackend(&renderer);
+  float uiTime = 0;
+  renderer.SetOverlay([&](int w, int h) {
+    ui.Build(world, w, h, uiTime);
+    ui.Draw();
+  });
+  SdlInput sdlInput(world.Get<InputManager>());
+  sdlInput.OpenDevices();
+  SdlUiInput uiInput(world.Get<EventSystem>());
+
+  // A script's "screenshot" draws the current state again and reads it back.
+  Automation::SetScreenshotHook([&](const std::string& path, std::string& err) {
+    renderer.RenderFrame(world);
+    return window.SaveScreenshot(path, &err);
+  });
+
+  ScriptRunner runner;
+  const bool scripted = !opt.script.empty();
+  if (scripted && !runner.Load(opt.script)) {
+    std::fprintf(stderr, "ronda: %s\n", runner.message().c_str());
+    return runner.exitCode();
+  }
+
+  int frame = 0;
+  double busy = 0;  // seconds spent making frames (not waiting)
+  auto last = Clock::now();
+  const auto start = last;
+  bool open = true;
+  int exitCode = 0;
+  while (open && !world.quitRequested() && (opt.frames <= 0 || frame < opt.frames)) {
+    const auto frameStart = Clock::now();
+    int winW = 0, winH = 0;
+    window.WindowSize(winW, winH);
+    const int pw = window.width(), ph = window.height();
+    sdlInput.SetWindowSize(winW, winH);
+    uiInput.SetSizes(winW, winH, pw, ph);
+    open = window.PollEvents([&](const SDL_Event& e) {
+      uiInput.HandleEvent(e);
+      sdlInput.HandleEvent(e);
+    });
+    graphics.SetScreenSize(pw, ph);
+    world.Get<UISystem>().SetScreenSize(float(pw), float(ph));
+    world.Get<InputManager>().SetScreenSize(Vector2(float(pw), float(ph)));
+    renderer.SetWindowSize(pw, ph);
+
+    // The first frame loads the start scene; the script begins after it.
+    if (scripted && frame > 0) {
+      runner.Tick(world);
+      if (runner.finished()) {
+        exitCode = runner.exitCode();
+        break;
+      }
+    }
+    // Runs with a frame budget step by the target frame time, so their frames
+    // (and screenshots) do not depend on the machine's speed.
+    float dt = FrameSeconds(world);
+    if (opt.frames <= 0 && !scripted) {
+      dt = std::chrono::duration<float>(frameStart - last).count();
+      if (frame == 0) dt = FrameSeconds(world);
+    }
+    last = frameStart;
+    uiTime += dt;
+    world.Step(dt);
+    ++frame;
+    const bool lastFrame = opt.frames > 0 && frame >= opt.frames;
+    if (lastFrame && !opt.screenshot.empty()) {
+      if (window.SaveScreenshot(opt.screenshot, &error)) Log::Info("Screenshot written to " + opt.screenshot);
+      else {
+        std::fprintf(stderr, "ronda: screenshot %s: %s\n", opt.screenshot.c_str(), error.c_str());
+        exitCode = 4;
+      }
+    }
+    window.Swap();
+    ApplyResolution(graphics, window, windowed);
+    busy += std::chrono::duration<double>(Clock::now() - frameStart).count();
+
+    // Hold the frame rate the game asked for; vsync is off.
+    int target = world.time().targetFrameRate;
+    if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+  }
+  if (scripted && !runner.finished()) {
+    runner.Abort(world.quitRequested() ? "the game quit" : "the window closed or the frame limit was reached");
+    exitCode = runner.exitCode();
+  }
+  if (scripted) Log::Info("Script " + opt.script + ": " + runner.message());
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  if (frame > 0) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%d frames in %.2f s (%.1f fps shown); %.2f ms of work per frame (%.0f fps possible) at %dx%d",
+                  frame, wall, frame / wall, busy * 1000 / frame, frame / std::max(busy, 1e-9), window.width(), window.height());
+    Log::Info(line);
+  }
+  Automation::SetScreenshotHook(nullptr);
+  graphics.SetBackend(nullptr);
+  return exitCode;
 }
 
 }  // namespace
@@ -69,14 +247,22 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", opt.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
   cli.add_flag("--headless", opt.headless, "No window and no audio device");
-  cli.add_option("--script", opt.script, "Run an automation script");
+  cli.add_option("--script", opt.script, "Run an automation script; the exit code tells whether it passed");
   cli.add_flag("--night", opt.night, "Start at night");
   CLI11_PARSE(cli, argc, argv);
+  if (!opt.windowed.empty() && !ParseSize(opt.windowed, opt.width, opt.height)) {
+    std::fprintf(stderr, "ronda: --windowed wants a size like 1280x720, not \"%s\"\n", opt.windowed.c_str());
+    return 2;
+  }
 
-  if (opt.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+  if (opt.headless) AudioEngine::SetDeviceAllowed(false);
   if (!opt.dataDir.empty()) AppPaths::SetDataDir(opt.dataDir);
   const std::string logPath = AppPaths::DataDir() + "/log.txt";
   if (!Log::OpenFile(logPath)) std::fprintf(stderr, "ronda: cannot write the log %s\n", logPath.c_str());
+#ifdef RONDA_GENERATED_ASSETS
+  Resources::AddSearchPath(RONDA_GENERATED_ASSETS);
+#endif
+  Graphics::StartAtNight() = opt.night;
 
   World world;
   world.MakeCurrent();
@@ -89,5 +275,7 @@ int main(int argc, char** argv) {
   }
   Log::Info("Starting scene " + scene);
   world.LoadScene(scene);
-  return RunHeadless(world, opt);
+  int code = opt.headless ? RunHeadless(world, opt) : RunWindowed(world, opt, argv[0]);
+  SDL_Quit();
+  return code;
 }

@@ -1,0 +1,222 @@
+// Draws known scenes through the OpenGL backend and checks pixels. Needs a
+// display server (scripts/test runs the tests under Xvfb); without one every
+// test here is reported as skipped, never as passed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/render/window.h"
+#include <fstream>
+
+#include "engine/render/texture_resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Pixel {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!Window::DisplayAvailable(&why))
+      GTEST_SKIP() << "SKIPPED: " << why << ". The render tests need an X display; run them under "
+                   << "xvfb-run (scripts/test does).";
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.resizable = false;
+    if (!window.Open(o, &error)) GTEST_SKIP() << "SKIPPED: no OpenGL 3.3 window: " << error;
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    renderer.SetWindowSize(window.width(), window.height());
+    Graphics& g = tw.world.Get<Graphics>();
+    g.SetScreenSize(window.width(), window.height());
+    g.SetBackend(&renderer);
+  }
+  void TearDown() override { tw.world.Get<Graphics>().SetBackend(nullptr); }
+
+  // A grey ground, a red box at the origin, a sun from the upper left and a camera in front.
+  void BuildScene() {
+    World::BuildScope scope(tw.world);
+    auto sky = Material::Create("Skybox/Procedural");
+    RenderSettings::SetSkybox(sky);
+    RenderSettings::SetAmbientLight(Color(0.35f, 0.38f, 0.45f));
+    GameObject* sunGo = tw.world.CreateGameObject("Sun");
+    sunGo->transform().SetEulerAngles({45, 60, 0});
+    sun = sunGo->AddComponent<Light>(LightType::Directional);
+    sun->SetIntensity(1.2f);
+    sun->SetShadowStrength(1.0f);
+    GameObject* ground = tw.world.CreateGameObject("Ground");
+    ground->AddComponent<MeshRenderer>(Mesh::Plane(30, 30), Lit(Color(0.55f, 0.55f, 0.55f)));
+    GameObject* box = tw.world.CreateGameObject("Box");
+    box->transform().SetPosition({0, 0.5f, 0});
+    boxRenderer = box->AddComponent<MeshRenderer>(Mesh::Box(), Lit(Color(0.85f, 0.1f, 0.08f)));
+    GameObject* cam = tw.world.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 2.2f, -5.5f});
+    cam->transform().LookAt(Vector3(0, 0.5f, 0));
+    camera = cam->AddComponent<Camera>();
+    camera->SetFieldOfView(50);
+  }
+
+  static std::shared_ptr<Material> Lit(Color c) {
+    auto m = Material::Create("Standard");
+    m->SetColor(c);
+    m->SetFloat("_Glossiness", 0.1f);
+    return m;
+  }
+
+  void Frame() {
+    tw.world.Step(1.0f / 30.0f);
+    ASSERT_TRUE(window.ReadPixels(pixels, w, h));
+  }
+  // x from the left, y from the top.
+  Pixel At(int x, int y) const {
+    const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Pixel AtWorld(const Vector3& p) const {
+    Vector3 s = camera->WorldToScreenPoint(p);
+    return At(int(s.x), h - 1 - int(s.y));
+  }
+  // Keeps what was drawn beside the build for a look when a check fails.
+  void Save(const std::string& name) const {
+    auto t = Texture::FromImageRows(w, h, pixels.data());
+    std::vector<uint8_t> png = t->EncodeToPNG();
+    std::ofstream(std::string(RONDA_BINARY_DIR) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+
+  TestWorld tw;
+  Window window;
+  GlRenderer renderer;
+  std::string error;
+  Light* sun = nullptr;
+  MeshRenderer* boxRenderer = nullptr;
+  Camera* camera = nullptr;
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(GlRenderTest, SkyAtTheTopLitBoxInTheMiddleAndItsShadowOnTheGround) {
+  BuildScene();
+  Frame();
+  Save("render_test_scene.png");
+  // Sky: blue above everything else.
+  Pixel sky = At(w / 2, 4);
+  EXPECT_GT(sky.b, sky.r + 20) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+  EXPECT_GT(sky.b, 120);
+  // The box faces the camera and the sun: clearly red and bright.
+  Vector3 front = camera->WorldToScreenPoint({0, 0.5f, -0.5f});
+  Pixel box = At(int(front.x), h - 1 - int(front.y));
+  EXPECT_GT(box.r, 110) << "box " << box.r << "," << box.g << "," << box.b;
+  EXPECT_GT(box.r, box.g * 2);
+  EXPECT_TRUE(boxRenderer->isVisible());
+  // The sun shines towards +x (and away from the camera): the shadow falls to
+  // the right of the box, not on the mirrored spot to its left.
+  Pixel shade = AtWorld({1.0f, 0, 0.2f});
+  Pixel lit = AtWorld({-1.0f, 0, 0.2f});
+  EXPECT_LT(shade.sum(), lit.sum() * 3 / 4) << "shadow " << shade.sum() << " vs lit " << lit.sum();
+
+  // Shadows switched off: the same spot is as bright as its mirror.
+  tw.world.Get<Graphics>().SetShadows(ShadowQuality::Disable);
+  Frame();
+  shade = AtWorld({1.0f, 0, 0.2f});
+  lit = AtWorld({-1.0f, 0, 0.2f});
+  EXPECT_GT(shade.sum(), lit.sum() * 9 / 10);
+}
+
+TEST_F(GlRenderTest, CullingMaskHidesLayersAndNightKeywordLightsTheEmissionMap) {
+  BuildScene();
+  boxRenderer->gameObject().SetLayer(9);
+  camera->SetCullingMask(~(1 << 9));
+  Frame();
+  Vector3 front = camera->WorldToScreenPoint({0, 0.5f, -0.5f});
+  Pixel hidden = At(int(front.x), h - 1 - int(front.y));
+  EXPECT_LT(hidden.r, hidden.g + 40) << "the box on layer 9 was drawn";
+  EXPECT_FALSE(boxRenderer->isVisible());
+
+  camera->SetCullingMask(-1);
+  sun->SetIntensity(0.0f);
+  RenderSettings::SetAmbientLight(Color(0.02f, 0.02f, 0.02f));
+  Material* m = boxRenderer->material();
+  m->SetColor("_NightColor", Color(0.1f, 0.9f, 0.1f));
+  Frame();
+  Pixel dark = At(int(front.x), h - 1 - int(front.y));
+  m->EnableKeyword("NIGHT_ON");
+  Frame();
+  Pixel glowing = At(int(front.x), h - 1 - int(front.y));
+  EXPECT_GT(glowing.g, dark.g + 60) << "NIGHT_ON did not light the box";
+}
+
+TEST_F(GlRenderTest, UiTextIsDrawnOverTheScene) {
+  BuildScene();
+  AddResourceSearchPath(std::string(RONDA_BINARY_DIR) + "/assets/generated");
+  UiRenderer ui;
+  ASSERT_TRUE(ui.InitGl(false, &error)) << error;
+  renderer.SetOverlay([&](int ww, int hh) {
+    ui.Build(tw.world, ww, hh, 0);
+    ui.Draw();
+  });
+  {
+    World::BuildScope scope(tw.world);
+    tw.world.Get<UISystem>().SetScreenSize(float(window.width()), float(window.height()));
+    RectTransform* root = CreateUIObject("Canvas");
+    root->gameObject().AddComponent<Canvas>();
+    RectTransform* panel = CreateUIObject("Panel", root);
+    panel->SetAnchors({0, 0}, {0, 0});
+    panel->SetPivot({0, 0});
+    panel->SetAnchoredPosition({10, 10});
+    panel->SetSizeDelta({200, 60});
+    panel->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+    RectTransform* label = CreateUIObject("Label", panel);
+    label->SetAnchors({0, 0}, {1, 1});
+    label->SetSizeDelta({0, 0});
+    auto* text = label->gameObject().AddComponent<Text>();
+    text->SetText("<b>RONDA</b> <color=#FFFF00>110</color>");
+    text->SetFontSize(32);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+  }
+  Frame();
+  Save("render_test_ui.png");
+  // Inside the black panel (bottom left): dark background and bright strokes.
+  int dark = 0, bright = 0, yellow = 0;
+  for (int y = h - 68; y < h - 12; ++y)
+    for (int x = 12; x < 208; ++x) {
+      Pixel p = At(x, y);
+      if (p.sum() < 60) ++dark;
+      if (p.sum() > 600) ++bright;
+      if (p.r > 200 && p.g > 200 && p.b < 80) ++yellow;
+    }
+  EXPECT_GT(dark, 2000);
+  EXPECT_GT(bright, 80) << "no white text strokes";
+  EXPECT_GT(yellow, 20) << "the <color> run was not drawn in its colour";
+  // Outside the panel the 3D scene shows through.
+  Pixel sky = At(w / 2, 4);
+  EXPECT_GT(sky.b, 120);
+}
+
+}  // namespace
+}  // namespace ronda
