@@ -126,8 +126,10 @@ void LocalAdService::WorkerLoop() {
     }
     auto next = std::min_element(jobs_.begin(), jobs_.end(),
                                  [](const Job& a, const Job& b) { return a.due < b.due; });
-    if (next->due > std::chrono::steady_clock::now()) {
-      cv_.wait_until(lock, next->due);
+    // Wait on a copy: a job posted meanwhile may move the queue's storage.
+    const auto due = next->due;
+    if (due > std::chrono::steady_clock::now()) {
+      cv_.wait_until(lock, due);
       continue;
     }
     std::function<void()> fn = std::move(next->fn);

@@ -2,6 +2,7 @@
 // hand-over to the next frame, failures, cool-down and unit ids.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/core/game_object.h"
@@ -28,6 +29,21 @@ TEST(LocalAds, LoadsAfterADelayOnAnotherThread) {
   EXPECT_TRUE(ad->IsLoaded());
   EXPECT_NE(loadedOn, std::thread::id());
   EXPECT_NE(loadedOn, std::this_thread::get_id());
+}
+
+TEST(LocalAds, LoadsPostedWhileAnotherWaitsAllArrive) {
+  // The worker sleeps until the first load is due while more are queued behind it.
+  LocalAdService service(Config{30, false, false});
+  std::atomic<int> loaded{0};
+  AdEvents e;
+  e.loaded = [&] { ++loaded; };
+  std::vector<std::shared_ptr<Ad>> ads;
+  ads.push_back(service.Load(AdFormat::Interstitial, "unit", e));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker is asleep now
+  service.SetConfig(Config{0, false, false});
+  for (int i = 0; i < 64; ++i) ads.push_back(service.Load(AdFormat::Interstitial, "unit", e));
+  service.Flush();
+  EXPECT_EQ(loaded, 65);
 }
 
 TEST(LocalAds, ShownAdStaysUntilClosedAndRewardsOnClose) {
