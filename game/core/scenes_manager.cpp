@@ -112,7 +112,7 @@ Routine ScenesManager::FakeLoading() {
   if (loadingUI) loadingUI->SetActive(true);
   co_await NextFrame{};
   float t = 0;
-  Text* text = LoadingText();
+  Ref<Text> text = LoadingText();  // the overlay may go while this runs
   while (t <= 1.0f) {
     t += 0.01f;
     if (text) text->SetText("Memuat " + std::to_string(std::min(100, CeilPercent(t))) + "%");

@@ -169,6 +169,12 @@ TEST_F(Scenes, FakeLoadingClimbsToAHundred) {
   EXPECT_EQ(sm->ProgressText(), "Memuat 50%");
   tw.Frames(60);
   EXPECT_EQ(sm->ProgressText(), "Memuat 100%");
+  // The overlay's text going away mid-way leaves the routine with nothing to write.
+  sm->ShowFakeLoadingUI();
+  tw.Frames(10);
+  Destroy(&sm->loadingUI->GetComponentInChildren<Text>(true)->gameObject());
+  tw.Frames(100);
+  EXPECT_EQ(sm->ProgressText(), "");
 }
 
 TEST_F(Scenes, EscapeQuits) {
