@@ -277,6 +277,8 @@ void World::FreeObjectTree(GameObject* go) {
   for (Transform* t : kids) FreeObjectTree(&t->gameObject());
   for (auto& c : go->components_) {
     components_[c->worldIndex_] = nullptr;
+    // Enabled this frame and gone before its Start: the start pass must not see it.
+    if (!c->started_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), (Component*)nullptr);
   }
   listsDirty_ = true;
   auto& objects = go->scene_->objects_;

@@ -139,6 +139,25 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefTurnsNull) {
   EXPECT_EQ(g_calls.back(), "child.OnDestroy");
 }
 
+TEST_F(LifecycleTest, ObjectShownAndDestroyedInOneFrameNeverStarts) {
+  GameObject* go = w.CreateGameObject("a");
+  go->SetActive(false);
+  go->AddComponent<Probe>("a");
+  struct ShowAndDestroy : Component {
+    Ref<GameObject> target;
+    void Update() override {
+      if (!target) return;
+      target->SetActive(true);  // enabled now, started next frame...
+      Destroy(target.get());    // ...but gone at the end of this one
+    }
+  };
+  w.CreateGameObject("d")->AddComponent<ShowAndDestroy>()->target = go;
+  w.Step(0.02f);
+  w.Step(0.02f);
+  EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "a.Start"), g_calls.end());
+  EXPECT_EQ(g_calls.back(), "a.OnDestroy");
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForItsTime) {
   GameObject* go = w.CreateGameObject("a");
   Ref<GameObject> ref(go);
