@@ -131,7 +131,7 @@ HumanPose SeatedCar(float restHipsHeight) {
   p.Set(B::LeftUpperLeg, -88, 0, -4).Set(B::RightUpperLeg, -88, 0, 4);
   p.Set(B::LeftLowerLeg, 75, 0, 0).Set(B::RightLowerLeg, 75, 0, 0);
   p.Set(B::LeftFoot, -20, 0, 0).Set(B::RightFoot, -20, 0, 0);
-  p.Set(B::Spine, -8, 0, 0).Set(B::Head, 3, 0, 0);
+  p.Set(B::Spine, 10, 0, 0).Set(B::Chest, 4, 0, 0).Set(B::Head, -10, 0, 0);  // leaning to the wheel
   Arms(p, -45, -8, -45, -45, 8, -45);
   return p;
 }

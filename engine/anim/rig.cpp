@@ -1,6 +1,7 @@
 #include "engine/anim/rig.h"
 
 #include "engine/anim/ik.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 namespace ronda {
@@ -19,6 +20,13 @@ void MultiAimConstraint::Evaluate() {
 void RigBuilder::Evaluate() {
   for (RigConstraint* c : constraints)
     if (c && c->enabled()) c->Evaluate();
+}
+
+void BoneAttachment::Follow() {
+  if (!rig_) rig_ = GetComponentInParent<HumanoidRig>(true);
+  Transform* b = rig_ ? rig_->bone(bone) : nullptr;
+  if (!b) return;
+  transform().SetPositionAndRotation(b->TransformPoint(localPosition), b->rotation() * Quat::Euler(localEulerAngles));
 }
 
 }  // namespace ronda

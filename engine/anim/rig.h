@@ -10,6 +10,7 @@
 //   rigBuilder->constraints.push_back(aim);
 #include <vector>
 
+#include "engine/anim/humanoid.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -42,6 +43,24 @@ class RigBuilder : public Component {
   std::vector<RigConstraint*> constraints;
   /// Applies every enabled constraint in order (the animator calls it).
   void Evaluate();
+};
+
+/// Keeps its object on a bone of the HumanoidRig above it, at an offset in the
+/// bone's space: worn clothing follows the body without being parented to it.
+/// Runs in LateUpdate, after the animation.
+class BoneAttachment : public Component {
+ public:
+  HumanBodyBones bone = HumanBodyBones::Head;
+  Vector3 localPosition{0, 0, 0};
+  Vector3 localEulerAngles{0, 0, 0};
+  /// Moves the object onto its bone now.
+  void Follow();
+
+ protected:
+  void LateUpdate() override { Follow(); }
+
+ private:
+  HumanoidRig* rig_ = nullptr;
 };
 
 }  // namespace ronda

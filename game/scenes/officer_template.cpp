@@ -1,0 +1,354 @@
+#include "game/scenes/officer_template.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/human_poses.h"
+#include "engine/anim/humanoid.h"
+#include "engine/anim/rig.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/kits/vehicle/vehicle_camera.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/player/officer_animator.h"
+#include "game/player/player_animations.h"
+#include "game/player/player_audio.h"
+#include "game/player/player_culling.h"
+#include "game/player/player_equipments.h"
+#include "game/player/player_events.h"
+#include "game/player/player_health.h"
+#include "game/player/player_inputs.h"
+#include "game/player/player_manager.h"
+#include "game/player/player_movements.h"
+#include "game/player/player_path.h"
+#include "game/player/player_trigger.h"
+
+namespace ronda {
+
+namespace {
+
+using B = HumanBodyBones;
+
+const Color kSkin(0.78f, 0.6f, 0.45f);
+const Color kShirt(0.62f, 0.5f, 0.34f);    // the traffic police's light brown
+const Color kTrousers(0.3f, 0.24f, 0.18f);
+const Color kBoots(0.08f, 0.08f, 0.08f);
+const Color kVest(0.75f, 0.95f, 0.1f);     // reflective yellow-green
+const Color kWhite(0.95f, 0.95f, 0.95f);
+const Color kDark(0.1f, 0.1f, 0.12f);
+
+std::shared_ptr<Material> Mat(const Color& c) {
+  auto m = Material::Create("Standard");
+  m->SetColor(Material::kColor, c);
+  return m;
+}
+
+GameObject* Point(Transform* parent, const std::string& name, const Vector3& pos = Vec3::zero,
+                  const Vector3& euler = Vec3::zero) {
+  GameObject* go = parent->gameObject().world().CreateGameObject(name, parent);
+  go->transform().SetLocalPosition(pos);
+  go->transform().SetLocalEulerAngles(euler);
+  return go;
+}
+
+MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, const Color& c,
+                   const Vector3& pos = Vec3::zero, const Vector3& euler = Vec3::zero) {
+  auto* r = Point(parent, name, pos, euler)->AddComponent<MeshRenderer>();
+  r->SetMesh(std::move(mesh));
+  r->SetSharedMaterial(Mat(c));
+  return r;
+}
+
+// A packaged sound when there is one, else a generated stand-in.
+AudioClipPtr Sound(const std::string& name, float seconds, float (*wave)(float t)) {
+  static std::map<std::string, AudioClipPtr> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  AudioClipPtr clip = AudioClip::Load("Audios/" + name);
+  if (!clip) {
+    const int rate = 22050;
+    std::vector<float> pcm(size_t(seconds * rate));
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = wave(float(i) / rate);
+    clip = AudioClip::CreateFromFloat(name, pcm.data(), pcm.size(), 1, rate);
+  }
+  cache[name] = clip;
+  return clip;
+}
+
+float Noise(float t) {
+  uint32_t x = uint32_t(t * 22050.0f) * 2654435761u;
+  x ^= x >> 13;
+  x *= 0x5bd1e995u;
+  x ^= x >> 15;
+  return float(x & 0xffff) / 32767.5f - 1.0f;
+}
+float StepWave(float t) { return 0.6f * Noise(t) * std::exp(-t * 45) + 0.4f * std::sin(6.283f * 90 * t) * std::exp(-t * 30); }
+float JumpWave(float t) { return 0.35f * Noise(t) * std::sin(3.1416f * t / 0.25f); }
+float ShotWave(float t) { return 0.9f * Noise(t) * std::exp(-t * 18) + 0.5f * std::sin(6.283f * 70 * t) * std::exp(-t * 25); }
+
+AudioSource* Source(Transform* parent, const std::string& name, AudioClipPtr clip) {
+  auto* s = Point(parent, name)->AddComponent<AudioSource>();
+  s->SetClip(std::move(clip));
+  s->SetSpatialBlend(1.0f);
+  s->SetMinDistance(2.0f);
+  s->SetMaxDistance(60.0f);
+  s->SetOutputGroup("SFX");
+  s->SetPlayOnAwake(false);
+  return s;
+}
+
+// Body pieces hung on the bones: limbs reach from their joint toward the next.
+void Dress(HumanoidRig& rig) {
+  auto limb = [&](B bone, float radius, const Color& c) {
+    Transform* t = rig.bone(bone);
+    float len = rig.SegmentLength(bone);
+    Part(t, "Mesh", Mesh::Capsule(radius, len + radius), c, {0, -len * 0.5f, 0});
+  };
+  Part(rig.bone(B::Hips), "Mesh", Mesh::RoundedBox({0.34f, 0.2f, 0.22f}, 0.06f), kTrousers, {0, 0.02f, 0});
+  Part(rig.bone(B::Spine), "Mesh", Mesh::RoundedBox({0.33f, 0.22f, 0.21f}, 0.06f), kShirt, {0, 0.1f, 0});
+  Part(rig.bone(B::Chest), "Mesh", Mesh::RoundedBox({0.4f, 0.26f, 0.24f}, 0.08f), kShirt, {0, 0.12f, 0});
+  Part(rig.bone(B::Neck), "Mesh", Mesh::Capsule(0.05f, 0.14f), kSkin, {0, 0.04f, 0});
+  Part(rig.bone(B::Head), "Mesh", Mesh::Sphere(0.11f, 16, 12), kSkin, {0, 0.1f, 0.01f});
+  for (B arm : {B::LeftUpperArm, B::RightUpperArm}) limb(arm, 0.055f, kShirt);
+  for (B arm : {B::LeftLowerArm, B::RightLowerArm}) limb(arm, 0.045f, kSkin);
+  for (B hand : {B::LeftHand, B::RightHand})
+    Part(rig.bone(hand), "Mesh", Mesh::RoundedBox({0.05f, 0.16f, 0.09f}, 0.02f), kSkin, {0, -0.07f, 0});
+  for (B leg : {B::LeftUpperLeg, B::RightUpperLeg}) limb(leg, 0.075f, kTrousers);
+  for (B leg : {B::LeftLowerLeg, B::RightLowerLeg}) limb(leg, 0.06f, kTrousers);
+  for (B foot : {B::LeftFoot, B::RightFoot})
+    Part(rig.bone(foot), "Mesh", Mesh::RoundedBox({0.1f, 0.08f, 0.26f}, 0.03f), kBoots, {0, -0.03f, 0.06f});
+}
+
+// The car-seat IK rig: its own steering wheel where the vehicles have theirs
+// (relative to the seat point), with twelve grip points on the rim, the two
+// hand targets on it, and the foot targets at the pedals.
+void BuildCarIK(Transform* officer, IKCarClass& ik) {
+  GameObject* root = Point(officer, "IKCar");
+  GameObject* pivot = Point(&root->transform(), "IKSteeringWheelBase", {0, 0.55f, 0.55f});
+  GameObject* wheel = Point(&pivot->transform(), "IKSteeringWheel", Vec3::zero, {-20, 0, 0});
+  ik.steeringWheel = &wheel->transform();
+  const float r = 0.19f;
+  // Angles counter-clockwise from the right (3 o'clock) as the driver sees it.
+  auto grip = [&](const char* name, float degrees) {
+    float a = degrees * Mathf::Deg2Rad;
+    // Fingers (the hand's -Y) reach forward through the rim, thumb along it.
+    Quaternion rot = Quat::AngleAxis(degrees, Vec3::forward) * Quat::Euler(-90, 0, 0);
+    GameObject* p = Point(&wheel->transform(), name, {r * std::cos(a), r * std::sin(a), 0});
+    p->transform().SetLocalRotation(rot);
+    return &p->transform();
+  };
+  ik.E1 = grip("E1", 0);
+  ik.E2 = grip("E2", -15);
+  ik.W1 = grip("W1", 180);
+  ik.W2 = grip("W2", 195);
+  ik.N1 = grip("N1", 75);
+  ik.N2 = grip("N2", 100);
+  ik.N3 = grip("N3", 105);
+  ik.N4 = grip("N4", 80);
+  ik.S1 = grip("S1", 255);
+  ik.S2 = grip("S2", 280);
+  ik.S3 = grip("S3", 285);
+  ik.S4 = grip("S4", 260);
+  auto base = [&](const char* name, Transform* at) {
+    GameObject* p = Point(&wheel->transform(), name, at->localPosition());
+    p->transform().SetLocalRotation(at->localRotation());
+    return &p->transform();
+  };
+  ik.baseRightHand = base("BaseRightHand", ik.E1);
+  ik.baseLeftHand = base("BaseLeftHand", ik.W1);
+  ik.toRightHand = ik.E1;
+  ik.toLeftHand = ik.W1;
+  GameObject* feet = Point(&root->transform(), "IKFeet");
+  ik.toLeftFoot = &Point(&feet->transform(), "ToLeftFoot", {-0.14f, -0.3f, 0.6f})->transform();
+  ik.toRightFoot = &Point(&feet->transform(), "ToRightFoot", {0.14f, -0.3f, 0.62f})->transform();
+  ik.baseLeftFoot = &Point(&feet->transform(), "BaseLeftFoot", {-0.14f, -0.3f, 0.6f})->transform();
+  ik.baseRightFoot = &Point(&feet->transform(), "BaseRightFoot", {0.14f, -0.3f, 0.62f})->transform();
+}
+
+// The body left behind at death: it falls as one piece and goes after 2 s.
+class OfficerRagdoll : public Component, public IRagdoll {
+ public:
+  void AddForce(const Vector3& hitPoint, float force) override {
+    if (auto* rb = GetComponent<Rigidbody>()) rb->AddExplosionForce(force, hitPoint, 5.0f, 0.0f, ForceMode::Impulse);
+  }
+
+ protected:
+  void Awake() override { Destroy(&gameObject(), 2.0f); }
+};
+
+GameObject* BuildRagdoll(World& world) {
+  GameObject* go = world.CreateGameObject("OfficerRagdoll");
+  HumanoidRig* rig = HumanoidRig::Build(*go);
+  Dress(*rig);
+  rig->ApplyPose(HumanPoses::Idle(0));
+  auto* col = go->AddComponent<CapsuleCollider>();
+  col->SetCenter({0, 0.9f, 0});
+  col->SetHeight(1.8f);
+  col->SetRadius(0.25f);
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->SetMass(75);
+  // Leaning a little so that it topples instead of standing.
+  go->AddComponent<OfficerRagdoll>();
+  go->transform().Rotate({4, 0, 3});
+  return go;
+}
+
+// An item: its mesh on the bone it belongs to.
+GameObject* Worn(World& world, const std::string& name, B bone, const Vector3& at, std::shared_ptr<Mesh> mesh,
+                 const Color& c, const Vector3& meshEuler = Vec3::zero) {
+  GameObject* go = world.CreateGameObject(name);
+  auto* follow = go->AddComponent<BoneAttachment>();
+  follow->bone = bone;
+  follow->localPosition = at;
+  Part(&go->transform(), "Mesh", std::move(mesh), c, Vec3::zero, meshEuler);
+  return go;
+}
+
+void RegisterItems() {
+  Registry::RegisterTemplate("Items/EQ-POLANTAS-HAT", [](World& w) {
+    GameObject* hat = Worn(w, "EQ-POLANTAS-HAT", B::Head, {0, 0.19f, 0.01f}, Mesh::Cylinder(0.12f, 0.07f, 20), kShirt);
+    Part(&hat->transform(), "Brim", Mesh::Cylinder(0.13f, 0.015f, 20), kDark, {0, -0.03f, 0.05f});
+    return hat;
+  });
+  Registry::RegisterTemplate("Items/EQ-POLANTAS-BELT", [](World& w) {
+    return Worn(w, "EQ-POLANTAS-BELT", B::Hips, {0, 0.09f, 0}, Mesh::Cylinder(0.18f, 0.05f, 20), Color(0.95f, 0.95f, 0.9f));
+  });
+  Registry::RegisterTemplate("Items/EQ-POLANTAS-VEST", [](World& w) {
+    return Worn(w, "EQ-POLANTAS-VEST", B::Chest, {0, 0.1f, 0}, Mesh::RoundedBox({0.43f, 0.3f, 0.27f}, 0.08f), kVest);
+  });
+  // The helmet base sits on the head already.
+  Registry::RegisterTemplate("Items/EQ-POLANTAS-HELM", [](World& w) {
+    GameObject* helm = w.CreateGameObject("EQ-POLANTAS-HELM");
+    Part(&helm->transform(), "Shell", Mesh::Sphere(0.15f, 16, 12), kWhite, {0, 0.12f, 0});
+    Part(&helm->transform(), "Visor", Mesh::Box({0.22f, 0.07f, 0.02f}), kDark, {0, 0.1f, 0.14f});
+    return helm;
+  });
+  // The gun base sits in the right hand; the barrel points along the hand's fingers.
+  Registry::RegisterTemplate("Items/WP-PISTOL-HS9", [](World& w) {
+    GameObject* gun = w.CreateGameObject("WP-PISTOL-HS9");
+    Part(&gun->transform(), "Slide", Mesh::Box({0.035f, 0.2f, 0.04f}), kDark, {0, -0.06f, 0.03f});
+    Part(&gun->transform(), "Grip", Mesh::Box({0.03f, 0.04f, 0.1f}), kDark, {0, 0.02f, 0});
+    Point(&gun->transform(), "Muzzle", {0, -0.17f, 0.03f}, {90, 0, 0});
+    return gun;
+  });
+}
+
+}  // namespace
+
+GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion& rotation) {
+  World::BuildScope scope(world);
+  GameObject* go = world.CreateGameObject("PlayerPolice");
+  go->SetTag("Player");
+  go->transform().SetPositionAndRotation(position, rotation);
+  Transform* root = &go->transform();
+
+  auto* cc = go->AddComponent<CharacterController>();
+  cc->SetCenter({0, 0.85f, 0});
+  cc->SetHeight(1.7f);
+  cc->SetRadius(0.3f);
+  cc->SetStepOffset(0.3f);
+
+  HumanoidRig* rig = HumanoidRig::Build(*go);
+  Dress(*rig);
+
+  // Input first: every other officer component reads this frame's snapshot.
+  go->AddComponent<PlayerInputs>();
+  go->AddComponent<PlayerManager>();
+  auto* move = go->AddComponent<PlayerMovements>();
+  move->moveSmoothTime = 0.1f;
+  go->AddComponent<PlayerEvents>();
+  go->AddComponent<PlayerTrigger>();
+
+  auto* audio = go->AddComponent<PlayerAudio>();
+  GameObject* sounds = Point(root, "Audio", {0, 0.1f, 0});
+  audio->footstepAudioSource = Source(&sounds->transform(), "Footstep", Sound("officer_step", 0.18f, StepWave));
+  audio->jumpAudioSource = Source(&sounds->transform(), "Jump", Sound("officer_jump", 0.25f, JumpWave));
+  audio->shootAudioSource = Source(&sounds->transform(), "Shoot", Sound("pistol_shot", 0.4f, ShotWave));
+
+  go->AddComponent<PlayerCulling>();
+  go->AddComponent<PlayerPath>();
+
+  // Health bar: a small world-space canvas over the head.
+  auto* health = go->AddComponent<PlayerHealth>();
+  health->currHealth = 100;
+  health->ragdollTemplate = kOfficerRagdollTemplate;
+  RectTransform* canvasRt = CreateUIObject("HealthCanvas");
+  canvasRt->transform().SetParent(root, false);
+  canvasRt->transform().SetLocalPosition({0, 2.1f, 0});
+  canvasRt->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  canvasRt->SetSizeDelta({100, 12});
+  canvasRt->gameObject().AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform* back = CreateUIObject("Back", canvasRt);
+  back->SetAnchors({0, 0}, {1, 1});
+  back->SetSizeDelta({0, 0});
+  back->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
+  RectTransform* fill = CreateUIObject("Fill", canvasRt);
+  fill->SetAnchors({0, 0}, {1, 1});
+  fill->SetSizeDelta({-4, -4});
+  auto* bar = fill->gameObject().AddComponent<Image>();
+  bar->SetColor(Color(0.2f, 0.85f, 0.25f));
+  bar->SetType(Image::Type::Filled);
+  bar->SetFillMethod(Image::FillMethod::Horizontal);
+  health->canvasTransform = &canvasRt->transform();
+  health->healthBar = bar;
+
+  auto* equip = go->AddComponent<PlayerEquipments>();
+  equip->usePolantasSet = true;
+  equip->equipBase = &Point(root, "EquipBase")->transform();
+  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f})->transform();
+  equip->helmBase = &Point(rig->bone(B::Head), "HelmBase")->transform();
+
+  auto* animator = go->AddComponent<Animator>();
+  animator->SetAvatar(rig);
+  animator->SetController(OfficerAnimatorController());
+
+  // The aim rig: arms and head follow a point 25 units ahead of the camera.
+  auto* anims = go->AddComponent<PlayerAnimations>();
+  anims->lookAtIK = &Point(root, "LookAtIK", {0, 1.6f, 25})->transform();
+  auto* rigBuilder = go->AddComponent<RigBuilder>();
+  auto aim = [&](B bone, Vector3 axis, float weight, float maxAngle) {
+    auto* c = go->AddComponent<MultiAimConstraint>();
+    c->data.constrainedObject = rig->bone(bone);
+    c->data.sourceObject = anims->lookAtIK;
+    c->data.aimAxis = axis;
+    c->data.maxAngle = maxAngle;
+    c->weight = weight;
+    rigBuilder->constraints.push_back(c);
+    return c;
+  };
+  anims->headAim = aim(B::Head, Vec3::forward, 1.0f, 70.0f);
+  anims->leftHandAim = aim(B::LeftUpperArm, Vec3::down, 0.0f, 60.0f);
+  anims->rightHandAim = aim(B::RightUpperArm, Vec3::down, 0.0f, 60.0f);
+  anims->rigBuilder = rigBuilder;
+  BuildCarIK(root, anims->iKCarClass);
+
+  auto* view = go->AddComponent<VehicleViewConfig>();
+  view->isPlayerView = true;
+  view->viewDistance = 4.0f;
+  view->viewHeightOffset = 1.6f;
+  view->viewMinHeight = -20.0f;
+  view->viewMaxHeight = 60.0f;
+  view->viewMinDistance = 2.5f;
+  view->viewMaxDistance = 8.0f;
+  view->viewDamping = 6.0f;
+  return go;
+}
+
+void RegisterOfficerTemplates() {
+  Registry::RegisterTemplate(kOfficerTemplate, [](World& w) { return BuildOfficer(w); });
+  Registry::RegisterTemplate(kOfficerRagdollTemplate, [](World& w) { return BuildRagdoll(w); });
+  RegisterItems();
+}
+
+}  // namespace ronda
