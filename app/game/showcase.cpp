@@ -233,7 +233,8 @@ struct Kit {
   }
   static std::shared_ptr<Material> Lamp(Color glass, Color glow, float intensity) {
     auto m = Lit(glass, 0.8f);
-    m->SetColor("_Emission", glow);
+    m->SetColor("_EmissionColor", glow);
+    m->SetFloat("_Emission", 1);
     m->SetFloat("_Intensity", intensity);
     return m;
   }
@@ -355,6 +356,8 @@ class OrbitCamera : public Component {
   }
 };
 
+constexpr int kVehicleLayer = 8;
+
 GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintColor = Color(0.55f, 0.06f, 0.08f)) {
   GameObject* root = k.Object(police ? "PoliceCar" : "Car");
   root->transform().SetLocalPosition(pos);
@@ -365,7 +368,11 @@ GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintCol
   if (police) paint->SetMainTexture(LiveryTexture());
   else paint->SetColor(paintColor);
   auto glass = Kit::Lit(Color(0.05f, 0.07f, 0.09f), 0.95f);
-  auto* body = k.Put("body_full", BuildCarBody(), paint, Vec3::zero, Vec3::one, Vec3::zero, t);
+  const CarBodyShape shape;
+  auto* body = k.Put("body_full", BuildCarBody(shape), paint, Vec3::zero, Vec3::one, Vec3::zero, t);
+  // Lamps and plates sit on the shell, a little proud of it.
+  auto onNose = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, true) + Vector3(0, 0, -out); };
+  auto onTail = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, false) + Vector3(0, 0, out); };
   body->SetSharedMaterials({paint, glass});
 
   auto tyre = Kit::Lit(Color(0.06f, 0.06f, 0.065f), 0.15f);
@@ -377,15 +384,30 @@ GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintCol
     k.Put("Rim", wheelMesh, rim, {x * 1.04f, 0.34f, z}, {0.42f, 0.2f, 0.42f}, {0, 0, 90}, t);
   }
   auto rounded = Mesh::RoundedBox({1, 1, 1}, 0.3f, 3);
-  auto head = Kit::Lamp(Color(0.9f, 0.92f, 0.95f), Color(1, 0.97f, 0.9f), k.night ? 8.0f : 0.6f);
+  auto head = Kit::Lamp(Color(0.62f, 0.68f, 0.76f), Color(1, 0.97f, 0.9f), k.night ? 8.0f : 0.5f);
   auto tail = Kit::Lamp(Color(0.5f, 0.03f, 0.03f), Color(1, 0.05f, 0.02f), k.night ? 4.0f : 0.8f);
   for (int side = -1; side <= 1; side += 2) {
-    k.Put("HeadLamp", rounded, head, {side * 0.6f, 0.66f, 2.24f}, {0.42f, 0.14f, 0.14f}, Vec3::zero, t);
-    k.Put("TailLamp", rounded, tail, {side * 0.62f, 0.78f, -2.24f}, {0.36f, 0.14f, 0.1f}, Vec3::zero, t);
+    k.Put("HeadLamp", rounded, head, onNose(side * 0.56f, 0.62f, 0.02f), {0.36f, 0.12f, 0.16f}, Vec3::zero, t);
+    k.Put("TailLamp", rounded, tail, onTail(side * 0.6f, 0.8f, 0.02f), {0.36f, 0.13f, 0.14f}, Vec3::zero, t);
   }
-  auto grille = Kit::Lit(Color(0.08f, 0.08f, 0.09f), 0.4f);
-  k.Put("Grille", rounded, grille, {0, 0.5f, 2.27f}, {0.8f, 0.16f, 0.1f}, Vec3::zero, t);
-  k.Put("Plate", k.box, Kit::Lit(Color(0.95f, 0.95f, 0.92f), 0.3f), {0, 0.42f, -2.3f}, {0.5f, 0.12f, 0.02f}, Vec3::zero, t);
+  auto grille = Kit::Lit(Color(0.06f, 0.06f, 0.07f), 0.5f);
+  k.Put("Grille", rounded, grille, onNose(0, 0.5f, 0.0f), {0.62f, 0.1f, 0.1f}, Vec3::zero, t);
+  auto plate = Kit::Lit(Color(0.95f, 0.95f, 0.92f), 0.3f);
+  k.Put("Plate", k.box, plate, onTail(0, 0.5f, 0.01f), {0.5f, 0.12f, 0.02f}, Vec3::zero, t);
+  // A soft dark patch under the car where the sky cannot reach.
+  GameObject* blob = k.Object("BlobShadow", t);
+  blob->transform().SetLocalPosition({0, 2.0f, 0});
+  blob->transform().SetLocalEulerAngles({90, 0, 0});
+  auto* proj = blob->AddComponent<Projector>();
+  proj->SetOrthographic(true);
+  proj->SetOrthographicSize(2.75f);
+  proj->SetAspectRatio(0.5f);
+  proj->SetNearClipPlane(0.1f);
+  proj->SetFarClipPlane(2.4f);
+  proj->SetIgnoreLayers(1 << kVehicleLayer);
+  auto blobMat = Material::Create("Projector/Multiply");
+  blobMat->SetColor(Color(0, 0, 0, 0.55f));
+  proj->SetMaterial(blobMat);
 
   if (police) {
     auto base = Kit::Lit(Color(0.1f, 0.1f, 0.12f), 0.6f);
@@ -409,14 +431,14 @@ GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintCol
   if (k.night) {
     for (int side = -1; side <= 1; side += 2) {
       GameObject* f = k.Object("HeadFlare", t);
-      f->transform().SetLocalPosition({side * 0.6f, 0.66f, 2.3f});
+      f->transform().SetLocalPosition(onNose(side * 0.56f, 0.62f, 0.1f));
       auto* flare = f->AddComponent<LensFlare>();
       flare->SetColor(Color(1, 0.95f, 0.85f));
       flare->SetBrightness(0.9f);
       flare->SetSize(0.05f);
     }
     GameObject* beam = k.Object("HeadLightProjector", t);
-    beam->transform().SetLocalPosition({0, 0.7f, 2.3f});
+    beam->transform().SetLocalPosition(onNose(0, 0.7f, 0.1f));
     beam->transform().SetLocalEulerAngles({12, 0, 0});
     auto* p = beam->AddComponent<Projector>();
     auto mat = Material::Create("Projector/Light");
@@ -426,6 +448,7 @@ GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintCol
     p->SetFieldOfView(38);
     p->SetAspectRatio(2.2f);
     p->SetFarClipPlane(22);
+    p->SetIgnoreLayers(1 << kVehicleLayer);
   }
   // Exhaust.
   GameObject* ex = k.Object("Exhaust", t);
@@ -449,6 +472,7 @@ GameObject* BuildCar(Kit& k, Vector3 pos, float yaw, bool police, Color paintCol
   auto smokeMat = Material::Create("Particles/Alpha Blended");
   smokeMat->SetMainTexture(SmokeTexture());
   smoke->renderer().material = smokeMat;
+  root->SetLayerRecursively(kVehicleLayer);
   return root;
 }
 
@@ -471,9 +495,7 @@ void BuildMissionMarker(Kit& k, Vector3 pos) {
   glow->SetMainTexture(fade);
   glow->SetFloat("_Cull", 0);
   k.Put("Ring", wall, glow, {0, 0.75f, 0}, {4.0f, 1.5f, 4.0f}, Vec3::zero, &root->transform());
-  auto disc = Kit::Lit(Color(0.1f, 0.6f, 0.7f), 0.3f);
-  disc->SetColor("_Emission", Color(0.0f, 0.55f, 0.65f));
-  disc->SetFloat("_Intensity", 0.8f);
+  auto disc = Kit::Lamp(Color(0.1f, 0.6f, 0.7f), Color(0.0f, 0.9f, 0.95f), 0.6f);
   k.Put("Disc", Mesh::Cylinder(0.5f, 1.0f, 48), disc, {0, 0.01f, 0}, {4.1f, 0.02f, 4.1f}, Vec3::zero, &root->transform());
 
   GameObject* sparkleGo = k.Object("Sparkles", &root->transform());
@@ -532,9 +554,9 @@ void BuildEnvironment(Kit& k) {
     sky->SetFloat("_Exposure", 1.15f);
     sunGo->transform().SetEulerAngles({40, 340, 0});
     sun->SetColor(Color(1.0f, 0.94f, 0.84f));
-    sun->SetIntensity(1.35f);
-    sun->SetShadowStrength(0.85f);
-    RenderSettings::SetAmbientLight(Color(0.58f, 0.62f, 0.7f));
+    sun->SetIntensity(1.55f);
+    sun->SetShadowStrength(0.9f);
+    RenderSettings::SetAmbientLight(Color(0.46f, 0.5f, 0.6f));
     RenderSettings::SetFogColor(Color(0.72f, 0.8f, 0.88f));
   }
   RenderSettings::SetSkybox(sky);

@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/kits/touch/touch_button.h"
+#include "engine/render/graphics.h"
 #include "engine/kits/touch/touch_joystick.h"
 #include "engine/ui/ui.h"
 
@@ -71,7 +72,9 @@ ShowcaseUi BuildShowcaseUi(World& world) {
   RectTransform* hud = Place("HudStatus", root, {0, 1}, {16, -14}, {380, 52});
   AddImage(hud, "Textures/UI/panel", Color(1, 1, 1, 0.92f));
   AddText(Stretch("Text", hud, 16, 0, 12, 0),
-          "<sprite=0 color=#FFD24A> <b>Rp. 1.250.000</b>   <sprite=2 color=#8FD8FF> 08 : 45 am", 22,
+          std::string("<sprite=0 color=#FFD24A> <b>Rp. 1.250.000</b>   <sprite=2 color=#8FD8FF> ") +
+              (Graphics::StartAtNight() ? "09 : 30 pm" : "08 : 45 am"),
+          22,
           TextAnchor::MiddleLeft);
 
   // Right: the mission panel.

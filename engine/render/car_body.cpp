@@ -28,6 +28,28 @@ float SignedPow(float v, float e) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std
 
 }  // namespace
 
+namespace {
+// Whether (x, y) lies inside the cross-section at t.
+bool InsideSection(const CarBodyShape& s, float t, float x, float y) {
+  CarBodyShape::Section sec = Sample(s.profile, t);
+  float mid = (sec.bottom + sec.top) * 0.5f, half = (sec.top - sec.bottom) * 0.5f;
+  if (half <= 0) return false;
+  float above = std::max(0.0f, (y - s.beltline) / std::max(sec.top - s.beltline, 0.05f));
+  float w = s.width * 0.5f * sec.halfWidth * (1.0f - s.tumblehome * above * above);
+  if (w <= 0) return false;
+  float e = std::max(s.squareness, 1.0f);
+  return std::pow(std::fabs(x / w), e) + std::pow(std::fabs((y - mid) / half), e) <= 1.0f;
+}
+}  // namespace
+
+Vector3 CarBodySurfacePoint(const CarBodyShape& s, float x, float y, bool front) {
+  for (int i = 0; i <= 400; ++i) {
+    float t = front ? i / 400.0f : 1.0f - i / 400.0f;
+    if (InsideSection(s, t, x, y)) return {x, y, s.length * (0.5f - t)};
+  }
+  return {x, y, 0};
+}
+
 std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
   const int R = std::max(s.rings, 4);
   const int A = std::max(s.around, 8) & ~1;
@@ -58,16 +80,28 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     int r0 = std::max(r - 1, 0), r1 = std::min(r + 1, R + 1);
     Vector3 dr = at(r1, a) - at(r0, a);
     Vector3 da = at(r, a + 1) - at(r, a - 1);
-    Vector3 n = glm::cross(da, dr);
-    Vector3 out(at(r, a).x, at(r, a).y - 0.7f, 0);
-    if (glm::dot(n, out) < 0) n = -n;
-    return Vec3::Normalized(n);
+    // Rings run backwards and points go up the right side: dr x da faces out
+    // everywhere on the grid, the nose included.
+    return Vec3::Normalized(glm::cross(dr, da));
   };
 
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "CarBody";
   std::vector<uint32_t> paint, glass;
   const float sill = 0.22f;
+  // Where the roof is flat enough to carry the roof band (unit number from above).
+  float roofT0 = 1, roofT1 = 0;
+  for (int i = 0; i <= 100; ++i) {
+    float t = i / 100.0f;
+    if (Sample(s.profile, t).top > s.beltline + 0.75f * (1.45f - s.beltline)) {
+      roofT0 = std::min(roofT0, t);
+      roofT1 = std::max(roofT1, t);
+    }
+  }
+  if (roofT1 <= roofT0) {
+    roofT0 = 0.4f;
+    roofT1 = 0.75f;
+  }
   auto uvFor = [&](const Vector3& p, const Vector3& n, bool isGlass) {
     // Livery pictures run front to back left to right as seen from the right side.
     float along = (p.z / s.length) + 0.5f;  // 1 at the front
@@ -78,7 +112,14 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     } else if (p.y > s.beltline + 0.05f && n.y > 0.55f) {
       // The roof band, across the roof from the right edge to the left.
       img = Mathf::Clamp(60.0f - (p.x / (halfW * 0.8f)) * 60.0f, 2.0f, 118.0f);
-      u = along;
+      u = Mathf::Clamp01(((0.5f - p.z / s.length) - roofT0) / (roofT1 - roofT0));
+    } else if (std::fabs(n.z) > 0.6f) {
+      // Nose and tail: the stripes carry on at their height; the lettering,
+      // painted mid-door, stays on the sides.
+      float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
+      img = 150.0f + k * (512.0f - 150.0f);
+      float across = 0.5f + p.x / s.width;
+      u = n.z > 0 ? 0.955f + 0.04f * across : 0.005f + 0.04f * across;
     } else {
       float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
       img = 150.0f + k * (512.0f - 150.0f);
@@ -113,12 +154,16 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     centre /= float(A);
     Vector3 n(0, 0, end == 0 ? 1.0f : -1.0f);
     uint32_t c = uint32_t(mesh->vertices.size());
-    mesh->vertices.push_back({centre, n, {0.5f, 0.1f}, 0xFFFFFFFFu});
+    auto capUv = [&](const Vector3& p) {
+      float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
+      return Vector2(end == 0 ? 0.975f : 0.025f, 1.0f - (150.0f + k * 362.0f) / 512.0f);
+    };
+    mesh->vertices.push_back({centre, n, capUv(centre), 0xFFFFFFFFu});
     for (int a = 0; a <= A; ++a) {
       MeshVertex v;
       v.position = at(r, a);
       v.normal = Vec3::Normalized(n + normalAt(r, a));
-      v.uv = {0.5f, 0.1f};
+      v.uv = capUv(v.position);
       mesh->vertices.push_back(v);
     }
     for (int a = 0; a < A; ++a) paint.insert(paint.end(), {c, c + 1 + uint32_t(a), c + 2 + uint32_t(a)});

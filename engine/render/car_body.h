@@ -36,4 +36,8 @@ struct CarBodyShape {
 
 std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& shape = {});
 
+/// Where the front (or back) of the body is at a height and sideways offset,
+/// for placing lamps and plates on it: the point on the shell, z outermost.
+Vector3 CarBodySurfacePoint(const CarBodyShape& shape, float x, float y, bool front);
+
 }  // namespace ronda

@@ -70,6 +70,7 @@ const int Material::kSkyHorizon = Material::PropertyToID("_SkyHorizon");
 const int Material::kGroundColor = Material::PropertyToID("_GroundColor");
 const int Material::kCutoff = Material::PropertyToID("_Cutoff");
 const int Material::kCull = Material::PropertyToID("_Cull");
+const int Material::kEmissionColor = Material::PropertyToID("_EmissionColor");
 
 Material::Material(std::string_view shader) : id_(g_nextMaterial++) { SetShader(shader); }
 
@@ -107,7 +108,8 @@ void Material::SetShader(std::string_view shader) {
     case ShaderKind::StandardTransparent:
       Declare(kColor, Type::Color, white);
       Declare(kMainTex, Type::Texture, white);
-      Declare(kEmission, Type::Color, Vector4(0, 0, 0, 1));
+      Declare(kEmission, Type::Float, Vector4(0, 0, 0, 0));
+      Declare(kEmissionColor, Type::Color, Vector4(1, 1, 1, 1));
       Declare(kIntensity, Type::Float, Vector4(1, 0, 0, 0));
       Declare(kEmissionMap, Type::Texture, white);
       Declare(kNightColor, Type::Color, Vector4(1.0f, 0.78f, 0.45f, 1));
@@ -231,6 +233,19 @@ void Material::SetTextureScale(std::string_view name, Vector2 scale) {
 Vector2 Material::GetTextureScale(std::string_view name) const {
   const Property* p = Find(PropertyToID(name));
   return p ? Vector2(p->st.x, p->st.y) : Vector2(1, 1);
+}
+
+void Material::Emission(Color& color, float& strength) const {
+  const Property* e = Find(kEmission);
+  const float intensity = std::max(0.0f, GetFloat(kIntensity));
+  if (e && e->type == Type::Color) {
+    color = {e->value.x, e->value.y, e->value.z, 1};
+    strength = intensity;
+    return;
+  }
+  const Color tint = GetColor(kEmissionColor), base = GetColor(kColor);
+  color = {tint.r * base.r, tint.g * base.g, tint.b * base.b, 1};
+  strength = std::max(0.0f, e ? e->value.x : 0.0f) * intensity;
 }
 
 bool Material::HasProperty(std::string_view name) const {

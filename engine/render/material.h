@@ -7,9 +7,10 @@
 //   mat->SetTexture("_MainTex", livery);
 //   mat->EnableKeyword("NIGHT_ON");
 //
-// Shaders: "Standard" (lit; "_Color", "_MainTex", "_Emission" x "_Intensity",
-// "_Glossiness", "_Metallic"; with "NIGHT_ON" the emission map glows in
-// "_NightColor"), "Standard/Transparent", "Unlit", "Unlit/Transparent",
+// Shaders: "Standard" (lit; "_Color", "_MainTex", "_Glossiness", "_Metallic";
+// lamps glow in "_EmissionColor" x "_Color" at "_Emission" x "_Intensity",
+// both floats; with "NIGHT_ON" the "_EmissionMap" glows in "_NightColor"),
+// "Standard/Transparent", "Unlit", "Unlit/Transparent",
 // "Particles/Additive" and "Particles/Alpha Blended" ("_TintColor"),
 // "Skybox/Procedural" ("_Tint", "_Exposure", "_SunSize", "_SkyTop",
 // "_SkyHorizon", "_GroundColor"), "Projector/Light" and "Projector/Multiply"
@@ -100,6 +101,9 @@ class Material {
   Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
   void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
 
+  /// The glow: colour and strength ("_EmissionColor" x "_Color", "_Emission" x
+  /// "_Intensity"). A colour set under "_Emission" glows as it is.
+  void Emission(Color& color, float& strength) const;
   /// Faces drawn: "_Cull" 0 draws both sides, 2 (the default) only fronts.
   bool doubleSided() const { return GetFloat(kCull) == 0.0f && HasProperty("_Cull"); }
 
@@ -112,7 +116,7 @@ class Material {
   // Well-known property ids.
   static const int kColor, kMainTex, kEmission, kIntensity, kTintColor, kTint, kExposure,
       kGlossiness, kMetallic, kNightColor, kEmissionMap, kSunSize, kSkyTop, kSkyHorizon,
-      kGroundColor, kCutoff, kCull;
+      kGroundColor, kCutoff, kCull, kEmissionColor;
 
  private:
   enum class Type : uint8_t { Float, Color, Texture };

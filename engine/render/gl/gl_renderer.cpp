@@ -360,8 +360,10 @@ uint32_t GlRenderer::Impl::MaterialBits(const Material& m) const {
     return kUnlit;
   uint32_t bits = 0;
   if (m.GetFloat(Material::kGlossiness) > 0.02f) bits |= kGlossy;
-  const Color e = m.GetColor(Material::kEmission);
-  if (((e.r > 0 || e.g > 0 || e.b > 0) && m.GetFloat(Material::kIntensity) > 0) || m.nightOn()) bits |= kEmissive;
+  Color e;
+  float strength = 0;
+  m.Emission(e, strength);
+  if (((e.r > 0 || e.g > 0 || e.b > 0) && strength > 0) || m.nightOn()) bits |= kEmissive;
   return bits;
 }
 
@@ -742,7 +744,10 @@ void GlRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
   glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(Material::kMainTex)));
   Vector3 emission(0);
   if (k == ShaderKind::Standard || k == ShaderKind::StandardTransparent) {
-    emission = Linear(m.GetColor(Material::kEmission)) * std::max(0.0f, m.GetFloat(Material::kIntensity));
+    Color e;
+    float strength = 0;
+    m.Emission(e, strength);
+    emission = Linear(e) * strength;
     if (m.nightOn()) emission += Linear(m.GetColor(Material::kNightColor)) * 1.6f;
     if (emission != Vector3(0)) {
       glActiveTexture(GL_TEXTURE1);

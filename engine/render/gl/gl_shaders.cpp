@@ -186,7 +186,7 @@ void main() {
     if (pc.w <= 0.0) continue;
     vec3 q = pc.xyz / pc.w;
     if (abs(q.x) >= 1.0 || abs(q.y) >= 1.0 || abs(q.z) >= 1.0) continue;
-    float cookie = smoothstep(1.0, 0.25, length(q.xy));
+    float cookie = 1.0 - smoothstep(0.25, 1.0, length(q.xy));
     vec3 toP = u_projPos[i].xyz - v_world;
     float fall = clamp(1.0 - length(toP) / max(u_projPos[i].w, 1e-3), 0.0, 1.0);
     if (u_projColor[i].w > 0.0) {

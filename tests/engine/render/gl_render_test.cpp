@@ -8,6 +8,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
@@ -216,6 +217,85 @@ TEST_F(GlRenderTest, UiTextIsDrawnOverTheScene) {
   // Outside the panel the 3D scene shows through.
   Pixel sky = At(w / 2, 4);
   EXPECT_GT(sky.b, 120);
+}
+
+TEST_F(GlRenderTest, MirrorCameraFeedsARenderTextureAtItsOwnRate) {
+  BuildScene();
+  // A second camera looks at the red box from above into a texture ...
+  GameObject* mirrorGo = tw.world.CreateGameObject("SpionCamera");
+  mirrorGo->transform().SetPosition({0, 6, 0});
+  mirrorGo->transform().SetEulerAngles({90, 0, 0});
+  auto* mirror = mirrorGo->AddComponent<Camera>();
+  auto target = RenderTexture::Create(64, 64);
+  mirror->SetTargetTexture(target);
+  mirror->SetFieldOfView(20);
+  mirror->SetUpdateInterval(2);
+  // ... shown on a screen-filling quad in front of the main camera.
+  GameObject* screen = tw.world.CreateGameObject("Screen");
+  screen->transform().SetParent(&camera->transform(), false);
+  screen->transform().SetLocalPosition({0, 0, 1});
+  auto mat = Material::Create("Unlit");
+  mat->SetMainTexture(target);
+  screen->AddComponent<MeshRenderer>(Mesh::Quad(3, 3), mat);
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_EQ(target->renderedFrames(), 3);
+  Pixel middle = At(w / 2, h / 2);
+  EXPECT_GT(middle.r, 120) << "mirror " << middle.r << "," << middle.g << "," << middle.b;
+  EXPECT_GT(middle.r, middle.g * 2);
+  // Off: the texture is no longer drawn into.
+  mirrorGo->SetActive(false);
+  Frame();
+  Frame();
+  EXPECT_EQ(target->renderedFrames(), 3);
+}
+
+// The shaders are kept in the subset GLES 3.0 accepts, for phones.
+TEST(GlesShaderTest, EveryProgramCompilesAsGlsl300Es) {
+  std::string why;
+  if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "SKIPPED: " << why << "; run under xvfb-run.";
+  Window window;
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.hidden = true;
+  o.gles = true;
+  if (!window.Open(o, &why)) GTEST_SKIP() << "SKIPPED: no GLES 3.0 context here: " << why;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_TRUE(version && std::string(version).find("OpenGL ES") != std::string::npos) << version;
+  auto compile = [](GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    char buf[2048] = {0};
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log = buf;
+    return ok ? s : 0u;
+  };
+  for (const auto& src : GlRenderer::AllShaderSources(true)) {
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, src.vertex, log);
+    EXPECT_NE(vs, 0u) << src.name << " vertex: " << log;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, src.fragment, log);
+    EXPECT_NE(fs, 0u) << src.name << " fragment: " << log;
+    if (!vs || !fs) continue;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    GLint linked = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    EXPECT_TRUE(linked) << src.name;
+    glDeleteProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+  }
+  // And the renderer runs on that context.
+  GlRenderer renderer;
+  EXPECT_TRUE(renderer.Init(&why)) << why;
+  EXPECT_TRUE(renderer.gles());
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The touch joystick and buttons drive the named virtual axes and buttons
+// through the UI's pointer events, finger by finger.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/kits/touch/touch_button.h"
+#include "engine/kits/touch/touch_joystick.h"
+#include "engine/ui/ui.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+struct TouchTest : ::testing::Test {
+  TouchTest() {
+    tw.world.Get<UISystem>().SetScreenSize(1280, 720);
+    RectTransform* root = CreateUIObject("Canvas");
+    root->gameObject().AddComponent<Canvas>();
+    stickRt = Place(root, "Stick", 40, 40, 200, 200);
+    stickRt->gameObject().AddComponent<Image>();
+    knob = Place(stickRt, "Knob", 70, 70, 60, 60);
+    stick = stickRt->gameObject().AddComponent<TouchJoystick>();
+    stick->SetKnob(knob);
+    RectTransform* b = Place(root, "Horn", 1100, 40, 100, 100);
+    b->gameObject().AddComponent<Image>();
+    button = b->gameObject().AddComponent<TouchButton>();
+    button->SetButtonName("Horn");
+  }
+  static RectTransform* Place(RectTransform* parent, const char* name, float x, float y, float w, float h) {
+    RectTransform* r = CreateUIObject(name, parent);
+    r->SetAnchors({0, 0}, {0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition({x, y});
+    r->SetSizeDelta({w, h});
+    return r;
+  }
+  void Frame() { tw.Frames(1); }
+  float Axis(const char* name) { return input.GetAxisRaw(name); }
+
+  TestWorld tw;
+  EventSystem& events = tw.world.Get<EventSystem>();
+  InputManager& input = tw.world.Get<InputManager>();
+  RectTransform* stickRt = nullptr;
+  RectTransform* knob = nullptr;
+  TouchJoystick* stick = nullptr;
+  TouchButton* button = nullptr;
+};
+
+TEST_F(TouchTest, JoystickDragSetsAxesAndSpringsBackOnRelease) {
+  Frame();
+  events.PointerDown(0, {140, 140});  // the centre
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+  events.PointerMove(0, {300, 140});  // far right: clamped to 1
+  Frame();
+  EXPECT_NEAR(Axis("Horizontal"), 1, 1e-4f);
+  EXPECT_NEAR(Axis("Vertical"), 0, 1e-4f);
+  EXPECT_GT(knob->anchoredPosition().x, 0);
+  events.PointerMove(0, {140, 60});  // straight down, most of the way
+  Frame();
+  EXPECT_LT(Axis("Vertical"), -0.6f);
+  EXPECT_NEAR(Axis("Horizontal"), 0, 1e-4f);
+  events.PointerUp(0, {140, 60});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0);
+  EXPECT_EQ(knob->anchoredPosition(), Vector2(0, 0));
+  EXPECT_FALSE(stick->isHeld());
+}
+
+TEST_F(TouchTest, TwoFingersDriveStickAndButtonTogether) {
+  Frame();
+  events.PointerDown(0, {140, 140});
+  events.PointerMove(0, {140, 260});
+  events.PointerDown(1, {1150, 90});
+  Frame();
+  EXPECT_GT(Axis("Vertical"), 0.9f);
+  EXPECT_TRUE(input.GetButton("Horn"));
+  EXPECT_TRUE(input.GetButtonDown("Horn"));
+  // A second finger on the stick does not take it over.
+  events.PointerDown(2, {60, 140});
+  Frame();
+  EXPECT_GT(Axis("Vertical"), 0.9f);
+  events.PointerUp(1, {1150, 90});
+  Frame();
+  EXPECT_FALSE(input.GetButton("Horn"));
+  EXPECT_TRUE(input.GetButtonUp("Horn"));
+  EXPECT_GT(Axis("Vertical"), 0.9f);
+}
+
+TEST_F(TouchTest, HidingTheControlsReleasesWhatTheyHeld) {
+  Frame();
+  events.PointerDown(0, {300, 140});
+  events.PointerDown(1, {1150, 90});
+  Frame();
+  EXPECT_TRUE(input.GetButton("Horn"));
+  stickRt->gameObject().SetActive(false);
+  button->gameObject().SetActive(false);
+  Frame();
+  Frame();
+  EXPECT_FALSE(input.GetButton("Horn"));
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+}
+
+}  // namespace
+}  // namespace ronda

@@ -1,0 +1,124 @@
+// Building the UI's draw data needs no window: what is drawn, and that text
+// measures by the real font once the UI renderer exists.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/render/texture_resources.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+// The generated UI font and sprites, found before the UI renderer loads them.
+bool UseGeneratedAssets() {
+  AddResourceSearchPath(std::string(RONDA_BINARY_DIR) + "/assets/generated");
+  return true;
+}
+
+struct UiDrawTest : ::testing::Test {
+  UiDrawTest() {
+    tw.world.Get<UISystem>().SetScreenSize(1280, 720);
+    root = CreateUIObject("Canvas");
+    root->gameObject().AddComponent<Canvas>();
+  }
+  RectTransform* Box(const char* name, float x, float y, float w, float h, RectTransform* parent = nullptr) {
+    RectTransform* r = CreateUIObject(name, parent ? parent : root);
+    r->SetAnchors({0, 0}, {0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition({x, y});
+    r->SetSizeDelta({w, h});
+    return r;
+  }
+  int Vertices() {
+    ui.Build(tw.world, 1280, 720, time);
+    return ui.vertexCount();
+  }
+  bool assets = UseGeneratedAssets();
+  TestWorld tw;
+  UiRenderer ui;
+  RectTransform* root = nullptr;
+  float time = 0;
+};
+
+TEST_F(UiDrawTest, ImagesAndTextMakeGeometryAndHiddenGroupsMakeNone) {
+  EXPECT_EQ(Vertices(), 0);
+  RectTransform* panel = Box("Panel", 100, 100, 300, 200);
+  panel->gameObject().AddComponent<Image>();
+  EXPECT_EQ(Vertices(), 4);
+  RectTransform* label = Box("Label", 0, 0, 300, 200, panel);
+  auto* text = label->gameObject().AddComponent<Text>();
+  text->SetText("Rp. 1.250.000");
+  int withText = Vertices();
+  EXPECT_GE(withText, 4 + 4 * 11);  // a quad per visible glyph
+  // Markup is not drawn as characters.
+  text->SetText("<b>Rp.</b> <color=#FF0000>1.250.000</color>");
+  EXPECT_EQ(Vertices(), withText);
+  // A sprite tag draws one quad in place of its markup.
+  if (ui.Sprite("Textures/UI/rich_sprites")) {
+    text->SetText("<sprite=0> Rp. 1.250.000");
+    EXPECT_EQ(Vertices(), withText + 4);
+  }
+  // An invisible canvas group hides the whole subtree.
+  auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+  group->SetAlpha(0);
+  EXPECT_EQ(Vertices(), 0);
+  group->SetAlpha(0.5f);
+  EXPECT_GT(Vertices(), 0);
+}
+
+TEST_F(UiDrawTest, RadialFillGrowsWithTheAmount) {
+  RectTransform* r = Box("Timer", 100, 100, 120, 120);
+  auto* img = r->gameObject().AddComponent<Image>();
+  img->SetSprite("Textures/UI/white");
+  if (!ui.Sprite("Textures/UI/white")) GTEST_SKIP() << "SKIPPED: generated UI sprites are not built";
+  img->SetType(Image::Type::Filled);
+  img->SetFillMethod(Image::FillMethod::Radial360);
+  img->SetFillAmount(0.25f);
+  int quarter = Vertices();
+  img->SetFillAmount(1.0f);
+  int full = Vertices();
+  EXPECT_GT(full, quarter * 2);
+  img->SetFillAmount(0.0f);
+  EXPECT_EQ(Vertices(), 0);
+}
+
+TEST_F(UiDrawTest, FocusedFieldShowsABlinkingCaret) {
+  RectTransform* r = Box("Name", 100, 100, 300, 40);
+  r->gameObject().AddComponent<Image>();
+  auto* field = r->gameObject().AddComponent<InputField>();
+  RectTransform* tr = Box("Text", 0, 0, 300, 40, r);
+  auto* text = tr->gameObject().AddComponent<Text>();
+  text->SetSupportRichText(false);
+  field->SetTextComponent(text);
+  field->SetTextWithoutNotify("Andi");
+  int idle = Vertices();
+  field->ActivateInputField();
+  time = 0.1f;
+  EXPECT_EQ(Vertices(), idle + 4);
+  time = 0.8f;  // off half of the blink
+  EXPECT_EQ(Vertices(), idle);
+}
+
+TEST_F(UiDrawTest, TextMeasuresWithTheFontAndWraps) {
+  if (!ui.hasUiFont()) GTEST_SKIP() << "SKIPPED: the generated UI font is not built";
+  RectTransform* r = Box("Label", 0, 0, 200, 100);
+  auto* text = r->gameObject().AddComponent<Text>();
+  text->SetFontSize(20);
+  text->SetText("iiiiiiiiii");
+  float narrow = text->preferredWidth();
+  text->SetText("WWWWWWWWWW");
+  float wide = text->preferredWidth();
+  // A real font tells narrow letters from wide ones; the estimate would not.
+  EXPECT_GT(wide, narrow * 1.5f);
+  // Wrapping at the rectangle's width makes more lines.
+  text->SetText("Hentikan mobil yang lewat dan periksa SIM, KTP dan barang bawaan pengemudi.");
+  Vector2 one = Text::Measure(*text, 1e9f);
+  Vector2 wrapped = Text::Measure(*text, 200);
+  EXPECT_LE(wrapped.x, 200.5f);
+  EXPECT_GT(wrapped.y, one.y * 2.5f);
+}
+
+}  // namespace
+}  // namespace ronda
