@@ -231,14 +231,21 @@ void World::ProcessDestroys() {
   }
 }
 
+void World::Forget(Component* c) {
+  components_[c->worldIndex_] = nullptr;
+  listsDirty_ = true;
+  // Enabled this frame and gone before its Start or build flush: those passes must not see it.
+  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(pendingBuild_.begin(), pendingBuild_.end(), c, static_cast<Component*>(nullptr));
+}
+
 void World::DestroyNow(Component* c) {
   if (c->IsDestroying()) return;
   c->MarkDestroying();
   CallDisable(c);
   if (c->awoken_) c->OnDestroy();
   StopRoutines(*c);
-  components_[c->worldIndex_] = nullptr;
-  listsDirty_ = true;
+  Forget(c);
   auto& list = c->gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -275,12 +282,7 @@ void World::DestroyNow(GameObject* go) {
 void World::FreeObjectTree(GameObject* go) {
   auto kids = go->transform().children();
   for (Transform* t : kids) FreeObjectTree(&t->gameObject());
-  for (auto& c : go->components_) {
-    components_[c->worldIndex_] = nullptr;
-    // Enabled this frame and gone before its Start: the start pass must not see it.
-    if (!c->started_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), (Component*)nullptr);
-  }
-  listsDirty_ = true;
+  for (auto& c : go->components_) Forget(c.get());
   auto& objects = go->scene_->objects_;
   auto it = std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == go; });
   if (it != objects.end()) {

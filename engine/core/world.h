@@ -177,6 +177,7 @@ class World {
   void ProcessDestroys();
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
+  void Forget(Component* c);  // drops a dying component from every list
   void FreeObjectTree(GameObject* go);
   void UnloadScene(Scene& scene);
   void PerformSceneLoad(const std::string& name);
