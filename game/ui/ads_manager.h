@@ -23,7 +23,8 @@ class AdsManager : public Component {
  public:
   static inline AdsManager* Instance = nullptr;
 
-  bool isTesting = false;
+  // Our local ad service stands in for the ad network, so the test units are the default.
+  bool isTesting = true;
   std::string bannerTestAdID = "ca-app-pub-3940256099942544/6300978111";
   std::string interstitialTestAdID = "ca-app-pub-3940256099942544/1033173712";
   std::string rewardedTestAdID = "ca-app-pub-3940256099942544/5224354917";

@@ -114,9 +114,11 @@ class Ads : public ::testing::Test {
 
 TEST_F(Ads, TestSwitchPicksTheUnits) {
   EXPECT_EQ(service->inits, 1);
+  // The local service's test units are used unless production units are configured.
+  EXPECT_EQ(ads->RewardedInterstitialUnit(), "ca-app-pub-3940256099942544/5354046379");
+  ads->isTesting = false;
   EXPECT_EQ(ads->RewardedInterstitialUnit(), "");
   ads->isTesting = true;
-  EXPECT_EQ(ads->RewardedInterstitialUnit(), "ca-app-pub-3940256099942544/5354046379");
   EXPECT_EQ(ads->InterstitialUnit(), "ca-app-pub-3940256099942544/1033173712");
   ads->CreateAndLoadRewardedInterstitialAd();
   ASSERT_EQ(service->loads.size(), 1u);
