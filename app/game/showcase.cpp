@@ -519,7 +519,7 @@ void BuildMissionMarker(Kit& k, Vector3 pos) {
   auto* text = label->AddComponent<TextMesh>();
   text->SetText("<color=#FFD24A>MISI</color> RAZIA");
   text->SetFontSize(10);
-  text->SetCharacterSize(0.07f);
+  text->SetCharacterSize(0.6f);
   text->SetFaceCamera(true);
   text->SetSharedMaterial(Material::Create("Unlit/Transparent"));
 }

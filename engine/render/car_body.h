@@ -30,8 +30,8 @@ struct CarBodyShape {
   float tumblehome = 0.2f;
   /// Squareness of the cross-section (2: ellipse, higher: boxier).
   float squareness = 5.0f;
-  int rings = 56;
-  int around = 40;
+  int rings = 44;
+  int around = 32;
 };
 
 std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& shape = {});

@@ -127,7 +127,8 @@ struct GlRenderer::Impl {
   GLuint spriteVao = 0, spriteVbo = 0;
   GLsizeiptr spriteCapacity = 0;
   GLuint emptyVao = 0;
-  GLuint whiteTex = 0;
+  GLuint whiteTex = 0, blackTex = 0;
+  Texture* drawingInto = nullptr;
   GLuint shadowTex = 0, shadowFbo = 0;
   int shadowRes = 0;
   RenderTarget scene;
@@ -271,6 +272,12 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const uint8_t black[4] = {0, 0, 0, 255};
+  glGenTextures(1, &blackTex);
+  glBindTexture(GL_TEXTURE_2D, blackTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   // Half-float colour targets keep lamp and sun highlights for bloom; fall back
   // to 8 bits where the context cannot render to them.
@@ -374,6 +381,7 @@ void GlRenderer::Impl::Release() {
   glDeleteVertexArrays(1, &spriteVao);
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteTextures(1, &whiteTex);
+  glDeleteTextures(1, &blackTex);
   glDeleteTextures(1, &shadowTex);
   glDeleteFramebuffers(1, &shadowFbo);
   DeleteTarget(scene);
@@ -401,6 +409,8 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   if (!t) return whiteTex;
   GpuSlot& s = t->gpu();
   if (t->isRenderTexture()) {
+    // A camera never samples the texture it is drawing into (a mirror that sees itself).
+    if (t == drawingInto) return blackTex;
     RenderTarget* rt = EnsureRenderTexture(*static_cast<RenderTexture*>(t));
     return rt ? s.object : whiteTex;
   }
@@ -1264,7 +1274,9 @@ void GlRenderer::Impl::Frame(World& world) {
       RenderTarget* t = EnsureRenderTexture(*rt);
       if (!t) continue;
       Rect r = cam->pixelRect();
+      drawingInto = rt;
       RenderCamera(*cam, t->fbo, r);
+      drawingInto = nullptr;
       rt->MarkRendered();
     } else {
       Rect r = cam->rect();

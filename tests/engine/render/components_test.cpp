@@ -88,8 +88,11 @@ TEST(MeshTest, CarBodyIsClosedOutwardAndSplitIntoPaintAndGlass) {
   }
   EXPECT_GT(out, int(body->vertices.size() * 0.97));
   // Glass sits above the belt line; the nose point is on the front of the shell.
-  for (uint32_t i = body->GetSubMesh(1).firstIndex; i < body->indices.size(); ++i)
-    EXPECT_GT(body->vertices[body->indices[i]].position.y, shape.beltline - 0.1f);
+  for (uint32_t i = body->GetSubMesh(1).firstIndex; i + 2 < body->indices.size(); i += 3) {
+    float y = 0;
+    for (uint32_t k = 0; k < 3; ++k) y += body->vertices[body->indices[i + k]].position.y / 3;
+    EXPECT_GT(y, shape.beltline);
+  }
   Vector3 nose = CarBodySurfacePoint(shape, 0.5f, 0.6f, true);
   EXPECT_GT(nose.z, shape.length * 0.4f);
   EXPECT_LT(nose.z, shape.length * 0.5f + 1e-3f);

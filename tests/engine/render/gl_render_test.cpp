@@ -16,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/render/window.h"
@@ -200,8 +201,25 @@ TEST_F(GlRenderTest, UiTextIsDrawnOverTheScene) {
     text->SetFontSize(32);
     text->SetAlignment(TextAnchor::MiddleCenter);
   }
+  // A label in the world above the box, facing the camera.
+  GameObject* labelGo = tw.world.CreateGameObject("MissionLabel");
+  labelGo->transform().SetPosition({0, 1.6f, 0});
+  auto* label3d = labelGo->AddComponent<TextMesh>();
+  label3d->SetText("<color=#FFFF00>110</color>");
+  label3d->SetCharacterSize(0.3f);
+  label3d->SetFontSize(10);
+  label3d->SetFaceCamera(true);
+  label3d->SetSharedMaterial(Material::Create("Unlit/Transparent"));
   Frame();
   Save("render_test_ui.png");
+  Vector3 above = camera->WorldToScreenPoint({0, 1.6f, 0});
+  int labelYellow = 0;
+  for (int y = h - int(above.y) - 15; y < h - int(above.y) + 15; ++y)
+    for (int x = int(above.x) - 30; x < int(above.x) + 30; ++x) {
+      Pixel p = At(x, y);
+      if (p.r > 150 && p.g > 150 && p.b < 90) ++labelYellow;
+    }
+  EXPECT_GT(labelYellow, 10) << "the world text was not drawn";
   // Inside the black panel (bottom left): dark background and bright strokes.
   int dark = 0, bright = 0, yellow = 0;
   for (int y = h - 68; y < h - 12; ++y)
