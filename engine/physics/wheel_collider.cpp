@@ -69,6 +69,105 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+/// One wheel's spin and its tyre's longitudinal force over a step, solved
+/// together: the tyre force is the one the friction curve gives at the slip the
+/// step ends with, so neither motor nor brake torque can push the contact
+/// patch past the grip within one step, however light the wheel.
+struct LongitudinalSolve {
+  float omega = 0, motor = 0, brake = 0, damping = 0, inertia = 1, r = 0.5f, dt = 0.02f;
+  float v0 = 0;       // ground speed at the contact at the end of the step without tyre force
+  float invMass = 0;  // the body's response at the contact
+  float slipBase = 1;
+  const WheelFrictionCurve* curve = nullptr;
+  float load = 0, staticBlend = 0;
+
+  /// Spin after the step when the tyre pushes the body with `f` (forwards
+  /// positive). The brake acts like friction: it never turns the wheel backwards.
+  float Spin(float f) const {
+    float x = omega + (motor - f * r) * dt / inertia;
+    float hold = brake * dt / inertia;
+    if (std::fabs(x) <= hold) return 0;
+    return (x - std::copysign(hold, x)) / (1.0f + damping * dt / inertia);
+  }
+  /// Rim speed minus ground speed at the contact after the step.
+  float Slip(float f) const { return Spin(f) * r - (v0 + f * dt * invMass); }
+  float Grip(float slipSpeed) const {
+    float v = std::max(curve->Evaluate(slipSpeed / slipBase), curve->extremumValue * staticBlend);
+    return std::max(0.0f, v * curve->stiffness * load);
+  }
+  /// The tyre force after which the step ends with this slip (Slip inverted).
+  float ForceAtSlip(float slip) const {
+    float held = -(v0 + slip) / (dt * invMass);  // the brake holds the wheel still
+    float x = omega + (motor - held * r) * dt / inertia;
+    float hold = brake * dt / inertia;
+    if (std::fabs(x) <= hold) return held;
+    float damp = 1.0f + damping * dt / inertia;
+    float spin0 = (omega + motor * dt / inertia - std::copysign(hold, x)) / damp;
+    return (spin0 * r - v0 - slip) / (r * r * dt / (inertia * damp) + dt * invMass);
+  }
+  float Solve() const {
+    float rolling = ForceAtSlip(0);
+    if (rolling == 0) return 0;
+    float sign = rolling > 0 ? 1.0f : -1.0f;
+    // Within the static grip the tyre simply rolls.
+    if (std::fabs(rolling) <= curve->extremumValue * staticBlend * curve->stiffness * load) return rolling;
+    // Otherwise the step ends at the smallest slip where the curve gives what
+    // the wheel needs, so a wheel keeps rolling whenever its torques stay
+    // within the tyre's grip. Slips are tried from small to large at the
+    // curve's own scale, then the crossing is refined.
+    float slip0 = std::fabs(Slip(0));
+    auto excess = [&](float s) { return Grip(s) - std::fabs(ForceAtSlip(sign * s)); };
+    float e = std::max(curve->extremumSlip, 1e-3f) * slipBase;
+    float a = std::max(curve->asymptoteSlip * slipBase, e);
+    const float steps[] = {e * 0.125f, e * 0.25f, e * 0.5f, e * 0.75f, e, (e + a) * 0.5f, a};
+    float lo = 0, fLo = std::fabs(rolling) * -1.0f, hi = slip0, fHi = 0;
+    bool found = false;
+    for (float s : steps) {
+      if (s >= slip0) break;
+      float v = excess(s);
+      if (v >= 0) {
+        hi = s;
+        fHi = v;
+        found = true;
+        break;
+      }
+      lo = s;
+      fLo = v;
+    }
+    for (float s = a * 2; !found && s < slip0; s *= 2) {
+      float v = excess(s);
+      if (v >= 0) {
+        hi = s;
+        fHi = v;
+        found = true;
+        break;
+      }
+      lo = s;
+      fLo = v;
+    }
+    if (!found) fHi = excess(hi);
+    // Regula falsi (Illinois) within the bracket.
+    int side = 0;
+    for (int i = 0; i < 12 && hi - lo > 1e-4f * hi + 1e-5f; ++i) {
+      float s = (lo * fHi - hi * fLo) / (fHi - fLo);
+      if (!(s > lo && s < hi)) s = 0.5f * (lo + hi);
+      float v = excess(s);
+      if (v >= 0) {
+        hi = s;
+        fHi = v;
+        if (side == 1) fLo *= 0.5f;
+        side = 1;
+      } else {
+        lo = s;
+        fLo = v;
+        if (side == -1) fHi *= 0.5f;
+        side = -1;
+      }
+    }
+    return ForceAtSlip(sign * hi);
+  }
+};
+
 /// Spreads the body's mass over its wheels so that they balance about the
 /// centre of mass: the least change from an even share that does.
 std::vector<float> SprungMasses(BodyState& b) {
@@ -164,12 +263,15 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
   btVector3 from = ToBt(center), to = ToBt(center - up * (travel + r));
   CastRay(*dyn, from, to, ray);
 
-  auto spinFree = [&]() {
-    float omega = w.omega_ + (w.motorTorque_ - w.wheelDampingRate_ * w.omega_) / inertia * dt;
-    float brakeStep = w.brakeTorque_ / inertia * dt;
-    omega = std::fabs(omega) <= brakeStep ? 0.0f : omega - Mathf::Sign(omega) * brakeStep;
-    w.omega_ = omega;
-  };
+  LongitudinalSolve ls;
+  ls.omega = w.omega_;
+  ls.motor = w.motorTorque_;
+  ls.brake = w.brakeTorque_;
+  ls.damping = w.wheelDampingRate_;
+  ls.inertia = inertia;
+  ls.r = r;
+  ls.dt = dt;
+  auto spinFree = [&]() { w.omega_ = ls.Spin(0); };
   auto finish = [&]() {
     w.rpm_ = w.omega_ * 60.0f / (2.0f * Mathf::PI);
     w.spinDegrees_ = Mathf::Repeat(w.spinDegrees_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
@@ -247,31 +349,16 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
     return std::max(0.0f, v * c.stiffness * load);
   };
 
-  // Longitudinal: motor, brake and tyre solved together for this step.
+  // Longitudinal: motor, brake, wheel spin and tyre solved together for the
+  // step, with the tyre force taken at the slip the step ends with.
+  ls.v0 = vLong + gLong * mg / mvLong;
+  ls.invMass = 1.0f / mvLong;
+  ls.slipBase = slipBase;
   const WheelFrictionCurve& ff = w.forwardFriction_;
-  float omega1 = w.omega_ + (w.motorTorque_ - w.wheelDampingRate_ * w.omega_) / inertia * dt;
-  float brake = w.brakeTorque_;
-  float fLong = 0, omegaNew = omega1, omegaBraked = omega1;
-  bool locked = false;
-  if (brake > 0) {
-    float cap = capacity(ff, vLong / slipBase);
-    float stop = Mathf::Clamp(-(vLong * mvLong + gLong * mg) / dt, -cap, cap);
-    float needed = stop * r - omega1 * inertia / dt;  // brake torque that keeps the wheel still
-    if (std::fabs(needed) <= brake) {
-      locked = true;
-      fLong = stop;
-      omegaNew = 0;
-    } else {
-      omegaBraked = omega1 + Mathf::Clamp(needed, -brake, brake) / inertia * dt;
-    }
-  }
-  const float k = dt * (r * r / inertia + 1.0f / mvLong);
-  if (!locked) {
-    float u = omegaBraked * r - vLong - gLong * mg / mvLong;
-    float cap = capacity(ff, (omegaBraked * r - vLong) / slipBase);
-    fLong = Mathf::Clamp(u / k, -cap, cap);
-    omegaNew = omegaBraked - fLong * r / inertia * dt;
-  }
+  ls.curve = &ff;
+  ls.load = load;
+  ls.staticBlend = staticBlend;
+  float fLong = ls.Solve();
 
   // Lateral: cancel sideways sliding up to the grip the slip allows.
   const WheelFrictionCurve& sf = w.sidewaysFriction_;
@@ -288,11 +375,10 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
       float scale = 1.0f / std::sqrt(m2);
       fLong *= scale;
       fLat *= scale;
-      if (!locked) omegaNew = omegaBraked - fLong * r / inertia * dt;
     }
   }
 
-  w.omega_ = omegaNew;
+  w.omega_ = ls.Spin(fLong);
   Vector3 appPoint = point + up * w.forceAppPointDistance_;
   Vector3 force = up * suspension + fwd * fLong + side * fLat;
   if (simulate) {
@@ -309,7 +395,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
   h.forwardDir = fwd;
   h.sidewaysDir = side;
   h.force = suspension;
-  h.forwardSlip = (vLong - w.omega_ * r) / slipBase;
+  h.forwardSlip = -ls.Slip(fLong) / slipBase;
   h.sidewaysSlip = vLat / slipBase;
   h.collider = ground ? ground->ColliderAt(ground->body ? ray.part : 0) : nullptr;
   finish();

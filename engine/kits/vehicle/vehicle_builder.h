@@ -23,12 +23,12 @@ struct CarBody {
   float wheelbase = 2.7f;
   float track = 1.56f;
   float wheelRadius = 0.33f;
-  float wheelMass = 60.0f;  // with the rim and brake disc; heavy wheels keep the tyres calm
+  float wheelMass = 20.0f;  // tyre and rim
   float suspensionDistance = 0.22f;
   float spring = 38000.0f;
   float damper = 4200.0f;
   /// Tyre grip multiplier (1 = grip of about one g).
-  float grip = 1.1f;
+  float grip = 1.0f;
   bool frontDrive = false;
   bool rearDrive = true;
   /// Centre of mass above the ground at rest and ahead of the middle.

@@ -177,21 +177,12 @@ void VehicleController::FixedUpdate() {
     // makes it slide, so anti-lock and traction control hold the force just under it.
     const WheelFrictionCurve& ff = wc->forwardFriction();
     float grip = grounded ? hit.force * ff.extremumValue * ff.stiffness * 0.97f : 0.0f;
-    // The wheel takes a torque for a whole physics step before the tyre
-    // answers, so a torque that changes its rim speed by more than about half
-    // the ground speed in one step makes the tyre slide: keep under that too.
-    float inertia = 0.5f * wc->mass() * wc->radius() * wc->radius();
-    float groundSpeed = std::max(std::fabs(glm::dot(velocity, forward)), 1.0f);
-    float stepCap = 0.45f * groundSpeed * inertia / (dt * wc->radius());
-    // Nearly at rest the tyre holds like static friction whatever the wheel does.
-    float staticGrip = Mathf::Clamp01(1.0f - std::fabs(glm::dot(velocity, forward)) / 1.5f);
-    stepCap = std::max(stepCap, grip * wc->radius() * staticGrip);
 
     float brakeForce = brake * maxBrakeForce;
     if (antiLock && brakeForce > 0 && grounded && speedAbs > 1.0f) {
       if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
       else absScale_[i] = std::min(1.0f, absScale_[i] + 0.1f);
-      brakeForce = std::min({brakeForce, grip * absScale_[i], stepCap / wc->radius() + grip * 0.5f});
+      brakeForce = std::min(brakeForce, grip * absScale_[i]);
     } else {
       absScale_[i] = 1.0f;
     }
@@ -202,7 +193,7 @@ void VehicleController::FixedUpdate() {
     if (tractionControl && torque != 0 && grounded) {
       if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
       else tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
-      float cap = std::min(grip * wc->radius(), stepCap) * tcsScale_[i];
+      float cap = grip * wc->radius() * tcsScale_[i];
       torque = Mathf::Clamp(torque, -cap, cap);
     }
     wc->SetMotorTorque(torque);
@@ -210,6 +201,19 @@ void VehicleController::FixedUpdate() {
   }
 
   ApplyAntiRoll();
+  int grounded = 0, count = 0;
+  for (const VehicleWheel& w : wheels) {
+    if (!w.wheelCollider || !w.wheelCollider->isActiveAndEnabled()) continue;
+    ++count;
+    grounded += w.wheelCollider->isGrounded() ? 1 : 0;
+  }
+  if (grounded > 0 && rollingResistance > 0) {
+    // Full resistance once rolling, fading to nothing at rest so a
+    // standing car does not jitter.
+    float share = float(grounded) / float(count);
+    float weight = rb_->mass() * 9.81f * rollingResistance * share;
+    rb_->AddForce(forward * (-weight * Mathf::Clamp(speed_ / 0.2f, -1.0f, 1.0f)));
+  }
   if (speedAbs > 0.1f) {
     Vector3 up = transform().up();
     rb_->AddForce(up * (-downforce * speedAbs * speedAbs));

@@ -71,7 +71,7 @@ class VehicleController : public Component {
 
   /// Engine torque curve (rpm ascending); between points it is linear.
   std::vector<TorquePoint> torqueCurve = {
-      {800, 200}, {2000, 280}, {3500, 320}, {4800, 310}, {6000, 270}, {6800, 220}};
+      {800, 180}, {2000, 250}, {3500, 290}, {4800, 280}, {6000, 245}, {6800, 200}};
   float idleRpm = 800.0f;
   float maxRpm = 6800.0f;
   /// Forward gear ratios (first gear first) and the reverse ratio (positive).
@@ -93,6 +93,9 @@ class VehicleController : public Component {
   float downforce = 1.2f;
   /// Aerodynamic drag, newtons per (m/s)².
   float aeroDrag = 0.42f;
+  /// Rolling resistance of the tyres as a fraction of the car's weight; it
+  /// brings a coasting car to rest.
+  float rollingResistance = 0.015f;
   /// Tag of the scene object a reset puts the car at.
   std::string respawnTag = "Respawn";
 

@@ -152,6 +152,62 @@ TEST(WheelCollider, TurnsWithSteerAngle) {
   }
 }
 
+// Light wheels answer a torque within one step, so the tyre force must be
+// solved with the spin: torques within the tyre's grip leave the wheels rolling
+// with the ground, and only a brake beyond the grip locks them.
+TEST(WheelCollider, LightWheelsRollUnderTorquesWithinTheGripAndLockOnlyBeyondIt) {
+  // Each wheel carries 250 kg; its peak grip torque is about 250 g × 1 × 0.35 m.
+  const float peakTorque = 250.0f * 9.81f * 0.35f;
+  struct Case {
+    const char* what;
+    float motor, brake, startSpeed;
+    bool rolls;
+    float distance;  // travelled until stopped; 0 when not checked
+  } cases[] = {
+      {"pull away at half the grip", 0.5f * peakTorque, 0, 0, true, 0},
+      {"brake at half the grip", 0, 0.5f * peakTorque, 20, true, 20 * 20 / (2 * 0.5f * 9.81f)},
+      {"brake at three times the grip", 0, 3 * peakTorque, 20, false, 0},
+  };
+  for (const Case& c : cases) {
+    TestWorld tw;
+    Floor(tw.world);
+    Car car(tw.world, {0, 1.0f, 0});
+    for (auto* w : car.wheels) w->SetMass(4);
+    Steps(tw, 50);
+    car.rb->SetVelocity(car.body->transform().forward() * c.startSpeed);
+    Steps(tw, 2);  // the wheels take up the ground's speed
+    car.Motor(c.motor);
+    car.Brake(c.brake);
+    float startZ = car.body->transform().position().z;
+    float worstSlip = 0;
+    for (int i = 0; i < 40; ++i) {
+      Steps(tw, 1);
+      for (auto* w : car.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit)) << c.what;
+        worstSlip = std::max(worstSlip, std::fabs(hit.forwardSlip));
+      }
+    }
+    if (c.rolls) {
+      // The tyres stay on the rising side of their curve.
+      EXPECT_LT(worstSlip, car.wheels[0]->forwardFriction().extremumSlip) << c.what;
+      for (auto* w : car.wheels) EXPECT_GT(w->rpm(), 10.0f) << c.what;
+    } else {
+      for (auto* w : car.wheels) EXPECT_FLOAT_EQ(w->rpm(), 0.0f) << c.what;
+      EXPECT_GT(worstSlip, car.wheels[0]->forwardFriction().asymptoteSlip) << c.what;
+    }
+    if (c.motor > 0) {
+      // Four wheels at half the grip: close to half a g.
+      EXPECT_NEAR(car.forwardSpeed(), 0.5f * 9.81f * 0.8f, 0.6f) << c.what;
+    }
+    if (c.distance > 0) {
+      Steps(tw, 250);
+      EXPECT_NEAR(car.forwardSpeed(), 0.0f, 0.05f) << c.what;
+      EXPECT_NEAR(car.body->transform().position().z - startZ, c.distance, c.distance * 0.1f) << c.what;
+    }
+  }
+}
+
 TEST(WheelCollider, DisabledWheelCarriesNothing) {
   TestWorld tw;
   Floor(tw.world);

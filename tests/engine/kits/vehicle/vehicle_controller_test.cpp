@@ -87,6 +87,18 @@ TEST(VehicleController, BrakesStopTheCar) {
   EXPECT_LT(Vec3::Distance(from, t.pos()), 18.0f);
 }
 
+TEST(VehicleController, ACoastingCarRollsToRestWithoutBackingUp) {
+  Track t;
+  t.DriveTo(6);
+  float slowest = t.car->speed();
+  for (float s = 0; s < 15; s += kStep) {
+    t.tw.world.Step(kStep);
+    slowest = std::min(slowest, t.car->speed());
+  }
+  EXPECT_LT(std::fabs(t.car->speed()), 0.1f);
+  EXPECT_GT(slowest, -0.05f);
+}
+
 TEST(VehicleController, HandbrakeAndPauseKeepTheCarStill) {
   Track t;
   t.car->handbrakeInput = 1;
