@@ -5,6 +5,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 
+#include <algorithm>
+
 namespace ronda::UIKit {
 
 RectTransform* Canvas(World& world, const std::string& name, int sortingOrder) {
@@ -32,10 +34,30 @@ RectTransform* Fill(RectTransform* parent, const std::string& name) {
   return rt;
 }
 
+RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+  RectTransform* rt = CreateUIObject(name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(anchor);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return rt;
+}
+
+Image* Picture(RectTransform* rt, const std::string& sprite, Color tint, bool sliced) {
+  auto* img = rt->gameObject().AddComponent<Image>();
+  img->SetSprite(sprite);
+  img->SetColor(tint);
+  img->SetType(sliced ? Image::Type::Sliced : Image::Type::Simple);
+  return img;
+}
+
+Color ButtonTextColor() { return Color(0.07f, 0.11f, 0.2f, 1); }
+
 RectTransform* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                      Color background) {
   RectTransform* rt = Rect(parent, name, pos, size);
-  rt->gameObject().AddComponent<Image>()->SetColor(background);
+  if (background.a > 0) Picture(rt, "Textures/UI/panel", background, true);
+  else rt->gameObject().AddComponent<Image>()->SetColor(background);  // still catches touches
   rt->gameObject().AddComponent<CanvasGroup>();
   return rt;
 }
@@ -54,10 +76,34 @@ Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                    const std::string& label, std::function<void()> onClick) {
   RectTransform* rt = Rect(parent, name, pos, size);
-  rt->gameObject().AddComponent<Image>()->SetColor(Color(0.19f, 0.40f, 0.71f, 1));
+  // White picture: highlight tints (such as the language choice) show on it
+  // while the dark caption stays readable.
+  Picture(rt, "Textures/UI/button", Color::White(), true);
+  auto* button = rt->gameObject().AddComponent<Button>();
+  SpriteState ss;
+  ss.pressedSprite = "Textures/UI/button_pressed";
+  button->SetSpriteState(ss);
+  if (onClick) button->onClick.Add(button, [fn = std::move(onClick)] { fn(); });
+  if (!label.empty()) {
+    Text* t = Label(rt, "Text", {0, 0}, {size.x - 16, size.y}, label, int(std::min(32.0f, size.y * 0.36f)));
+    t->SetColor(ButtonTextColor());
+    t->SetFontStyle(Text::FontStyle::Bold);
+  }
+  return button;
+}
+
+Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size, const std::string& icon,
+                   const std::string& caption, std::function<void()> onClick) {
+  RectTransform* rt = Rect(parent, name, pos, {size, size});
+  Picture(rt, "Textures/UI/button_round", Color(1, 1, 1, 0.92f));
   auto* button = rt->gameObject().AddComponent<Button>();
   if (onClick) button->onClick.Add(button, [fn = std::move(onClick)] { fn(); });
-  if (!label.empty()) Label(rt, "Text", {0, 0}, size, label, 28);
+  RectTransform* ic = Rect(rt, "Icon", {0, 0}, {size * 0.56f, size * 0.56f});
+  Picture(ic, "Textures/UI/icon_" + icon)->SetRaycastTarget(false);
+  if (!caption.empty()) {
+    Text* t = Label(rt, "Text", {0, -size * 0.5f - 18}, {size * 1.6f, 34}, caption, 24);
+    t->SetFontStyle(Text::FontStyle::Bold);
+  }
   return button;
 }
 
