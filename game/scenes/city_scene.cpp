@@ -1,8 +1,21 @@
-// The city: mission controller, HUD, one mission trigger per career mode, the
-// officer and the selected police car. Streets, traffic and the mode content
-// (lights, escorted and fleeing cars, criminals) come with their subsystems.
+// The city: streets and buildings, mission controller, HUD, one mission
+// trigger per career mode, the officer and the selected police car with the
+// follow camera. Traffic and the mode content (lights, escorted and fleeing
+// cars, criminals) come with their subsystems.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/kits/vehicle/vehicle_camera.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/database_manager.h"
+#include "game/core/event_system_manager.h"
+#include "game/scenes/city_world.h"
+#include "game/scenes/officer_template.h"
+#include "game/scenes/vehicle_templates.h"
+#include "game/scenes/world_kit.h"
+#include "game/ui/helper.h"
+#include "game/vehicles/vehicle_events.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_setting.h"
 #include "game/core/game_types.h"
@@ -28,11 +41,11 @@ struct TriggerPlacement {
 
 // Mission time and target per mode.
 constexpr TriggerPlacement kTriggers[GameModes::Count] = {
-    {"TriggerTraffic", {40, 0, 0}, 120, 20},
-    {"TriggerRaid", {0, 0, 60}, 300, 5},
-    {"TriggerEscort", {-40, 0, 0}, 240, 3},
-    {"TriggerChase", {0, 0, -60}, 240, 3},
-    {"TriggerCriminal", {60, 0, 60}, 300, 4},
+    {"TriggerTraffic", {70, 0, 0}, 120, 20},
+    {"TriggerRaid", {0, 0, 30}, 300, 5},
+    {"TriggerEscort", {-35, 0, 0}, 240, 3},
+    {"TriggerChase", {0, 0, -50}, 240, 3},
+    {"TriggerCriminal", {70, 0, 70}, 300, 4},
 };
 
 GameObject* Child(World& world, GameObject* parent, const std::string& name, Vector3 local = Vec3::zero) {
@@ -41,13 +54,42 @@ GameObject* Child(World& world, GameObject* parent, const std::string& name, Vec
   return go;
 }
 
+// Seats the officer in the shown vehicle on the first frame, so the player
+// drives off at once.
+class SeatPlayerAtStart : public Component {
+ public:
+  GameSetting* setting = nullptr;
+
+ protected:
+  void Update() override {
+    if (!OnlineState::IsOnline() && setting && EventSystemManager::Instance)
+      for (auto& v : setting->vehicleList)
+        if (v && v->activeInHierarchy())
+          if (auto* events = v->GetComponent<VehicleEvents>()) {
+            EventSystemManager::Instance->OnAnyPlayerEnterExitCar(events, true);
+            break;
+          }
+    Destroy(this);
+  }
+};
+
+const Color kTriggerTints[GameModes::Count] = {Color(0.1f, 0.9f, 1.0f), Color(1.0f, 0.8f, 0.1f),
+                                               Color(0.3f, 1.0f, 0.4f), Color(1.0f, 0.3f, 0.2f),
+                                               Color(0.8f, 0.4f, 1.0f)};
+
 TriggerMission* BuildTrigger(World& world, GameObject* group, const TriggerPlacement& place) {
   GameObject* go = Child(world, group, place.name, place.position);
+  // The volume the player's car drives into; rays pass through it.
+  auto* volume = go->AddComponent<BoxCollider>();
+  volume->SetIsTrigger(true);
+  volume->SetSize({8, 4, 8});
+  volume->SetCenter({0, 2, 0});
+  go->SetLayer(2);
   auto* tm = go->AddComponent<TriggerMission>();
   tm->missionTimer = place.timer;
   tm->missionVehicle = place.target;
-  tm->arrowT1 = Child(world, go, "ArrowT1", {0, 3, 0});
-  tm->arrowT2 = Child(world, go, "ArrowT2", {0, 3, 0});
+  tm->arrowT1 = Child(world, go, "ArrowT1", {0, 3.2f, 0});
+  tm->arrowT2 = Child(world, go, "ArrowT2", {0, 3.2f, 0});
   tm->bound = Child(world, go, "Bound");
   tm->container = Child(world, go, "Container");
   tm->container->SetActive(false);
@@ -62,16 +104,25 @@ TriggerMission* BuildTrigger(World& world, GameObject* group, const TriggerPlace
 void BuildCityScene(World& world) {
   World::BuildScope scope(world);
   RegisterTrafficTemplates(kTrafficVehicles);
+  RegisterOfficerTemplates();
   BuildSceneCore(world);
   BuildCityHud(world);
+  if (!DatabaseManager::Instance) world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
+
+  WorldKit k(world);
+  k.SkyAndSun();
+  BuildCityStreets(k);
+  Camera* camera = k.MainCamera();
+  auto* follow = camera->gameObject().AddComponent<VehicleCameraController>();
 
   GameObject* controller = world.CreateGameObject("GameManager");
   auto* gm = controller->AddComponent<GameManager>();
   for (int i = 0; i < kTrafficVehicles; ++i) gm->vehicleList.push_back(TrafficTemplateName(i));
 
-  GameObject* officer = world.CreateGameObject("PlayerPolice");
-  officer->SetTag("Player");
+  // The officer waits by the car's door; he is seated on the first frame.
+  GameObject* officer = BuildOfficer(world, kCitySpawnPoint + Vector3(-3.0f, -0.25f, 0), Quat::Euler(0, 90, 0));
   gm->playerPolice = officer;
+  follow->SetTarget(&officer->transform());
 
   // One trigger group per mode; the controller shows the chosen mode's group.
   std::vector<TriggerMission*> triggers;
@@ -80,6 +131,10 @@ void BuildCityScene(World& world) {
     gm->HUDMissions.push_back(group);
     TriggerMission* tm = BuildTrigger(world, group, kTriggers[mode]);
     triggers.push_back(tm);
+    std::string title = Helper::GetLocalizeString("MISSION_MODE_" + std::to_string(mode + 1));
+    title = title.substr(0, title.find("<br>"));
+    BuildTriggerMarker(k, tm->gameObject(), tm->arrowT1.get(), tm->arrowT2.get(), tm->bound.get(),
+                       title.empty() ? std::string(kTriggers[mode].name) : title, kTriggerTints[mode]);
     if (mode == GameModes::Raid) {
       GameObject* drivers = Child(world, tm->container.get(), "Driver");
       auto* driver = drivers->AddComponent<RandomDriver>();
@@ -100,13 +155,20 @@ void BuildCityScene(World& world) {
   auto* setting = settings->AddComponent<GameSetting>();
   GameObject* steerRoot = world.CreateGameObject("Steers");
   for (const char* s : {"SteerWheel", "SteerArrows", "SteerTilt"}) setting->steers.push_back(Child(world, steerRoot, s));
+  // Only the selected vehicle is built from its template: building all thirty
+  // would multiply the city's load time. The other slots are empty stand-ins
+  // that the set-up keeps hidden.
+  int selected = PlayerPrefs::GetInt("SelectedVehicle", 0);
   GameObject* vehicles = world.CreateGameObject("PlayerVehicles");
   for (int v = 0; v < kPlayerVehicles; ++v) {
-    GameObject* car = Child(world, vehicles, "PoliceVehicle" + std::to_string(v), {0, 0, -10});
+    GameObject* car = v == selected ? BuildVehicle(world, v, kCitySpawnPoint) : nullptr;
+    if (!car) car = Child(world, vehicles, "", kCitySpawnPoint);
+    car->SetName("PoliceVehicle" + std::to_string(v));
     car->SetTag("PlayerCar");
     setting->vehicleList.push_back(car);
     setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
+  controller->AddComponent<SeatPlayerAtStart>()->setting = setting;
 }
 
 }  // namespace ronda
