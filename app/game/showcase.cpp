@@ -517,9 +517,9 @@ void BuildMissionMarker(Kit& k, Vector3 pos) {
   GameObject* label = k.Object("MissionLabel", &root->transform());
   label->transform().SetLocalPosition({0, 3.0f, 0});
   auto* text = label->AddComponent<TextMesh>();
-  text->SetText("<color=#FFD24A>MISI</color> RAZIA");
+  text->SetText("<color=#FFD24A>MISI</color> <color=#8FF4FF>RAZIA</color>");
   text->SetFontSize(10);
-  text->SetCharacterSize(0.6f);
+  text->SetCharacterSize(0.75f);
   text->SetFaceCamera(true);
   text->SetSharedMaterial(Material::Create("Unlit/Transparent"));
 }
@@ -533,6 +533,27 @@ void BuildGuideLine(Kit& k, const std::vector<Vector3>& points) {
   auto mat = Material::Create("Unlit/Transparent");
   mat->SetMainTexture(ArrowTexture());
   line->SetSharedMaterial(mat);
+}
+
+// Light rain over the lot: long thin streaks falling fast.
+void BuildRain(Kit& k) {
+  GameObject* go = k.Object("RainWaterEffect");
+  go->transform().SetPosition({0, 14, 2});
+  go->transform().SetEulerAngles({90, 0, 0});
+  auto* rain = go->AddComponent<ParticleSystem>();
+  rain->main().startLifetime = 1.1f;
+  rain->main().startSpeed = {16, 20};
+  rain->main().startSize = {0.02f, 0.035f};
+  rain->main().startColor = Color(0.7f, 0.78f, 0.9f, 0.45f);
+  rain->main().maxParticles = 3000;
+  rain->main().simulationSpace = SimulationSpace::World;
+  rain->emission().rateOverTime = 1800;
+  rain->shape().shape = ParticleShape::Box;
+  rain->shape().boxSize = {36, 30, 0.5f};
+  rain->renderer().renderMode = ParticleRenderMode::Stretch;
+  rain->renderer().lengthScale = 2.0f;
+  rain->renderer().velocityScale = 0.035f;
+  rain->renderer().material = Material::Create("Particles/Alpha Blended");
 }
 
 void BuildEnvironment(Kit& k) {
@@ -591,8 +612,9 @@ void BuildShowcase(World& world) {
   BuildCar(k, {-1.2f, 0, 1.2f}, 205, true);
   BuildCar(k, {-8.4f, 0, 5.6f}, 180, false);
   BuildCar(k, {5.6f, 0, 5.6f}, 0, false, Color(0.08f, 0.2f, 0.42f));
-  BuildMissionMarker(k, {-8.5f, 0, -2.5f});
-  BuildGuideLine(k, {{-2.6f, 0.03f, -1.4f}, {-4.0f, 0.03f, -2.4f}, {-5.6f, 0.03f, -2.8f}, {-6.4f, 0.03f, -2.7f}});
+  BuildMissionMarker(k, {-4.6f, 0, 7.6f});
+  BuildGuideLine(k, {{-1.9f, 0.03f, 3.6f}, {-2.6f, 0.03f, 4.8f}, {-3.2f, 0.03f, 5.6f}, {-3.6f, 0.03f, 6.0f}});
+  if (k.night) BuildRain(k);
 
   // A chimney puffing on the shop roof.
   GameObject* chimney = k.Object("ChimneySmoke");

@@ -127,7 +127,7 @@ struct GlRenderer::Impl {
   GLuint spriteVao = 0, spriteVbo = 0;
   GLsizeiptr spriteCapacity = 0;
   GLuint emptyVao = 0;
-  GLuint whiteTex = 0, blackTex = 0;
+  GLuint whiteTex = 0, blackTex = 0, cloudTex = 0;
   Texture* drawingInto = nullptr;
   GLuint shadowTex = 0, shadowFbo = 0;
   int shadowRes = 0;
@@ -192,6 +192,53 @@ struct GlRenderer::Impl {
 };
 
 namespace {
+
+// Tileable fractal noise for the clouds (red) and sparse stars (green).
+GLuint MakeCloudTexture() {
+  const int n = 256;
+  auto hash = [](int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
+  };
+  auto noise = [&](float x, float y, int cells, int seed) {
+    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    float fx = x - x0, fy = y - y0;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto h = [&](int a, int b) { return hash((a % cells + cells) % cells, (b % cells + cells) % cells, seed); };
+    float a = h(x0, y0) + (h(x0 + 1, y0) - h(x0, y0)) * fx;
+    float b = h(x0, y0 + 1) + (h(x0 + 1, y0 + 1) - h(x0, y0 + 1)) * fx;
+    return a + (b - a) * fy;
+  };
+  std::vector<uint8_t> px(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float v = 0, amp = 0.55f;
+      int cells = 4;
+      for (int o = 0; o < 5; ++o) {
+        v += amp * noise(float(x) * cells / n, float(y) * cells / n, cells, o);
+        amp *= 0.5f;
+        cells *= 2;
+      }
+      float star = hash(x, y, 99) > 0.997f ? hash(x, y, 7) : 0.0f;
+      uint8_t* p = &px[(size_t(y) * n + x) * 4];
+      p[0] = uint8_t(std::min(1.0f, v) * 255);
+      p[1] = uint8_t(star * 255);
+      p[2] = 0;
+      p[3] = 255;
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t;
+}
 
 void SetBlend(BlendMode b) {
   switch (b) {
@@ -278,6 +325,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  cloudTex = MakeCloudTexture();
 
   // Half-float colour targets keep lamp and sun highlights for bloom; fall back
   // to 8 bits where the context cannot render to them.
@@ -382,6 +431,7 @@ void GlRenderer::Impl::Release() {
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteTextures(1, &whiteTex);
   glDeleteTextures(1, &blackTex);
+  glDeleteTextures(1, &cloudTex);
   glDeleteTextures(1, &shadowTex);
   glDeleteFramebuffers(1, &shadowFbo);
   DeleteTarget(scene);
@@ -863,6 +913,10 @@ void GlRenderer::Impl::DrawSky(const CameraView& v) {
   glUniform3fv(sky.Loc("u_ground"), 1, glm::value_ptr(skyGround));
   glUniform1f(sky.Loc("u_sunSize"), std::max(sunSize, 1e-3f));
   glUniform1f(sky.Loc("u_time"), time);
+  glUniform1i(sky.Loc("u_clouds"), 3);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, cloudTex);
+  glActiveTexture(GL_TEXTURE0);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -1053,13 +1107,18 @@ void GlRenderer::Impl::DrawTexts(const CameraView& v) {
     std::vector<gl::GlyphQuad> quads;
     atlas = gl::LayoutWorldText(*text, quads);
     if (!atlas) continue;
-    for (const gl::GlyphQuad& q : quads) {
-      Vector3 p0(m * Vector4(q.x0, q.y0, 0, 1)), p1(m * Vector4(q.x1, q.y0, 0, 1));
-      Vector3 p2(m * Vector4(q.x1, q.y1, 0, 1)), p3(m * Vector4(q.x0, q.y1, 0, 1));
-      Vector4 c = Linear4(q.color);
-      SpriteVertex a{p0, {q.u0, q.v0}, c}, b{p1, {q.u1, q.v0}, c}, d{p2, {q.u1, q.v1}, c}, e{p3, {q.u0, q.v1}, c};
-      sprites.insert(sprites.end(), {a, b, d, a, d, e});
-    }
+    // A soft drop shadow first, so labels read over bright and dark backgrounds.
+    const float off = text->lineHeight() * 0.05f;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const gl::GlyphQuad& q : quads) {
+        float dx = pass == 0 ? off : 0, dy = pass == 0 ? -off : 0, dz = pass == 0 ? 0.002f : 0;
+        Vector3 p0(m * Vector4(q.x0 + dx, q.y0 + dy, dz, 1)), p1(m * Vector4(q.x1 + dx, q.y0 + dy, dz, 1));
+        Vector3 p2(m * Vector4(q.x1 + dx, q.y1 + dy, dz, 1)), p3(m * Vector4(q.x0 + dx, q.y1 + dy, dz, 1));
+        // Labels are not lit: bright enough to come out of the tone mapping as painted.
+        Vector4 c = pass == 0 ? Vector4(0, 0, 0, q.color.a * 0.6f) : Linear4(q.color) * Vector4(1.8f, 1.8f, 1.8f, 1);
+        SpriteVertex a{p0, {q.u0, q.v0}, c}, b{p1, {q.u1, q.v0}, c}, d{p2, {q.u1, q.v1}, c}, e{p3, {q.u0, q.v1}, c};
+        sprites.insert(sprites.end(), {a, b, d, a, d, e});
+      }
   }
   if (atlas) {
     glDisable(GL_CULL_FACE);

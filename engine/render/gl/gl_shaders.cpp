@@ -97,7 +97,8 @@ float Shadow(vec3 n) {
   float s = texture(u_shadowMap, p);
 #else
   // Rotated Poisson taps: soft penumbrae without a regular pattern.
-  float a = fract(sin(dot(v_world.xz, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;
+  // Interleaved gradient noise: a cheap per-pixel rotation.
+  float a = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) * 6.2831853;
   mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a)) * (texel * 2.5);
   float s = texture(u_shadowMap, vec3(p.xy + r * vec2(-0.613, 0.617), p.z));
   s += texture(u_shadowMap, vec3(p.xy + r * vec2(0.170, -0.040), p.z));
@@ -248,22 +249,8 @@ uniform vec3 u_ground;
 uniform float u_sunSize;
 uniform float u_time;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
-}
-float Clouds(vec2 p) {
-  float v = 0.0, a = 0.55;
-  for (int i = 0; i < 4; ++i) {
-    v += a * Noise(p);
-    p = p * 2.03 + vec2(17.1, 9.2);
-    a *= 0.5;
-  }
-  return v;
-}
-
+// Cloud cover in red, star field in green, both tileable.
+uniform sampler2D u_clouds;
 void main() {
   vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
   vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -276,14 +263,13 @@ void main() {
   float disc = smoothstep(cos(u_sunSize * 1.6), cos(u_sunSize), cs);
   vec3 color = (sky + glow * clamp(h * 6.0 + 0.6, 0.0, 1.0)) * u_tint * u_exposure;
   if (h > 0.0) {
-    vec2 cp = dir.xz / (h + 0.12) * 1.6 + vec2(u_time * 0.004, u_time * 0.002);
-    float c = smoothstep(0.48, 0.85, Clouds(cp));
+    vec2 cp = dir.xz / (h + 0.12) * 0.2 + vec2(u_time * 0.0005, u_time * 0.00025);
+    float c = smoothstep(0.48, 0.85, texture(u_clouds, cp).r);
     vec3 lit = mix(u_horizon, vec3(1.0), 0.55) * u_tint * u_exposure * 1.2 + u_sunColor * pow(cs, 8.0) * 0.3 * u_exposure;
     color = mix(color, lit, c * smoothstep(0.0, 0.12, h) * 0.85);
     // Stars once the sky is dark.
     float night = 1.0 - smoothstep(0.08, 0.35, u_exposure * max(max(u_tint.r, u_tint.g), u_tint.b) * 2.0);
-    vec2 sp = dir.xz / (h + 0.05) * 90.0;
-    float star = step(0.9965, Hash(floor(sp))) * Hash(floor(sp) + 3.1);
+    float star = textureLod(u_clouds, dir.xz / (h + 0.05) * 0.35, 0.0).g * 3.0;
     color += vec3(star * night * (1.0 - c) * 1.5);
   }
   color += u_sunColor * disc * 12.0 * clamp(h * 20.0 + 0.5, 0.0, 1.0);
@@ -409,7 +395,7 @@ void main() {
   vec2 d = v_uv - 0.5;
   c *= 1.0 - dot(d, d) * 0.35;
   c = pow(c, vec3(1.0 / 2.2));
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   c += (n - 0.5) / 255.0;
   o_color = vec4(c, 1.0);
 }
