@@ -170,7 +170,8 @@ struct GlRenderer::Impl {
   void ProcessReleases();
   GLuint TextureId(Texture* t);
   bool EnsureMesh(const Mesh& m);
-  RenderTarget* EnsureRenderTexture(RenderTexture& rt);
+  /// The texture, depth buffer and framebuffer of a render texture, made or resized as needed.
+  RenderTarget EnsureRenderTexture(RenderTexture& rt);
   void EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth);
   void Frame(World& world);
   void SetupEnvironment(Camera* mainCamera);
@@ -461,8 +462,8 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   if (t->isRenderTexture()) {
     // A camera never samples the texture it is drawing into (a mirror that sees itself).
     if (t == drawingInto) return blackTex;
-    RenderTarget* rt = EnsureRenderTexture(*static_cast<RenderTexture*>(t));
-    return rt ? s.object : whiteTex;
+    EnsureRenderTexture(*static_cast<RenderTexture*>(t));
+    return s.object ? s.object : whiteTex;
   }
   if (t->width() <= 0 || t->height() <= 0) return whiteTex;
   if (s.owner != owner) s = GpuSlot{};
@@ -488,15 +489,12 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   return s.object;
 }
 
-RenderTarget* GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
+RenderTarget GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
   // Render textures keep texture, depth buffer and framebuffer in their slot.
-  static thread_local RenderTarget scratch;
   GpuSlot& s = rt.gpu();
   if (s.owner != owner) s = GpuSlot{};
-  if (s.object && s.width == rt.width() && s.height == rt.height()) {
-    scratch = RenderTarget{s.object3, s.object, s.object2, 0, 0, 0, s.width, s.height, 0};
-    return &scratch;
-  }
+  if (s.object && s.width == rt.width() && s.height == rt.height())
+    return RenderTarget{s.object3, s.object, s.object2, 0, 0, 0, s.width, s.height, 0};
   if (s.object) {
     glDeleteTextures(1, &s.object);
     glDeleteRenderbuffers(1, &s.object2);
@@ -515,8 +513,7 @@ RenderTarget* GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
   s.width = t.width;
   s.height = t.height;
   s.uploaded = 1;
-  scratch = t;
-  return &scratch;
+  return t;
 }
 
 void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth) {
@@ -1330,11 +1327,10 @@ void GlRenderer::Impl::Frame(World& world) {
   for (Camera* cam : cams) {
     if (RenderTexture* rt = cam->targetTexture()) {
       if (!cam->DueOnFrame(frame)) continue;
-      RenderTarget* t = EnsureRenderTexture(*rt);
-      if (!t) continue;
+      RenderTarget t = EnsureRenderTexture(*rt);
       Rect r = cam->pixelRect();
       drawingInto = rt;
-      RenderCamera(*cam, t->fbo, r);
+      RenderCamera(*cam, t.fbo, r);
       drawingInto = nullptr;
       rt->MarkRendered();
     } else {

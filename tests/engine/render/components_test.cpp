@@ -48,7 +48,9 @@ TEST(MeshTest, PrimitivesHaveOutwardNormalsMatchingWindingAndSaneUvs) {
       EXPECT_LE(v.uv.x, 1 + 1e-4f);
       EXPECT_GE(v.uv.y, -1e-4f);
       EXPECT_LE(v.uv.y, 1 + 1e-4f);
-      if (c.fromCentre && glm::length(v.position) > 1e-3f) EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+      if (c.fromCentre && glm::length(v.position) > 1e-3f) {
+        EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+      }
     }
     int agree = 0, total = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
