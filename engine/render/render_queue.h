@@ -76,9 +76,10 @@ class RenderQueue {
   void BuildShadowCasters(const Matrix4& lightViewProjection, int cullingMask, RenderList& out) const;
 
   const std::vector<FrameObject>& objects() const { return objects_; }
+  /// Groups a sorted list's consecutive equal draws (byState: ignore sorting order).
+  void Batch(RenderList& list, bool byState) const;
 
  private:
-  void Batch(RenderList& list, bool byState) const;
   std::vector<FrameObject> objects_;
 };
 

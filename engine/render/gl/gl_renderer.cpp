@@ -138,6 +138,7 @@ struct GlRenderer::Impl {
   RenderQueue queue;
   CameraView view;
   RenderList shadowList;
+  RenderList occluders;
   std::vector<float> instances;
   std::vector<SpriteVertex> sprites;
   RenderStats stats;
@@ -858,8 +859,8 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
   glEnable(GL_CULL_FACE);
   BlendMode blend = BlendMode::Opaque;
   SetBlend(blend);
-  // Opaque depth is already laid down by the pre-pass.
-  glDepthMask(GL_FALSE);
+  // Transparent things test depth but leave it alone.
+  glDepthMask(transparent ? GL_FALSE : GL_TRUE);
   for (const DrawBatch& b : list.batches) {
     const DrawItem& item = list.items[b.first];
     const FrameObject& o = objs[item.object];
@@ -1178,8 +1179,21 @@ void GlRenderer::Impl::RenderCamera(Camera& cam, GLuint fbo, const Rect& vp) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // clockwise fronts, as the meshes are built
 
+  // Large occluders go into the depth pre-pass; small props there would only
+  // cost vertex work (which software drivers do on this thread).
+  occluders.Clear();
+  const auto& objs = queue.objects();
+  const float nearPlane = std::max(cam.nearClipPlane(), 0.01f);
+  for (const DrawItem& it : view.opaque.items) {
+    const Bounds& b = objs[it.object].bounds;
+    float r = glm::length(b.extents);
+    float d = std::max(glm::distance(b.center, view.position) - r, nearPlane);
+    if (r > d * 0.15f) occluders.items.push_back(it);
+  }
+  queue.Batch(occluders, true);
+  UploadInstances(occluders);
+  DepthPrepass(occluders, view);
   UploadInstances(view.opaque);
-  DepthPrepass(view.opaque, view);
   SetLitViewUniforms(view);
   glDepthFunc(GL_LEQUAL);
   DrawList(view.opaque, false);
