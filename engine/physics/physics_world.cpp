@@ -558,6 +558,11 @@ void BodyState::ApplyConstraints() {
   if (c & 16) inv.setX(0);
   if (c & 32) inv.setY(0);
   if (c & 64) inv.setZ(0);
+  // The gyroscopic term works from the full inertia and would turn a body
+  // about an axis whose rotation is frozen.
+  int flags = body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (!(c & 112)) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body->setFlags(flags);
   body->setInvInertiaDiagLocal(inv);
   body->updateInertiaTensor();
   ProjectFrozen();

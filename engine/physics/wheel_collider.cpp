@@ -80,14 +80,27 @@ struct LongitudinalSolve {
   float slipBase = 1;
   const WheelFrictionCurve* curve = nullptr;
   float load = 0, staticBlend = 0;
+  // Set by Solve when the brake asks for more than the tyre holds.
+  bool atPeak = false;
+  float peakSlip = 0;
 
   /// Spin after the step when the tyre pushes the body with `f` (forwards
   /// positive). The brake acts like friction: it never turns the wheel backwards.
-  float Spin(float f) const {
+  float SpinWith(float f, float brakeTorque) const {
     float x = omega + (motor - f * r) * dt / inertia;
-    float hold = brake * dt / inertia;
+    float hold = brakeTorque * dt / inertia;
     if (std::fabs(x) <= hold) return 0;
     return (x - std::copysign(hold, x)) / (1.0f + damping * dt / inertia);
+  }
+  /// The spin the step ends with; a wheel braked beyond the grip turns at the
+  /// curve's peak slip, within what the brake and the tyre can do.
+  float Spin(float f) const {
+    float full = SpinWith(f, brake);
+    if (!atPeak) return full;
+    float free = SpinWith(f, 0);
+    float target = (v0 + f * dt * invMass + peakSlip) / r;
+    if (target * v0 < 0) target = 0;
+    return Mathf::Clamp(target, std::min(full, free), std::max(full, free));
   }
   /// Rim speed minus ground speed at the contact after the step.
   float Slip(float f) const { return Spin(f) * r - (v0 + f * dt * invMass); }
@@ -95,7 +108,7 @@ struct LongitudinalSolve {
     float v = std::max(curve->Evaluate(slipSpeed / slipBase), curve->extremumValue * staticBlend);
     return std::max(0.0f, v * curve->stiffness * load);
   }
-  /// The tyre force after which the step ends with this slip (Slip inverted).
+  /// The tyre force after which the step ends with this slip under the full brake.
   float ForceAtSlip(float slip) const {
     float held = -(v0 + slip) / (dt * invMass);  // the brake holds the wheel still
     float x = omega + (motor - held * r) * dt / inertia;
@@ -105,7 +118,8 @@ struct LongitudinalSolve {
     float spin0 = (omega + motor * dt / inertia - std::copysign(hold, x)) / damp;
     return (spin0 * r - v0 - slip) / (r * r * dt / (inertia * damp) + dt * invMass);
   }
-  float Solve() const {
+  float Solve() {
+    atPeak = false;
     float rolling = ForceAtSlip(0);
     if (rolling == 0) return 0;
     float sign = rolling > 0 ? 1.0f : -1.0f;
@@ -115,12 +129,12 @@ struct LongitudinalSolve {
     // the wheel needs, so a wheel keeps rolling whenever its torques stay
     // within the tyre's grip. Slips are tried from small to large at the
     // curve's own scale, then the crossing is refined.
-    float slip0 = std::fabs(Slip(0));
+    float slip0 = std::fabs(SpinWith(0, brake) * r - v0);
     auto excess = [&](float s) { return Grip(s) - std::fabs(ForceAtSlip(sign * s)); };
     float e = std::max(curve->extremumSlip, 1e-3f) * slipBase;
     float a = std::max(curve->asymptoteSlip * slipBase, e);
     const float steps[] = {e * 0.125f, e * 0.25f, e * 0.5f, e * 0.75f, e, (e + a) * 0.5f, a};
-    float lo = 0, fLo = std::fabs(rolling) * -1.0f, hi = slip0, fHi = 0;
+    float lo = 0, fLo = -std::fabs(rolling), hi = slip0, fHi = 0;
     bool found = false;
     for (float s : steps) {
       if (s >= slip0) break;
@@ -133,6 +147,13 @@ struct LongitudinalSolve {
       }
       lo = s;
       fLo = v;
+    }
+    // A brake beyond the grip: the tyre gives its peak while the wheel still
+    // turns, instead of locking within the step.
+    if (brake > 0 && sign * v0 < 0 && slip0 > e && (!found || hi > e) && e < std::fabs(v0)) {
+      atPeak = true;
+      peakSlip = sign * e;
+      return sign * Grip(e);
     }
     for (float s = a * 2; !found && s < slip0; s *= 2) {
       float v = excess(s);
@@ -271,7 +292,7 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
   ls.inertia = inertia;
   ls.r = r;
   ls.dt = dt;
-  auto spinFree = [&]() { w.omega_ = ls.Spin(0); };
+  auto spinFree = [&]() { w.omega_ = ls.SpinWith(0, ls.brake); };
   auto finish = [&]() {
     w.rpm_ = w.omega_ * 60.0f / (2.0f * Mathf::PI);
     w.spinDegrees_ = Mathf::Repeat(w.spinDegrees_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);

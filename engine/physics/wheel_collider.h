@@ -5,8 +5,9 @@
 // brake torque, and applies tyre forces from slip-based friction curves at the
 // contact. The spin and the tyre's forward force are solved together for each
 // step, so torques within the tyre's grip keep the wheel rolling however light
-// it is, and only a brake beyond the grip locks it. At low speed the grip holds
-// like static friction, so a braked car stands still on a slope. Steer angle is in degrees about the wheel's up axis,
+// it is, and a brake beyond the grip holds the tyre at its peak while the wheel
+// still turns, rather than locking it. At low speed the grip holds like static
+// friction, so a braked car stands still on a slope. Steer angle is in degrees about the wheel's up axis,
 // positive to the right.
 #include "engine/physics/collider.h"
 

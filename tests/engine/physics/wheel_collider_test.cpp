@@ -154,19 +154,19 @@ TEST(WheelCollider, TurnsWithSteerAngle) {
 
 // Light wheels answer a torque within one step, so the tyre force must be
 // solved with the spin: torques within the tyre's grip leave the wheels rolling
-// with the ground, and only a brake beyond the grip locks them.
-TEST(WheelCollider, LightWheelsRollUnderTorquesWithinTheGripAndLockOnlyBeyondIt) {
+// with the ground, and a brake beyond the grip holds them at the curve's peak
+// instead of locking them.
+TEST(WheelCollider, LightWheelsKeepRollingUnderTorquesAndBrakesAtTheGripLimit) {
   // Each wheel carries 250 kg; its peak grip torque is about 250 g × 1 × 0.35 m.
   const float peakTorque = 250.0f * 9.81f * 0.35f;
   struct Case {
     const char* what;
     float motor, brake, startSpeed;
-    bool rolls;
-    float distance;  // travelled until stopped; 0 when not checked
+    float grip;  // the share of the peak grip the car runs on
   } cases[] = {
-      {"pull away at half the grip", 0.5f * peakTorque, 0, 0, true, 0},
-      {"brake at half the grip", 0, 0.5f * peakTorque, 20, true, 20 * 20 / (2 * 0.5f * 9.81f)},
-      {"brake at three times the grip", 0, 3 * peakTorque, 20, false, 0},
+      {"pull away at half the grip", 0.5f * peakTorque, 0, 0, 0.5f},
+      {"brake at half the grip", 0, 0.5f * peakTorque, 20, 0.5f},
+      {"brake at three times the grip", 0, 3 * peakTorque, 20, 1.0f},
   };
   for (const Case& c : cases) {
     TestWorld tw;
@@ -188,24 +188,52 @@ TEST(WheelCollider, LightWheelsRollUnderTorquesWithinTheGripAndLockOnlyBeyondIt)
         worstSlip = std::max(worstSlip, std::fabs(hit.forwardSlip));
       }
     }
-    if (c.rolls) {
-      // The tyres stay on the rising side of their curve.
-      EXPECT_LT(worstSlip, car.wheels[0]->forwardFriction().extremumSlip) << c.what;
-      for (auto* w : car.wheels) EXPECT_GT(w->rpm(), 10.0f) << c.what;
-    } else {
-      for (auto* w : car.wheels) EXPECT_FLOAT_EQ(w->rpm(), 0.0f) << c.what;
-      EXPECT_GT(worstSlip, car.wheels[0]->forwardFriction().asymptoteSlip) << c.what;
-    }
+    // The tyres stay on the rising side of their curve and the wheels turn.
+    EXPECT_LE(worstSlip, car.wheels[0]->forwardFriction().extremumSlip + 1e-3f) << c.what;
+    for (auto* w : car.wheels) EXPECT_GT(w->rpm(), 10.0f) << c.what;
     if (c.motor > 0) {
-      // Four wheels at half the grip: close to half a g.
-      EXPECT_NEAR(car.forwardSpeed(), 0.5f * 9.81f * 0.8f, 0.6f) << c.what;
-    }
-    if (c.distance > 0) {
+      EXPECT_NEAR(car.forwardSpeed(), c.grip * 9.81f * 0.8f, 0.6f) << c.what;
+    } else {
       Steps(tw, 250);
       EXPECT_NEAR(car.forwardSpeed(), 0.0f, 0.05f) << c.what;
-      EXPECT_NEAR(car.body->transform().position().z - startZ, c.distance, c.distance * 0.1f) << c.what;
+      float distance = c.startSpeed * c.startSpeed / (2 * c.grip * 9.81f);
+      EXPECT_NEAR(car.body->transform().position().z - startZ, distance, distance * 0.1f) << c.what;
     }
   }
+}
+
+// A two-wheeler keeps its roll frozen; a hard turn must not roll it anyway
+// (through the gyroscopic term of the full inertia).
+TEST(WheelCollider, ABodyWithFrozenRollStaysLevelInAHardTurn) {
+  TestWorld tw;
+  Floor(tw.world);
+  GameObject* bike = tw.world.CreateGameObject("Bike");
+  bike->transform().SetPosition({0, 0.6f, 0});
+  bike->AddComponent<BoxCollider>()->SetSize({0.4f, 0.6f, 1.8f});
+  auto* rb = bike->AddComponent<Rigidbody>();
+  rb->SetMass(250);
+  rb->SetCenterOfMass({0, 0.3f, 0});
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+  WheelCollider* wheels[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = tw.world.CreateGameObject("Wheel", &bike->transform());
+    go->transform().SetLocalPosition({0, -0.2f, i == 0 ? 0.7f : -0.7f});
+    wheels[i] = go->AddComponent<WheelCollider>();
+    wheels[i]->SetRadius(0.3f);
+    wheels[i]->SetSuspensionDistance(0.2f);
+  }
+  Steps(tw, 50);
+  rb->SetVelocity({0, 0, 15});
+  wheels[0]->SetSteerAngle(30);
+  float worstRoll = 0;
+  for (int i = 0; i < 100; ++i) {
+    wheels[1]->SetMotorTorque(150);
+    Steps(tw, 1);
+    worstRoll = std::max(worstRoll, std::fabs(std::asin(bike->transform().right().y)) * Mathf::Rad2Deg);
+  }
+  EXPECT_LT(worstRoll, 1.0f);
+  EXPECT_GT(bike->transform().position().y, 0.3f);
+  EXPECT_GT(std::fabs(Mathf::DeltaAngle(0, bike->transform().eulerAngles().y)), 45.0f);  // it did turn
 }
 
 TEST(WheelCollider, DisabledWheelCarriesNothing) {
