@@ -554,8 +554,8 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   box->SetCenter({0, wheelY + 0.45f, 0});
   auto* rb = bike->AddComponent<Rigidbody>();
   rb->SetMass(heavy ? 320.0f : 220.0f);
-  // Air and rolling drag set the top speed with the engine.
-  rb->SetDrag(heavy ? 0.06f : 0.09f);
+  // Air and rolling drag slow a coasting bike; the speed limit sets the top speed.
+  rb->SetDrag(0.03f);
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
 
   GameObject* mainBody = Point(bike, "MainBody", Vec3::zero);
@@ -638,9 +638,12 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   s.MainBody = &mainBody->transform();
   s.bikeSteer = &steerT->transform();
   bc->bikeWheels.wheels = {&wheelF->transform(), &wheelB->transform(), &axleF->transform(), &axleB->transform()};
-  // Wheel mass as a real wheel with its brake disc (the kit default of 1000 is
-  // far too heavy to spin up).
-  bc->bikeWheels.setting = {radius, 60.0f, travel};
+  // A real wheel with its tyre and brake disc.
+  bc->bikeWheels.setting = {radius, heavy ? 18.0f : 14.0f, travel};
+  // The bike's origin is on the ground: the centre of mass of bike and rider
+  // sits between the wheels at about hip height of a standing man, which loads
+  // the rear tyre when pulling away.
+  s.shiftCentre = {0, 0.45f, 0};
   bc->bikePosition.leftHand = &Point(steerT, "LeftHand", {-0.3f, 0, 0})->transform();
   bc->bikePosition.rightHand = &Point(steerT, "RightHand", {0.3f, 0, 0})->transform();
   bc->bikePosition.leftFoot = &Point(bike, "LeftFoot", {-0.2f, wheelY, 0.1f})->transform();

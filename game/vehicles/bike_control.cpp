@@ -296,13 +296,15 @@ void BikeControl::FixedUpdate() {
       continue;
     }
     float torque = curTorque * ratio * efficiency + 0.9f * col->motorTorque();
-    // The torque builds up step by step; past what the tyre can put down it
-    // only spins the wheel, so it is held at the tyre's grip.
+    // The torque builds up step by step to far more than a tyre can put
+    // down, and a spinning tyre grips only half as well as a rolling one, so
+    // traction control holds it at the peak grip, and under the grip of a
+    // spinning tyre until the wheel is back with the road.
     WheelHit hit;
     if (col->GetGroundHit(hit)) {
       const WheelFrictionCurve& f = col->forwardFriction();
-      // A wheel already spinning away gets less, so it comes back to the road's speed.
-      float mu = std::fabs(hit.forwardSlip) > f.extremumSlip * 1.5f ? f.asymptoteValue * 0.8f : f.extremumValue;
+      float s = std::fabs(hit.forwardSlip);
+      float mu = s <= f.extremumSlip ? f.extremumValue : 0.9f * f.Evaluate(s);
       float grip = hit.force * mu * f.stiffness * col->radius();
       torque = Mathf::Clamp(torque, -grip, grip);
     }

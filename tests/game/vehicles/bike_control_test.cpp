@@ -196,20 +196,41 @@ TEST(BikeControl, AirborneBikeIsPulledDownWithItsCentreOfMassLifted) {
   EXPECT_GT(fall, 9.81f + 10000.0f / r.bike->myRigidbody->mass() * 0.5f);
 }
 
-// Known fault: at full steering lock the body still rolls although its roll is
-// frozen, leaves the ground and falls through it. Enable when fixed.
-TEST(BikeControl, DISABLED_StaysUprightWhileTheVisibleBodyLeansIntoTurns) {
+TEST(BikeControl, PullsAwayToSixtyInAFewSecondsOnARollingRearWheel) {
   BikeRig r;
   r.bike->throttleInput = 1;
-  r.Run(4.0f);
-  float speed = r.bike->speed;
-  EXPECT_GT(speed, 15.0f);
-  r.bike->steerInput = 1;
-  r.bike->throttleInput = 0.5f;
-  r.Run(1.5f);
-  EXPECT_LT(Vec3::Angle(r.go->transform().up(), Vec3::up), 2.0f);
-  EXPECT_GT(std::fabs(r.bike->MotorRotation), 1.0f);
-  EXPECT_GT(r.go->transform().position().x, 0.5f);  // turning right
+  float t = 0, worstSlip = 0;
+  while (r.bike->speed / 2.7f * 3.6f < 60 && t < 10) {
+    r.tw.world.Step(kStep);
+    t += kStep;
+    WheelHit hit;
+    if (t > 0.5f && r.bike->wheels[1].collider->GetGroundHit(hit))
+      worstSlip = std::max(worstSlip, std::fabs(hit.forwardSlip));
+  }
+  EXPECT_LT(t, 4.0f);
+  EXPECT_LT(worstSlip, r.bike->wheels[1].collider->forwardFriction().extremumSlip);
+}
+
+TEST(BikeControl, StaysUprightAndOnItsWheelsWhileTheVisibleBodyLeansIntoAFullLockTurn) {
+  for (float entryKmh : {25.0f, 80.0f}) {
+    BikeRig r;
+    r.bike->throttleInput = 1;
+    for (float t = 0; t < 10 && r.bike->speed / 2.7f * 3.6f < entryKmh; t += kStep) r.tw.world.Step(kStep);
+    r.bike->steerInput = 1;
+    r.bike->throttleInput = 0.5f;
+    float worstRoll = 0, lowest = 1;
+    for (float t = 0; t < 2.0f; t += kStep) {
+      r.tw.world.Step(kStep);
+      worstRoll = std::max(worstRoll, std::fabs(std::asin(r.go->transform().right().y)) * Mathf::Rad2Deg);
+      lowest = std::min(lowest, r.go->transform().position().y);
+    }
+    EXPECT_LT(worstRoll, 2.0f) << entryKmh;
+    EXPECT_GT(lowest, -0.05f) << entryKmh;
+    for (auto& w : r.bike->wheels) EXPECT_TRUE(w.collider->isGrounded()) << entryKmh;
+    EXPECT_GT(std::fabs(r.bike->MotorRotation), 1.0f) << entryKmh;
+    EXPECT_GT(r.go->transform().position().x, 0.5f) << entryKmh;  // turning right
+    EXPECT_GT(r.go->transform().eulerAngles().y, 15.0f) << entryKmh;
+  }
 }
 
 TEST(BikeControl, AnEmptyBikeIsSilentWithItsEngineSoundObjectOff) {
