@@ -25,12 +25,8 @@
 #include "engine/storage/app_paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/scenes/register.h"
 
-namespace ronda {
-// The game library defines this to register its scenes and templates; until it
-// does, the app runs with the engine's own showcase only.
-__attribute__((weak)) void RegisterGameScenes() {}
-}  // namespace ronda
 
 namespace {
 

@@ -6,6 +6,11 @@
 #include <cmath>
 
 #include "app/game/showcase_ui.h"
+#include "engine/physics/collider.h"
+#include "game/core/database_manager.h"
+#include "game/scenes/officer_template.h"
+#include "game/scenes/vehicle_templates.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
 #include "engine/render/car_body.h"
@@ -593,6 +598,28 @@ void BuildEnvironment(Kit& k) {
   camGo->AddComponent<OrbitCamera>();
 }
 
+// Switches a parked vehicle's headlights, light bar and left signal on once its
+// components are awake (the showcase at night).
+class ShowcaseLightsOn : public Component {
+ protected:
+  void Start() override { ShowcaseVehicleLights(gameObject()); }
+};
+
+// The game's own police car, police motorbike and the officer, parked in front.
+void BuildGameVehicles(Kit& k) {
+  GameObject* ground = k.world.CreateGameObject("GroundCollider");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+  if (!DatabaseManager::Instance) k.world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
+  RegisterOfficerTemplates();
+  GameObject* car = BuildVehicle(k.world, kStandardPoliceCar, {-1.3f, 0.05f, -2.6f}, Quat::Euler(0, 165, 0));
+  GameObject* bike = BuildVehicle(k.world, kStandardPoliceBike, {-5.0f, 0.05f, -2.8f}, Quat::Euler(0, 150, 0));
+  BuildOfficer(k.world, {1.5f, 0.0f, -5.0f}, Quat::Euler(0, 190, 0));
+  if (!k.night) return;
+  for (GameObject* v : {car, bike})
+    if (v) v->AddComponent<ShowcaseLightsOn>();
+}
+
 void BuildShowcase(World& world) {
   World::BuildScope scope(world);
   Kit k{world};
@@ -614,6 +641,7 @@ void BuildShowcase(World& world) {
   BuildCar(k, {5.6f, 0, 5.6f}, 0, false, Color(0.08f, 0.2f, 0.42f));
   BuildMissionMarker(k, {-4.6f, 0, 7.6f});
   BuildGuideLine(k, {{-1.9f, 0.03f, 3.6f}, {-2.6f, 0.03f, 4.8f}, {-3.2f, 0.03f, 5.6f}, {-3.6f, 0.03f, 6.0f}});
+  BuildGameVehicles(k);
   if (k.night) BuildRain(k);
 
   // A chimney puffing on the shop roof.
