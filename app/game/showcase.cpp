@@ -10,6 +10,7 @@
 #include "game/core/database_manager.h"
 #include "game/scenes/officer_template.h"
 #include "game/scenes/vehicle_templates.h"
+#include "game/scenes/world_kit.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
@@ -562,33 +563,9 @@ void BuildRain(Kit& k) {
 }
 
 void BuildEnvironment(Kit& k) {
-  auto sky = Material::Create("Skybox/Procedural");
-  GameObject* sunGo = k.Object("Sun");
-  auto* sun = sunGo->AddComponent<Light>(LightType::Directional);
-  sun->SetShadows(LightShadows::Soft);
-  if (k.night) {
-    sky->SetColor("_Tint", Color(0.32f, 0.38f, 0.62f));
-    sky->SetFloat("_Exposure", 0.1f);
-    sunGo->transform().SetEulerAngles({38, 140, 0});
-    sun->SetColor(Color(0.55f, 0.65f, 1.0f));
-    sun->SetIntensity(0.18f);
-    sun->SetShadowStrength(0.2f);
-    RenderSettings::SetAmbientLight(Color(0.16f, 0.19f, 0.3f));
-    RenderSettings::SetFogColor(Color(0.05f, 0.06f, 0.1f));
-  } else {
-    sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f));
-    sky->SetFloat("_Exposure", 1.15f);
-    sunGo->transform().SetEulerAngles({40, 340, 0});
-    sun->SetColor(Color(1.0f, 0.94f, 0.84f));
-    sun->SetIntensity(1.55f);
-    sun->SetShadowStrength(0.9f);
-    RenderSettings::SetAmbientLight(Color(0.46f, 0.5f, 0.6f));
-    RenderSettings::SetFogColor(Color(0.72f, 0.8f, 0.88f));
-  }
-  RenderSettings::SetSkybox(sky);
-  RenderSettings::SetSun(sun);
-  RenderSettings::SetFog(true);
-  RenderSettings::SetFogDensity(0.0045f);
+  WorldKit sky(k.world);
+  sky.night = k.night;
+  sky.SkyAndSun();
 
   GameObject* camGo = k.Object("Main Camera");
   camGo->SetTag("MainCamera");
