@@ -32,8 +32,12 @@ class LocalAdService::LocalAd : public Ad, public std::enable_shared_from_this<L
   }
 
   void Destroy() override {
+    // The callbacks may hold this ad (a loader keeps it until it loads): drop
+    // them so a destroyed ad can be freed, but only once the lock is released.
+    AdEvents dropped;
     std::lock_guard lock(fireMutex_);
     destroyed_ = true;
+    std::swap(dropped, events_);
   }
 
   void FinishLoad(bool fail) {

@@ -89,11 +89,14 @@ class CountingService : public AdService {
   void Initialize() override { ++inits; }
   std::shared_ptr<Ad> Load(AdFormat format, const std::string& unitId, AdEvents events) override {
     loads.push_back({format, unitId});
-    return inner.Load(format, unitId, std::move(events));
+    auto ad = inner.Load(format, unitId, std::move(events));
+    made.push_back(ad);
+    return ad;
   }
   LocalAdService inner{Config{0, false, false}};
   int inits = 0;
   std::vector<std::pair<AdFormat, std::string>> loads;
+  std::vector<std::weak_ptr<Ad>> made;
 };
 
 class Ads : public ::testing::Test {
@@ -158,6 +161,17 @@ TEST_F(Ads, AFailedLoadKeepsThePreviouslyHeldAd) {
   service->inner.Flush();
   tw.Frames(1);
   EXPECT_EQ(ads->rewardedInterstitialAd, held);
+}
+
+TEST_F(Ads, AnAdStillLoadingWhenTheManagerGoesIsFreed) {
+  // The loading rewarded interstitial is held only by its own callbacks.
+  service->inner.SetConfig(Config{60000, false, false});
+  ads->CreateAndLoadRewardedInterstitialAd();
+  ASSERT_FALSE(service->made.empty());
+  std::weak_ptr<Ad> loading = service->made.back();
+  tw.world.DestroyImmediate(&ads->gameObject());
+  service.reset();  // the service goes, and its queued load with it
+  EXPECT_TRUE(loading.expired());
 }
 
 TEST_F(Ads, ARewardWithoutAControllerIsDropped) {
