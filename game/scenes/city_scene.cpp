@@ -16,6 +16,7 @@
 #include "game/scenes/world_kit.h"
 #include "game/ui/helper.h"
 #include "game/vehicles/vehicle_events.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_setting.h"
 #include "game/core/game_types.h"
@@ -59,6 +60,7 @@ GameObject* Child(World& world, GameObject* parent, const std::string& name, Vec
 class SeatPlayerAtStart : public Component {
  public:
   GameSetting* setting = nullptr;
+  Ref<GameObject> officer;
 
  protected:
   void Update() override {
@@ -66,6 +68,14 @@ class SeatPlayerAtStart : public Component {
       for (auto& v : setting->vehicleList)
         if (v && v->activeInHierarchy())
           if (auto* events = v->GetComponent<VehicleEvents>()) {
+            // He gets in by the door, as if he had walked there: the car only
+            // lets him out again once it has seen him in its door area, and a
+            // seated officer's collider is off, so it would never see him.
+            VehicleVisualEffects* vfx = events->VehicleEffects();
+            if (officer && vfx && vfx->enterCarTrans)
+              officer->transform().SetPositionAndRotation(vfx->enterCarTrans->position(),
+                                                          vfx->enterCarTrans->rotation());
+            events->playerInTriggerArea = true;
             EventSystemManager::Instance->OnAnyPlayerEnterExitCar(events, true);
             break;
           }
@@ -168,7 +178,9 @@ void BuildCityScene(World& world) {
     setting->vehicleList.push_back(car);
     setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
-  controller->AddComponent<SeatPlayerAtStart>()->setting = setting;
+  auto* seat = controller->AddComponent<SeatPlayerAtStart>();
+  seat->setting = setting;
+  seat->officer = officer;
 }
 
 }  // namespace ronda
