@@ -174,9 +174,19 @@ std::shared_ptr<Material> Mat(const Color& c, const char* shader = "Standard") {
   return m;
 }
 
-// A lamp: dark glass that glows with "_Emission" × "_Intensity".
-std::shared_ptr<Material> LampMat(const Color& c, float intensity = 1) {
+// A lamp: coloured glass glowing in its own colour ("_EmissionColor" ×
+// "_Color") at "_Emission" × "_Intensity". The lights write "_Emission" 1 for
+// a lamp that is off and 5 for one that is on; at this intensity that is a dim
+// glass and a lamp at its full colour (any brighter washes red and amber out
+// towards white).
+constexpr float kLampIntensity = 0.2f;
+// Saturated, because the screen's tone curve pales bright colours.
+constexpr Color kBrakeRed{1.0f, 0.05f, 0.03f};
+constexpr Color kSignalAmber{1.0f, 0.46f, 0.0f};
+
+std::shared_ptr<Material> LampMat(const Color& c, float intensity) {
   auto m = Mat(c);
+  m->SetColor(Material::kEmissionColor, Color::White());
   m->SetFloat(Material::kEmission, 1);
   m->SetFloat(Material::kIntensity, intensity);
   return m;
@@ -397,13 +407,15 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   // Lamp groups.
   const float lampY = bottom + sz.y * 0.35f;
   MaterialSetup brakes = LampGroup(look, "BrakeLamps", {{-halfW + 0.2f, lampY, -halfL}, {halfW - 0.2f, lampY, -halfL}},
-                                   {0.3f, 0.12f, 0.04f}, Color(0.6f, 0.02f, 0.02f), 1, Color(1, 0.1f, 0.05f));
+                                   {0.3f, 0.12f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f));
   MaterialSetup heads = LampGroup(look, "Headlamps", {{-halfW + 0.25f, lampY, halfL}, {halfW - 0.25f, lampY, halfL}},
                                   {0.35f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f));
-  MaterialSetup left = LampGroup(look, "SeinLeft", {{-halfW + 0.05f, lampY, halfL}, {-halfW + 0.05f, lampY, -halfL}},
-                                 {0.1f, 0.1f, 0.05f}, Color(0.8f, 0.45f, 0.05f), 1, kOrange);
-  MaterialSetup right = LampGroup(look, "SeinRight", {{halfW - 0.05f, lampY, halfL}, {halfW - 0.05f, lampY, -halfL}},
-                                  {0.1f, 0.1f, 0.05f}, Color(0.8f, 0.45f, 0.05f), 1, kOrange);
+  // The front signals sit low in the bumper corners, out of the headlamps' glare.
+  const float frontSignalY = bottom + sz.y * 0.17f;
+  MaterialSetup left = LampGroup(look, "SeinLeft", {{-halfW + 0.1f, frontSignalY, halfL}, {-halfW + 0.05f, lampY, -halfL}},
+                                 {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
+  MaterialSetup right = LampGroup(look, "SeinRight", {{halfW - 0.1f, frontSignalY, halfL}, {halfW - 0.05f, lampY, -halfL}},
+                                  {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   // The light bar: one strip material showing a sixteenth of the frames.
   MaterialSetup bar = LampGroup(look, "LightBar", {{-0.35f, top + 0.07f, -0.1f}, {0.35f, top + 0.07f, -0.1f}},
                                 {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f));
@@ -578,13 +590,13 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
 
   const float lampY = wheelY + 0.55f;
   MaterialSetup brakes = LampGroup(mainBody, "BrakeLamps", {{0, lampY, -halfBase - 0.1f}}, {0.16f, 0.06f, 0.03f},
-                                   Color(0.6f, 0.02f, 0.02f), 1, Color(1, 0.1f, 0.05f));
+                                   kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f));
   MaterialSetup heads = LampGroup(mainBody, "Headlamps", {{0, lampY + 0.1f, halfBase * 0.95f}}, {0.16f, 0.1f, 0.03f},
                                   Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f));
   MaterialSetup left = LampGroup(mainBody, "SeinLeft", {{-0.18f, lampY, halfBase * 0.9f}, {-0.15f, lampY, -halfBase}},
-                                 {0.05f, 0.05f, 0.05f}, Color(0.8f, 0.45f, 0.05f), 1, kOrange);
+                                 {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   MaterialSetup right = LampGroup(mainBody, "SeinRight", {{0.18f, lampY, halfBase * 0.9f}, {0.15f, lampY, -halfBase}},
-                                  {0.05f, 0.05f, 0.05f}, Color(0.8f, 0.45f, 0.05f), 1, kOrange);
+                                  {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   MaterialSetup bar = LampGroup(mainBody, "LightBar", {{-0.12f, lampY + 0.35f, -halfBase * 0.8f}, {0.12f, lampY + 0.35f, -halfBase * 0.8f}},
                                 {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f));
   auto stripMat = Mat(Color::White(), "Unlit");

@@ -8,6 +8,7 @@
 #include "game/core/event_system_manager.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/vehicles/barrier_gate_controller.h"
+#include "engine/render/material.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_stats.h"
 #include "game/vehicles/vehicle_visual_effects.h"
@@ -97,6 +98,43 @@ TEST(VehicleTemplates, EveryTableEntryBuildsWithItsPartsAndRatingsInRange) {
   }
   EXPECT_EQ(cars, 20);
   EXPECT_EQ(bikes, 10);
+}
+
+// The lights write "_Emission" 1 for a lamp that is off and 5 for one that is
+// on: off must be a dim glass, on a lamp that glows in its own colour without
+// washing out to white.
+TEST(VehicleTemplates, BrakeLampsGlowRedAndSignalsAmberDimWhenOffBrightWhenOn) {
+  TestWorld tw;
+  struct Group {
+    const char* what;
+    MaterialSetup VehicleVisualEffects::*setup;
+    float greenOverRed;  // the hue: about 0 for red, about a half for amber
+  } groups[] = {{"brake", &VehicleVisualEffects::brakeRenderer, 0.0f},
+                {"left signal", &VehicleVisualEffects::seinLeftRenderer, 0.46f},
+                {"right signal", &VehicleVisualEffects::seinRightRenderer, 0.46f}};
+  for (int i = 0; i < kVehicleTemplateCount; ++i) {
+    GameObject* v = BuildVehicle(tw.world, i, {float(i) * 10, 0, 0});
+    auto* vfx = v->GetComponent<VehicleVisualEffects>();
+    for (const Group& g : groups) {
+      const MaterialSetup& lamps = vfx->*g.setup;
+      ASSERT_FALSE(lamps.renderers.empty());
+      for (size_t k = 0; k < lamps.renderers.size(); ++k) {
+        Material lamp(*lamps.MaterialAt(k));
+        float strength[2];
+        for (int on = 0; on < 2; ++on) {
+          lamp.SetFloat(Material::kEmission, on ? 5.0f : 1.0f);
+          Color c;
+          lamp.Emission(c, strength[on]);
+          EXPECT_GT(c.r, 0.9f) << i << " " << g.what;
+          EXPECT_NEAR(c.g / c.r, g.greenOverRed, 0.1f) << i << " " << g.what;
+          EXPECT_LT(c.b, 0.1f) << i << " " << g.what;
+        }
+        EXPECT_LE(strength[0], 0.3f) << i << " " << g.what;
+        EXPECT_GE(strength[1], 0.8f) << i << " " << g.what;
+        EXPECT_LE(strength[1], 1.5f) << i << " " << g.what;
+      }
+    }
+  }
 }
 
 // Two gates share id 3, one has id 4.
