@@ -15,6 +15,7 @@
 #include "game/ui/ads_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_event.h"
+#include "game/ui/ui_localization.h"
 #include "game/ui/ui_manager.h"
 
 namespace ronda {
@@ -121,7 +122,10 @@ UIManager* BuildCityHud(World& world) {
   UIKit::InputButton(control, "MainMenu", V(700, 480), V(140, 80), "Menu", "paused_mainmenu");
 
   RectTransform* notice = UIKit::Panel(canvas, "MissionNotice", V(-700, 420), V(460, 160));
-  UIKit::Label(notice, "Text", V(0, 0), V(440, 150), "", 24);
+  Text* noticeText = UIKit::Label(notice, "Text", V(0, 0), V(440, 150), "", 24);
+  auto* noticeLoc = noticeText->gameObject().AddComponent<UILocalization>();
+  noticeLoc->textField = noticeText;
+  noticeLoc->key = "MISSION_NOTICE";
   ui->noticeEffect = &notice->gameObject();
 
   // Mission panel at a trigger.
