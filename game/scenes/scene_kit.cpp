@@ -24,6 +24,16 @@ namespace {
 
 GameManager* GM() { return GameManager::Instance; }
 
+// Shows the text of `key` on a button's caption, in the chosen language.
+Button* Localized(Button* button, const std::string& key) {
+  if (Text* caption = button->gameObject().GetComponentInChildren<Text>(true)) {
+    auto* loc = caption->gameObject().AddComponent<UILocalization>();
+    loc->textField = caption;
+    loc->key = key;
+  }
+  return button;
+}
+
 AudioSource* Channel(GameObject& parent, const std::string& name, const std::string& group, bool loop) {
   GameObject* go = parent.world().CreateGameObject(name, &parent.transform());
   auto* s = go->AddComponent<AudioSource>();
@@ -169,29 +179,34 @@ UIManager* BuildCityHud(World& world) {
   ui->raidEffect = &raid->gameObject();
   RectTransform* check = UIKit::Fill(raid, "RaidCheck");
   ui->raidCheckEffect = &check->gameObject();
-  UIKit::MakeButton(check, "CheckVehicle", V(0, 0), V(420, 110), "PERIKSA",
-                    [] { if (GM()) GM()->OnClick_RaidMoveTraffic(); });
+  Localized(UIKit::MakeButton(check, "CheckVehicle", V(0, 0), V(420, 110), "",
+                            [] { if (GM()) GM()->OnClick_RaidMoveTraffic(); }),
+            "CHECK_VEHICLE");
   RectTransform* ask = UIKit::Fill(raid, "RaidAsk");
   ui->raidAskEffect = &ask->gameObject();
-  const char* askLabels[4] = {"SIM", "BARANG", "ALKOHOL", "HASIL"};
+  const char* askKeys[4] = {"CHECK_SIM", "CHECK_STUFF", "CHECK_ALCOHOL", "ASK_FINAL"};
   for (int i = 0; i < 4; ++i) {
     Button* b = UIKit::MakeButton(ask, std::string("Ask") + std::to_string(i),
                                   V(i % 2 ? 125.0f : -125.0f, i < 2 ? 110.0f : -10.0f), V(230, 100),
-                                  askLabels[i], [i] { if (GM()) GM()->OnClick_RaidCheckMode(i); });
+                                  "", [i] { if (GM()) GM()->OnClick_RaidCheckMode(i); });
+    Localized(b, askKeys[i]);
     if (i == 3) ui->raidFinalCheckButton = b;
   }
-  UIKit::MakeButton(ask, "Clear", V(0, -130), V(480, 90), "SELESAI",
-                    [] { if (GM()) GM()->OnClick_RaidMissionClear(); });
+  Localized(UIKit::MakeButton(ask, "Clear", V(0, -130), V(480, 90), "",
+                            [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
+            "CLEAR_VEHICLE");
 
   // Driver panel with its four pages.
   RectTransform* driver = UIKit::Panel(canvas, "DriverPanel", V(-200, 0), V(1100, 760));
   ui->driverEffect = &driver->gameObject();
   auto verdicts = [&](RectTransform* page, int c) {
     std::string pass = std::to_string(c) + "-1", fail = std::to_string(c) + "-0";
-    UIKit::MakeButton(page, "Pass", V(-200, -320), V(300, 90), "LOLOS",
-                      [pass] { if (GM()) GM()->OnClick_RaidCheckItems(pass); });
-    UIKit::MakeButton(page, "Violation", V(200, -320), V(300, 90), "PELANGGARAN",
-                      [fail] { if (GM()) GM()->OnClick_RaidCheckItems(fail); });
+    Localized(UIKit::MakeButton(page, "Pass", V(-200, -320), V(300, 90), "",
+                              [pass] { if (GM()) GM()->OnClick_RaidCheckItems(pass); }),
+              "VERDICT_PASS");
+    Localized(UIKit::MakeButton(page, "Violation", V(200, -320), V(300, 90), "",
+                              [fail] { if (GM()) GM()->OnClick_RaidCheckItems(fail); }),
+              "VERDICT_VIOLATION");
   };
   RectTransform* sim = UIKit::Fill(driver, "SimPage");
   ui->driverSimEffect = &sim->gameObject();
@@ -219,8 +234,9 @@ UIManager* BuildCityHud(World& world) {
   RectTransform* finalPage = UIKit::Fill(driver, "FinalPage");
   ui->driverFinalCheckEffect = &finalPage->gameObject();
   ui->driverFinalCheckText = UIKit::Label(finalPage, "Result", V(0, 60), V(900, 400), "", 34);
-  UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), "SELESAI",
-                    [] { if (GM()) GM()->OnClick_RaidMissionClear(); });
+  Localized(UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), "",
+                            [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
+            "CLEAR_VEHICLE");
   for (int i = 0; i < 6; ++i) ui->driverPhotoSprites.push_back("Textures/Drivers/driver_" + std::to_string(i));
   for (int i = 0; i < 10; ++i) ui->stuffSprites.push_back("Textures/Items/item_" + std::to_string(i));
 

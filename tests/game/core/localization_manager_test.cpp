@@ -157,6 +157,10 @@ const std::map<std::string, std::pair<int, int>> kKeyFamilies = {
 const std::set<std::string> kNotKeys = {
     "SIM_GUIDE",  // built by the code, not looked up
     "GARASI",     // the garage scene's fixed title
+    "START",      // the mission panel's fixed start caption
+    "R", "X",     // key-letter captions: reload, close
+    "HUD",        // an object name
+    "BGM", "SFX", // mixer groups
 };
 
 // Every upper-snake literal in a game source file that looks texts up (or
