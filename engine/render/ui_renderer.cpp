@@ -97,6 +97,7 @@ struct Atom {
   float lineHeight = 0;  // from <line-height>, 0 when unset
   int sprite = -1;
   int charIndex = -1;    // for the caret
+  RichAlign align = RichAlign::Default;  // from <align>, in force at this atom
 };
 
 struct TextRequest {
@@ -142,6 +143,7 @@ void BuildAtoms(const TextRequest& rq, const Fonts& fonts, std::vector<Atom>& at
       Atom a{Atom::Break};
       a.size = px;
       a.lineHeight = lh;
+      a.align = st.align;
       atoms.push_back(a);
       continue;
     }
@@ -152,6 +154,7 @@ void BuildAtoms(const TextRequest& rq, const Fonts& fonts, std::vector<Atom>& at
       a.color = run.spriteHasColor ? FromColorKeepAlpha(run.spriteColor, rq.color) : rq.color;
       a.advance = px * 1.08f;
       a.lineHeight = lh;
+      a.align = st.align;
       atoms.push_back(a);
       continue;
     }
@@ -168,6 +171,7 @@ void BuildAtoms(const TextRequest& rq, const Fonts& fonts, std::vector<Atom>& at
       a.italic = italic;
       a.underline = st.underline;
       a.lineHeight = lh;
+      a.align = st.align;
       a.charIndex = chars++;
       if (a.kind != Atom::Break) {
         const ImFontGlyph* g = font->FindGlyph(ImWchar(cp == '\t' ? ' ' : cp > 0xFFFF ? 0xFFFD : cp));
@@ -269,7 +273,20 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
   for (size_t li = 0; li < shown; ++li) {
     const Line& l = lines[li];
     const Metrics& m = metrics[li];
-    float lx = (areaW - m.width) * rq.hAlign;
+    // A line takes the <align> in force at its first character (an empty line:
+    // at the break that ends it); without one, the component's alignment.
+    float hAlign = rq.hAlign;
+    size_t first = l.begin < l.end ? l.begin : l.end;
+    if (first < atoms.size()) {
+      switch (atoms[first].align) {
+        case RichAlign::Left:
+        case RichAlign::Justified: hAlign = 0; break;  // justified lines are not stretched
+        case RichAlign::Center: hAlign = 0.5f; break;
+        case RichAlign::Right: hAlign = 1; break;
+        case RichAlign::Default: break;
+      }
+    }
+    float lx = (areaW - m.width) * hAlign;
     float base = top + m.ascent;
     float pen = lx;
     float ulStart = -1;
@@ -841,6 +858,17 @@ int UiRenderer::drawCommandCount() const {
     for (int i = 0; i < d->CmdListsCount; ++i) n += d->CmdLists[i]->CmdBuffer.Size;
   ImGui::SetCurrentContext(prev ? prev : impl_->context);
   return n;
+}
+
+std::vector<Vector2> UiRenderer::vertexPositions() const {
+  ImGuiContext* prev = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(impl_->context);
+  std::vector<Vector2> out;
+  if (ImDrawData* d = ImGui::GetDrawData())
+    for (int i = 0; i < d->CmdListsCount; ++i)
+      for (const ImDrawVert& v : d->CmdLists[i]->VtxBuffer) out.push_back({v.pos.x, v.pos.y});
+  ImGui::SetCurrentContext(prev ? prev : impl_->context);
+  return out;
 }
 
 }  // namespace ronda

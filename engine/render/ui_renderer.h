@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/math.h"
 
 namespace ronda {
 
@@ -42,6 +45,8 @@ class UiRenderer {
 
   int vertexCount() const;
   int drawCommandCount() const;
+  /// Where this frame's vertices are, in screen pixels from the top-left (y down).
+  std::vector<Vector2> vertexPositions() const;
 
  private:
   struct Impl;

@@ -120,5 +120,62 @@ TEST_F(UiDrawTest, TextMeasuresWithTheFontAndWraps) {
   EXPECT_GT(wrapped.y, one.y * 2.5f);
 }
 
+// Where each glyph quad sits against the text's rectangle.
+enum class At { Left, Center, Right, NearLeft, Any };
+
+struct AlignCase {
+  const char* name;
+  const char* markup;
+  TextAnchor anchor;
+  float width;
+  std::vector<At> glyphs;  // one per drawn glyph, in reading order
+};
+
+TEST_F(UiDrawTest, AlignTagsSetTheAlignmentOfTheirLines) {
+  if (!ui.hasUiFont()) GTEST_SKIP() << "SKIPPED: the generated UI font is not built";
+  const AlignCase cases[] = {
+      {"left then right", "<align=left>A<br><align=right>B", TextAnchor::UpperCenter, 600, {At::Left, At::Right}},
+      {"right then left", "<align=right>A<br><align=left>B", TextAnchor::UpperCenter, 600, {At::Right, At::Left}},
+      {"centre carries on", "<align=center>A<br>B", TextAnchor::UpperLeft, 600, {At::Center, At::Center}},
+      {"closing tag ends it", "<align=right>A</align><br>B", TextAnchor::UpperLeft, 600, {At::Right, At::Left}},
+      {"tag mid-line keeps the line's start", "A<align=right>B<br>C", TextAnchor::UpperLeft, 600,
+       {At::Left, At::NearLeft, At::Right}},
+      {"tag mid-line, centre component", "<align=left>A <align=right>B", TextAnchor::UpperCenter, 600,
+       {At::Left, At::NearLeft}},
+      {"no tags: component right", "A<br>B", TextAnchor::UpperRight, 600, {At::Right, At::Right}},
+      {"no tags: component centre", "A<br>B", TextAnchor::MiddleCenter, 600, {At::Center, At::Center}},
+      {"wrapped line starts right", "<align=left>AA <align=right>BB", TextAnchor::UpperLeft, 60,
+       {At::Left, At::Any, At::Any, At::Right}},
+  };
+  const float x0 = 100, size = 24, tol = 4;
+  RectTransform* r = Box("Label", x0, 100, 600, 200);
+  auto* text = r->gameObject().AddComponent<Text>();
+  text->SetFontSize(int(size));
+  for (const AlignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->SetSizeDelta({c.width, 200});
+    text->SetAlignment(c.anchor);
+    text->SetText(c.markup);
+    ui.Build(tw.world, 1280, 720, time);
+    std::vector<Vector2> v = ui.vertexPositions();
+    ASSERT_EQ(v.size(), c.glyphs.size() * 4);
+    for (size_t g = 0; g < c.glyphs.size(); ++g) {
+      float lo = 1e9f, hi = -1e9f;
+      for (size_t k = 0; k < 4; ++k) {
+        lo = std::min(lo, v[g * 4 + k].x);
+        hi = std::max(hi, v[g * 4 + k].x);
+      }
+      const float x1 = x0 + c.width;
+      switch (c.glyphs[g]) {
+        case At::Left: EXPECT_NEAR(lo, x0, tol) << "glyph " << g; break;
+        case At::Right: EXPECT_NEAR(hi, x1, tol) << "glyph " << g; break;
+        case At::Center: EXPECT_NEAR((lo + hi) * 0.5f, (x0 + x1) * 0.5f, tol) << "glyph " << g; break;
+        case At::NearLeft: EXPECT_LT(hi, x0 + size * 2) << "glyph " << g; break;
+        case At::Any: break;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ronda
