@@ -26,6 +26,20 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+GameObject* Canvas::NestedFrame(Rect& parentRect, glm::mat3& parentToCanvas, bool& hasRect) const {
+  hasRect = false;
+  parentToCanvas = glm::mat3(1.0f);
+  if (isRootCanvas()) return nullptr;
+  Transform* p = transform().parent();
+  if (!p) return nullptr;
+  if (RectTransform* prt = RectTransform::Of(p->gameObject())) {
+    parentRect = prt->rect();
+    parentToCanvas = prt->localToCanvas();
+    hasRect = true;
+  }
+  return &p->gameObject();
+}
+
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (const Transform* t = transform().parent(); t; t = t->parent())

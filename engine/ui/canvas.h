@@ -32,6 +32,9 @@ class Canvas : public Component {
   void SetOverrideSorting(bool v) { overrideSorting_ = v; }
 
   bool isRootCanvas() const;
+  /// For a nested canvas: its parent object, whose groups apply from above, and
+  /// (when `hasRect`) the parent's rect and canvas mapping. Null for a root.
+  GameObject* NestedFrame(Rect& parentRect, glm::mat3& parentToCanvas, bool& hasRect) const;
   Canvas* rootCanvas() const;
   /// Pixels per canvas unit: from the CanvasScaler on the root canvas, else 1.
   float scaleFactor() const;

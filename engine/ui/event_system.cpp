@@ -95,21 +95,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPos) {
     std::vector<RaycastResult> hits;
     HitSearch search{c, screenPos, c->ScreenToCanvas(screenPos), hits};
     // A nested root starts with the blocking of the groups above it.
-    bool allowed = true;
-    glm::mat3 parentToCanvas(1.0f);
+    glm::mat3 parentToCanvas;
     Rect parentRect;
-    const Rect* parent = nullptr;
-    if (!c->isRootCanvas()) {
-      if (Transform* p = c->transform().parent()) {
-        allowed = CanvasGroup::AllowsRaycasts(p->gameObject());
-        if (RectTransform* prt = RectTransform::Of(p->gameObject())) {
-          parentRect = prt->rect();
-          parentToCanvas = prt->localToCanvas();
-          parent = &parentRect;
-        }
-      }
-    }
-    search.Visit(c->gameObject(), parent, parentToCanvas, allowed);
+    bool hasRect;
+    GameObject* above = c->NestedFrame(parentRect, parentToCanvas, hasRect);
+    bool allowed = !above || CanvasGroup::AllowsRaycasts(*above);
+    search.Visit(c->gameObject(), hasRect ? &parentRect : nullptr, parentToCanvas, allowed);
     all.insert(all.end(), hits.rbegin(), hits.rend());
   }
   return all;

@@ -106,21 +106,12 @@ void BuildUIDrawList(World& world, std::vector<UIDrawItem>& out) {
     Walker w{c, worldSpace ? 1.0f : c->scaleFactor(), worldSpace, out};
     // A nested root starts with the opacity and place of what is above it; its
     // own groups are applied by the walk.
-    float alpha = 1.0f;
-    glm::mat3 parentToCanvas(1.0f);
+    glm::mat3 parentToCanvas;
     Rect parentRect;
-    const Rect* parent = nullptr;
-    if (!c->isRootCanvas()) {
-      if (Transform* p = c->transform().parent()) {
-        alpha = CanvasGroup::EffectiveAlpha(p->gameObject());
-        if (RectTransform* prt = RectTransform::Of(p->gameObject())) {
-          parentRect = prt->rect();
-          parentToCanvas = prt->localToCanvas();
-          parent = &parentRect;
-        }
-      }
-    }
-    w.Walk(c->gameObject(), parent, parentToCanvas, alpha, false, Rect());
+    bool hasRect;
+    GameObject* above = c->NestedFrame(parentRect, parentToCanvas, hasRect);
+    float alpha = above ? CanvasGroup::EffectiveAlpha(*above) : 1.0f;
+    w.Walk(c->gameObject(), hasRect ? &parentRect : nullptr, parentToCanvas, alpha, false, Rect());
   }
 }
 
