@@ -46,10 +46,23 @@ struct RaidCity {
   }
 };
 
-// What the game runs per frame for the mission and its HUD: the whole world
-// step of the city (controller, HUD, driver, triggers, UI layout) plus the
-// officer's look-at report of the stopped driver.
+// One frame of the mission and its HUD: the controller's clock, rules and status
+// panel texts, plus the officer's look-at report that the HUD's raid panel answers.
 void BM_Mission_Frame(benchmark::State& state) {
+  RaidCity city;
+  EventSystemManager& hub = *EventSystemManager::Instance;
+  GameManager& gm = *GameManager::Instance;
+  for (auto _ : state) {
+    hub.OnPlayerTriggerTraffic(5, true, false);
+    static_cast<Component&>(gm).Update();  // the hook the world calls
+  }
+  if (!gm.IsMissionStarted()) state.SkipWithError("the mission ended");
+}
+BENCHMARK(BM_Mission_Frame)->Unit(benchmark::kMicrosecond);
+
+// The whole city frame during the raid (physics, vehicle, officer, animation,
+// UI layout and the mission), for comparison.
+void BM_Mission_CityFrame(benchmark::State& state) {
   RaidCity city;
   EventSystemManager& hub = *EventSystemManager::Instance;
   for (auto _ : state) {
@@ -58,7 +71,7 @@ void BM_Mission_Frame(benchmark::State& state) {
   }
   if (!GameManager::Instance->IsMissionStarted()) state.SkipWithError("the mission ended");
 }
-BENCHMARK(BM_Mission_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mission_CityFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ronda
