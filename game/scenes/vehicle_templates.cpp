@@ -368,6 +368,33 @@ CarBody ShapeBody(VehicleShape shape) {
   return b;
 }
 
+// What the lights code switches on a vehicle, the same for both shapes.
+struct LampRenderers {
+  MaterialSetup brakes, heads, left, right, bar;
+  Renderer* glass;   // cabin or fairing; its material 2 is the window
+  Renderer* mirror;
+  Renderer* body;    // shell or tank, carrying the livery with the glass
+};
+
+VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int index, const LampRenderers& r) {
+  auto* vfx = vehicle->AddComponent<VehicleVisualEffects>();
+  vfx->isMotorbike = motorbike;
+  vfx->vehicleIndex = index;
+  vfx->windowRenderer.renderers = {r.glass};
+  vfx->windowRenderer.indexes = {2};
+  vfx->brakeRenderer = r.brakes;
+  vfx->nightRenderer = r.heads;
+  vfx->seinLeftRenderer = r.left;
+  vfx->seinRightRenderer = r.right;
+  vfx->sirineRenderer = r.bar;
+  vfx->spionRenderer.renderers = {r.mirror};
+  vfx->spionRenderer.indexes = {0};
+  vfx->bodyRenderer.renderers = {r.body};
+  vfx->bodyRenderer.indexes = {0};
+  vfx->liveryRenderers = {r.body, r.glass};
+  return vfx;
+}
+
 GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, const Vector3& pos,
                      const Quaternion& rot) {
   CarBody body = ShapeBody(spec.shape);
@@ -503,21 +530,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   va->engineSoundObject = EngineSoundObject(car, false);
 
   // Game components.
-  auto* vfx = car->AddComponent<VehicleVisualEffects>();
-  vfx->isMotorbike = false;
-  vfx->vehicleIndex = index;
-  vfx->windowRenderer.renderers = {cabin};
-  vfx->windowRenderer.indexes = {2};
-  vfx->brakeRenderer = brakes;
-  vfx->nightRenderer = heads;
-  vfx->seinLeftRenderer = left;
-  vfx->seinRightRenderer = right;
-  vfx->sirineRenderer = bar;
-  vfx->spionRenderer.renderers = {mirror};
-  vfx->spionRenderer.indexes = {0};
-  vfx->bodyRenderer.renderers = {shell};
-  vfx->bodyRenderer.indexes = {0};
-  vfx->liveryRenderers = {shell, cabin};
+  auto* vfx = AddVisualEffects(car, false, index, {brakes, heads, left, right, bar, cabin, mirror, shell});
   vfx->steeringWheel = &wheelPivot->transform();
   vfx->headLightProjector = projector;
   vfx->headLightBeams = beams;
@@ -682,21 +695,7 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   bs.starter = Source(audio, "Starter", snd.starter, false, false);
   bc->mSK_Camera_RES = EngineSoundObject(bike, true);
 
-  auto* vfx = bike->AddComponent<VehicleVisualEffects>();
-  vfx->isMotorbike = true;
-  vfx->vehicleIndex = index;
-  vfx->windowRenderer.renderers = {fairing};
-  vfx->windowRenderer.indexes = {2};
-  vfx->brakeRenderer = brakes;
-  vfx->nightRenderer = heads;
-  vfx->seinLeftRenderer = left;
-  vfx->seinRightRenderer = right;
-  vfx->sirineRenderer = bar;
-  vfx->spionRenderer.renderers = {mirror};
-  vfx->spionRenderer.indexes = {0};
-  vfx->bodyRenderer.renderers = {tank};
-  vfx->bodyRenderer.indexes = {0};
-  vfx->liveryRenderers = {tank, fairing};
+  auto* vfx = AddVisualEffects(bike, true, index, {brakes, heads, left, right, bar, fairing, mirror, tank});
   vfx->headLightProjector = projector;
   vfx->headLightBeams = {beam};
   vfx->enterCarTrans = &door->transform();
