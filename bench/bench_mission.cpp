@@ -27,7 +27,7 @@ struct RaidCity {
     AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
     world.MakeCurrent();
     RegisterGameScenes();
-    PlayerPrefs::SetInt("GameMode", 1);
+    Settings::SetInt("GameMode", 1);
     world.LoadScene("city_1_scene");
     world.StepFrames(2);
     GameManager& gm = *GameManager::Instance;

@@ -33,7 +33,7 @@ class KeyValueStore : public WorldSystem {
 };
 
 /// The current world's settings store, with the names game code uses.
-struct PlayerPrefs {
+struct Settings {
   static int GetInt(const std::string& key, int defaultValue = 0) {
     return World::Current().Get<KeyValueStore>().GetInt(key, defaultValue);
   }

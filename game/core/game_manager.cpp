@@ -73,7 +73,7 @@ void GameManager::Start() {
     gameObject().SetActive(false);
     return;
   }
-  gameMode = PlayerPrefs::GetInt("GameMode", 0);
+  gameMode = Settings::GetInt("GameMode", 0);
   for (auto& group : HUDMissions)
     if (group) group->SetActive(false);
   if (gameMode >= 0 && gameMode < int(HUDMissions.size()) && HUDMissions[size_t(gameMode)])
@@ -82,7 +82,7 @@ void GameManager::Start() {
 }
 
 int GameManager::TrafficAmountFromSetting() {
-  switch (PlayerPrefs::GetInt("GraphicTraffic", 1)) {
+  switch (Settings::GetInt("GraphicTraffic", 1)) {
     case 0: return 10;
     case 1: return 25;
     default: return 50;
@@ -326,7 +326,7 @@ void GameManager::OnClick_RaidMoveTraffic() {
 }
 
 void GameManager::OnClick_RaidCheckMode(int id) {
-  PlayerPrefs::SetInt("qid", id);
+  Settings::SetInt("qid", id);
   RandomDriver* driver = randomDriver.get();
   if (!driver && triggerMission) driver = triggerMission->driver.get();
   if (UIManager* ui = UIManager::Instance) {
@@ -346,12 +346,12 @@ void GameManager::OnClick_RaidCheckItems(const std::string& id) {
   std::string_view text(id);
   if (!parse(text.substr(0, dash), check) || !parse(text.substr(dash + 1), verdict)) return;
   if (check == 2)
-    PlayerPrefs::SetInt("raid_check_alcohol", verdict);
+    Settings::SetInt("raid_check_alcohol", verdict);
   else if (check == 1)
-    PlayerPrefs::SetInt("raid_check_stuff", verdict);
+    Settings::SetInt("raid_check_stuff", verdict);
   else if (check == 0)
-    PlayerPrefs::SetInt("raid_check_sim", verdict);
-  PlayerPrefs::SetInt("qid", -1);
+    Settings::SetInt("raid_check_sim", verdict);
+  Settings::SetInt("qid", -1);
   if (UIManager* ui = UIManager::Instance) {
     ui->EnableRaidPanel(vehicleID, true, false);
     ui->EnableDriverPanel(nullptr, -1, false);
@@ -379,21 +379,21 @@ void GameManager::RaidCleanUp() {
 }
 
 bool GameManager::CanDoFinalCheck() const {
-  return PlayerPrefs::GetInt("raid_check_sim", -1) >= 0 &&
-         PlayerPrefs::GetInt("raid_check_stuff", -1) >= 0 &&
-         PlayerPrefs::GetInt("raid_check_alcohol", -1) >= 0;
+  return Settings::GetInt("raid_check_sim", -1) >= 0 &&
+         Settings::GetInt("raid_check_stuff", -1) >= 0 &&
+         Settings::GetInt("raid_check_alcohol", -1) >= 0;
 }
 
 std::array<std::string, 3> GameManager::FinalAnswer() {
   int expected = ExpectedLicenseClass(vehicleID);
-  bool licenseValid = PlayerPrefs::GetInt("raid_check_sim_d", 0) == 1 &&
-                      PlayerPrefs::GetInt("raid_check_sim_t", -1) == expected;
-  bool saidPasses = PlayerPrefs::GetInt("raid_check_sim", -1) == 1;
+  bool licenseValid = Settings::GetInt("raid_check_sim_d", 0) == 1 &&
+                      Settings::GetInt("raid_check_sim_t", -1) == expected;
+  bool saidPasses = Settings::GetInt("raid_check_sim", -1) == 1;
   bool simRight = saidPasses == licenseValid;
   isAnswerTrue = simRight;
-  bool stuffRight = PlayerPrefs::GetInt("raid_check_stuff_r", -2) == PlayerPrefs::GetInt("raid_check_stuff", -1);
+  bool stuffRight = Settings::GetInt("raid_check_stuff_r", -2) == Settings::GetInt("raid_check_stuff", -1);
   bool alcoholRight =
-      PlayerPrefs::GetInt("raid_check_alcohol_r", -2) == PlayerPrefs::GetInt("raid_check_alcohol", -1);
+      Settings::GetInt("raid_check_alcohol_r", -2) == Settings::GetInt("raid_check_alcohol", -1);
 
   const std::string yes = Helper::GetLocalizeString("TRUE");
   const std::string no = "<color=red>" + Helper::GetLocalizeString("FALSE") + "</color>";

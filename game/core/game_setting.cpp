@@ -29,15 +29,15 @@ std::string GameSetting::LiveryTexture(int vehicle, int livery) const {
 }
 
 void GameSetting::ApplyInGameSetting() {
-  int steer = PlayerPrefs::GetInt("SteerMode", 0);
+  int steer = Settings::GetInt("SteerMode", 0);
   for (size_t i = 0; i < steers.size(); ++i)
     if (steers[i]) steers[i]->SetActive(int(i) == steer);
 
   if (OnlineState::IsOnline()) {
     HideAllCars();
   } else {
-    int v = PlayerPrefs::GetInt("SelectedVehicle", 0);
-    int l = PlayerPrefs::GetInt("SelectedLivery" + std::to_string(v), 0);
+    int v = Settings::GetInt("SelectedVehicle", 0);
+    int l = Settings::GetInt("SelectedLivery" + std::to_string(v), 0);
     std::string texture = LiveryTexture(v, l);
     GameObject* vehicle = v >= 0 && v < int(vehicleList.size()) ? vehicleList[size_t(v)].get() : nullptr;
     if (vehicle && !texture.empty())

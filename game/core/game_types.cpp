@@ -5,7 +5,7 @@
 namespace ronda {
 
 bool OnlineState::IsOnline() {
-  if (PlayerPrefs::GetInt("Multiplayer", 0) != 1) return false;
+  if (Settings::GetInt("Multiplayer", 0) != 1) return false;
   return connectedAndReady && connectedAndReady();
 }
 

@@ -23,14 +23,14 @@ void InitializeGame::Awake() {
   ScreenSize(width, height);
   StoreScreenSizes(width, height);
 
-  if (!PlayerPrefs::HasKey("GraphicResolution")) PlayerPrefs::SetInt("GraphicResolution", 0);
-  if (!PlayerPrefs::HasKey("Language")) PlayerPrefs::SetInt("Language", 0);
+  if (!Settings::HasKey("GraphicResolution")) Settings::SetInt("GraphicResolution", 0);
+  if (!Settings::HasKey("Language")) Settings::SetInt("Language", 0);
 
-  if (!PlayerPrefs::HasKey("FirstTimeInitialize")) {
+  if (!Settings::HasKey("FirstTimeInitialize")) {
     ApplyFirstRunDefaults(DeviceMemoryMB());
-    PlayerPrefs::SetInt("FirstTimeInitialize", 1);
+    Settings::SetInt("FirstTimeInitialize", 1);
   }
-  ChangeLanguageImage(PlayerPrefs::GetInt("Language", 0));
+  ChangeLanguageImage(Settings::GetInt("Language", 0));
 }
 
 void InitializeGame::ScreenSize(int& width, int& height) {
@@ -62,24 +62,24 @@ std::string InitializeGame::GetAspectRatio(int width, int height, char decimalSe
 }
 
 void InitializeGame::StoreScreenSizes(int width, int height) {
-  PlayerPrefs::SetInt("DefScreenWidth", width);
-  PlayerPrefs::SetInt("DefScreenHeight", height);
+  Settings::SetInt("DefScreenWidth", width);
+  Settings::SetInt("DefScreenHeight", height);
   int halfW = width, halfH = height;
   std::string ratio = GetAspectRatio(width, height);
   if (!ratio.empty() && width > 1280) {
     halfW = 1280;
     halfH = ratio == "4:3" ? 960 : ratio == "16:10" ? 800 : 720;
   }
-  PlayerPrefs::SetInt("HalfScreenWidth", halfW);
-  PlayerPrefs::SetInt("HalfScreenHeight", halfH);
+  Settings::SetInt("HalfScreenWidth", halfW);
+  Settings::SetInt("HalfScreenHeight", halfH);
 }
 
 void InitializeGame::ApplyFirstRunDefaults(int memoryMB) {
   int level = memoryMB <= 1024 ? 0 : memoryMB <= 2048 ? 1 : 2;
-  PlayerPrefs::SetInt("GraphicQuality", level);
-  PlayerPrefs::SetInt("GraphicShadow", level);
-  PlayerPrefs::SetInt("GraphicTraffic", level);
-  PlayerPrefs::SetInt("GraphicResolution", memoryMB > 2048 ? 1 : 0);
+  Settings::SetInt("GraphicQuality", level);
+  Settings::SetInt("GraphicShadow", level);
+  Settings::SetInt("GraphicTraffic", level);
+  Settings::SetInt("GraphicResolution", memoryMB > 2048 ? 1 : 0);
 }
 
 int InitializeGame::DeviceMemoryMB() {
@@ -98,7 +98,7 @@ int InitializeGame::DeviceMemoryMB() {
 void InitializeGame::ChangeLanguageImage(int i) {
   for (size_t k = 0; k < langImgs.size(); ++k)
     if (langImgs[k]) langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
-  PlayerPrefs::SetInt("Language", i);
+  Settings::SetInt("Language", i);
 }
 
 void InitializeGame::StartGame() {

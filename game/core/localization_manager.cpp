@@ -137,7 +137,7 @@ void LocalizationManager::InitFromText(std::string_view text) {
 
 void LocalizationManager::UpdateLanguage() {
   if (!World::HasCurrent()) return;
-  int stored = PlayerPrefs::GetInt("Language", 0);
+  int stored = Settings::GetInt("Language", 0);
   if (stored == 0 || stored == 1) language = Language(stored);
 }
 

@@ -92,7 +92,7 @@ void ScenesManager::LoadScene(const std::string& name) { StartRoutine(LoadAsync(
 
 void ScenesManager::LoadGameScene() { SceneManager::LoadScene(SceneNames::City); }
 
-void ScenesManager::SetGameMode(int mode) { PlayerPrefs::SetInt("GameMode", mode); }
+void ScenesManager::SetGameMode(int mode) { Settings::SetInt("GameMode", mode); }
 
 Routine ScenesManager::LoadAsync(std::string name) {
   if (loadingUI) loadingUI->SetActive(true);

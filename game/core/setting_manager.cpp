@@ -29,17 +29,17 @@ void SettingManager::Start() {
 }
 
 void SettingManager::ApplyInGarageSetting() {
-  QualitySettings::SetQualityLevel(PlayerPrefs::GetInt("GraphicQuality", 1));
-  int shadow = PlayerPrefs::GetInt("GraphicShadow", 1);
+  QualitySettings::SetQualityLevel(Settings::GetInt("GraphicQuality", 1));
+  int shadow = Settings::GetInt("GraphicShadow", 1);
   QualitySettings::SetShadows(shadow == 0   ? ShadowQuality::Disable
                               : shadow == 1 ? ShadowQuality::HardOnly
                                             : ShadowQuality::All);
-  if (PlayerPrefs::GetInt("GraphicResolution", 0) == 1)
-    Screen::SetResolution(PlayerPrefs::GetInt("DefScreenWidth", Screen::width()),
-                          PlayerPrefs::GetInt("DefScreenHeight", Screen::height()), true);
+  if (Settings::GetInt("GraphicResolution", 0) == 1)
+    Screen::SetResolution(Settings::GetInt("DefScreenWidth", Screen::width()),
+                          Settings::GetInt("DefScreenHeight", Screen::height()), true);
   else
-    Screen::SetResolution(PlayerPrefs::GetInt("HalfScreenWidth", Screen::width()),
-                          PlayerPrefs::GetInt("HalfScreenHeight", Screen::height()), true);
+    Screen::SetResolution(Settings::GetInt("HalfScreenWidth", Screen::width()),
+                          Settings::GetInt("HalfScreenHeight", Screen::height()), true);
 }
 
 float SettingManager::VolumeDecibels(int sliderValue) {
@@ -48,8 +48,8 @@ float SettingManager::VolumeDecibels(int sliderValue) {
 
 void SettingManager::ApplyEveryLoadScene() {
   AudioMixer& mixer = world().Get<AudioEngine>().mixer();
-  mixer.SetFloat("BGMVol", VolumeDecibels(PlayerPrefs::GetInt("BGMVolume", 5)));
-  mixer.SetFloat("SFXVol", VolumeDecibels(PlayerPrefs::GetInt("SFXVolume", 8)));
+  mixer.SetFloat("BGMVol", VolumeDecibels(Settings::GetInt("BGMVolume", 5)));
+  mixer.SetFloat("SFXVol", VolumeDecibels(Settings::GetInt("SFXVolume", 8)));
 
   std::vector<UILocalization*> texts = world().FindObjectsOfType<UILocalization>(true);
   if (LocalizationManager* loc = LocalizationManager::Get()) loc->UpdateLanguage();

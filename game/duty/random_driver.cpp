@@ -91,10 +91,10 @@ std::string RandomDriverGenerator::GetRandomAlcohol(int index) {
 void RandomDriver::Reset() {
   for (auto& d : drivers)
     if (d) d->SetActive(false);
-  PlayerPrefs::SetInt("raid_check_sim", -1);
-  PlayerPrefs::SetInt("raid_check_stuff", -1);
-  PlayerPrefs::SetInt("raid_check_alcohol", -1);
-  PlayerPrefs::SetInt("qid", -1);
+  Settings::SetInt("raid_check_sim", -1);
+  Settings::SetInt("raid_check_stuff", -1);
+  Settings::SetInt("raid_check_alcohol", -1);
+  Settings::SetInt("qid", -1);
 }
 
 void RandomDriver::Update() {
@@ -137,10 +137,10 @@ void RandomDriver::Draw() {
 
   bool stuffClean = std::none_of(itemIndex.begin(), itemIndex.end(),
                                  [](int n) { return RandomDriverGenerator::IsContraband(n); });
-  PlayerPrefs::SetInt("raid_check_sim_t", licenseClass);
-  PlayerPrefs::SetInt("raid_check_sim_d", randDate >= now ? 1 : 0);
-  PlayerPrefs::SetInt("raid_check_stuff_r", stuffClean ? 1 : 0);
-  PlayerPrefs::SetInt("raid_check_alcohol_r", alcIndex);
+  Settings::SetInt("raid_check_sim_t", licenseClass);
+  Settings::SetInt("raid_check_sim_d", randDate >= now ? 1 : 0);
+  Settings::SetInt("raid_check_stuff_r", stuffClean ? 1 : 0);
+  Settings::SetInt("raid_check_alcohol_r", alcIndex);
   useRandom = false;
 }
 

@@ -55,7 +55,7 @@ void PlayerTrigger::Look() {
     GameObject* parent = Up(go);
     RandomDriver* driver = parent ? parent->GetComponent<RandomDriver>() : nullptr;
     if (!driver) return;
-    int qid = PlayerPrefs::GetInt("qid", -1);
+    int qid = Settings::GetInt("qid", -1);
     if (qid == -1) RaiseTraffic(driver->index, true, false);
     else if (qid >= 0) RaiseDriver(driver, qid, true);
   }

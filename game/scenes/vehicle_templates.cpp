@@ -8,7 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "engine/kits/engine_sound/realistic_engine_sound.h"
+#include "engine/kits/engine_sound/engine_sound.h"
 #include "engine/kits/vehicle/vehicle_audio.h"
 #include "engine/kits/vehicle/vehicle_builder.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
@@ -308,11 +308,11 @@ GameObject* EngineSoundObject(GameObject* root, bool bike) {
   for (GameObject* g : {outside, helmet}) {
     bool cabin = g == helmet;
     if (bike) {
-      auto* res = g->AddComponent<RealisticEngineSoundMobile>();
+      auto* res = g->AddComponent<EngineSoundLite>();
       res->variant = cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
       g->AddComponent<MSKToRES_Mobile>();
     } else {
-      auto* res = g->AddComponent<RealisticEngineSound>();
+      auto* res = g->AddComponent<EngineSound>();
       res->variant = cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
       g->AddComponent<OrvikToRes>();
     }

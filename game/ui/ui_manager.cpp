@@ -49,8 +49,8 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
-  if (!PlayerPrefs::HasKey("hide_mission_notice")) PlayerPrefs::SetInt("hide_mission_notice", 1);
-  ShowPanel(noticeEffect.get(), PlayerPrefs::GetInt("hide_mission_notice", 1) == 1);
+  if (!Settings::HasKey("hide_mission_notice")) Settings::SetInt("hide_mission_notice", 1);
+  ShowPanel(noticeEffect.get(), Settings::GetInt("hide_mission_notice", 1) == 1);
 }
 
 bool UIManager::IsShown(const GameObject* panel) {
@@ -110,7 +110,7 @@ std::string UIManager::MissionPanelText(int gameMode, float missionTimer, int mi
 
 void UIManager::UpdateMissionPanel(TriggerMission* trigger) {
   if (!trigger) return;
-  int mode = PlayerPrefs::GetInt("GameMode", 0);
+  int mode = Settings::GetInt("GameMode", 0);
   for (int i = 0; i < GameModes::Count; ++i) locMission[size_t(i)] = L(kModeTitles[i]);
   locMission[5] = L("TARGET");
   locMission[6] = L("MINUTE");

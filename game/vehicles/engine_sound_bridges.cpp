@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/kits/engine_sound/realistic_engine_sound.h"
+#include "engine/kits/engine_sound/engine_sound.h"
 #include "engine/kits/vehicle/vehicle_audio.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "game/vehicles/bike_control.h"
@@ -17,7 +17,7 @@ namespace ronda {
 
 void OrvikToRes::Start() {
   car = &transform().root()->gameObject();
-  res = GetComponent<RealisticEngineSound>();
+  res = GetComponent<EngineSound>();
   va = car->GetComponent<VehicleAudio>();
   vc = car->GetComponent<VehicleController>();
   if (res && va) res->maxRPMLimit = va->maxRpm;
@@ -74,7 +74,7 @@ void OrvikToRes::Update() {
 
 void OrvikToResMob::Start() {
   car = &transform().root()->gameObject();
-  res_mob = GetComponent<RealisticEngineSoundMobile>();
+  res_mob = GetComponent<EngineSoundLite>();
   va = car->GetComponent<VehicleAudio>();
   vc = car->GetComponent<VehicleController>();
   if (res_mob && va) res_mob->maxRPMLimit = va->maxRpm;
@@ -133,7 +133,7 @@ void OrvikToResMob::Update() {
 void MSKToRES_Mobile::Start() {
   bike = &transform().root()->gameObject();
   msk = bike->GetComponent<BikeControl>();
-  resMob = GetComponent<RealisticEngineSoundMobile>();
+  resMob = GetComponent<EngineSoundLite>();
   if (resMob) resMob->maxRPMLimit = 5400;
   if (msk) {
     highEngine = msk->bikeSounds.HighEngine;

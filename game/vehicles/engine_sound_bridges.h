@@ -14,8 +14,8 @@ namespace ronda {
 class AudioSource;
 class BikeControl;
 class GameObject;
-class RealisticEngineSound;
-class RealisticEngineSoundMobile;
+class EngineSound;
+class EngineSoundLite;
 class VehicleAudio;
 class VehicleController;
 class VehicleVisualEffects;
@@ -24,7 +24,7 @@ enum class ReleaseGasPedal { True = 0, False = 1 };
 
 class OrvikToRes : public Component {
  public:
-  RealisticEngineSound* res = nullptr;
+  EngineSound* res = nullptr;
   VehicleAudio* va = nullptr;
   VehicleController* vc = nullptr;
   ReleaseGasPedal ReleaseGasPedalAtShifting = ReleaseGasPedal::True;
@@ -49,7 +49,7 @@ class OrvikToRes : public Component {
 
 class OrvikToResMob : public Component {
  public:
-  RealisticEngineSoundMobile* res_mob = nullptr;
+  EngineSoundLite* res_mob = nullptr;
   VehicleAudio* va = nullptr;
   VehicleController* vc = nullptr;
   /// A silent clip that replaces the car audio's own engine loop.
@@ -78,7 +78,7 @@ class MSKToRES_Mobile : public Component {
  public:
   BikeControl* msk = nullptr;
   float gasPedalSensity = 0.01f;
-  RealisticEngineSoundMobile* resMob = nullptr;
+  EngineSoundLite* resMob = nullptr;
   int currentSavedGear = 0;
   GameObject* bike = nullptr;
   AudioSource* highEngine = nullptr;

@@ -26,7 +26,7 @@ void LiveryControl::Start() {
 }
 
 void LiveryControl::LoadLiveryByIndex(int liveryIndex) {
-  int v = PlayerPrefs::GetInt("SelectedVehicle", 0);
+  int v = Settings::GetInt("SelectedVehicle", 0);
   auto name = liveryNameList.find(v);
   if (name == liveryNameList.end()) return;
   std::string textureName = name->second + "_" + std::to_string(liveryIndex);

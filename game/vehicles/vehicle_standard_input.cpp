@@ -80,7 +80,7 @@ void VehicleStandardInput::Update() {
 void VehicleStandardInput::MoveVehicle() {
   if ((!targetVehicle && !targetBike) || !Occupied()) return;
 
-  float steer = PlayerPrefs::GetInt("SteerMode", 0) == 2 ? Input::acceleration().x
+  float steer = Settings::GetInt("SteerMode", 0) == 2 ? Input::acceleration().x
                                                          : Input::GetAxis(steerAxis);
   steer_ = Mathf::Clamp(steer, -1.0f, 1.0f);
   handbrake_ = handbrake ? 1.0f : 0.0f;

@@ -152,7 +152,7 @@ void VehicleVisualEffects::OnEnable() {
   if (spionCamera) spionCamera->gameObject().SetActive(false);
   if (wiperGlass) wiperGlass->SetActive(false);
 
-  degreesOfRotation = 1050.0f - 30.0f * float(PlayerPrefs::GetInt("SteerSensivity", 5));
+  degreesOfRotation = 1050.0f - 30.0f * float(Settings::GetInt("SteerSensivity", 5));
 }
 
 void VehicleVisualEffects::Update() {

@@ -31,7 +31,7 @@ class Probe : public Component {
   void Update() override {
     if (Input::GetKeyDown(KeyCode::I)) {
       ++presses;
-      PlayerPrefs::SetInt("Presses", presses);
+      Settings::SetInt("Presses", presses);
       Log::Info("Probe pressed I " + std::to_string(presses));
     }
     if (Input::GetKey(KeyCode::W)) ++heldFrames;

@@ -165,18 +165,18 @@ TEST(KeyValueStore, KeysAreDataNeverSql) {
   EXPECT_EQ(store.All().size(), std::size(keys));
 }
 
-TEST(KeyValueStore, PlayerPrefsUsesTheWorldsStore) {
+TEST(KeyValueStore, SettingsUsesTheWorldsStore) {
   TestWorld tw;
-  PlayerPrefs::SetInt("GameMode", 3);
-  EXPECT_TRUE(PlayerPrefs::HasKey("GameMode"));
+  Settings::SetInt("GameMode", 3);
+  EXPECT_TRUE(Settings::HasKey("GameMode"));
   EXPECT_EQ(KeyValueStore(tw.world).GetInt("GameMode"), 3);  // already on disk
-  PlayerPrefs::DeleteKey("GameMode");
-  EXPECT_EQ(PlayerPrefs::GetInt("GameMode", -5), -5);
+  Settings::DeleteKey("GameMode");
+  EXPECT_EQ(Settings::GetInt("GameMode", -5), -5);
 }
 
 TEST(KeyValueStore, ASecondProcessSeesTheValues) {
   TestWorld tw;
-  PlayerPrefs::SetInt("fromParent", 41);  // the parent keeps its store open throughout
+  Settings::SetInt("fromParent", 41);  // the parent keeps its store open throughout
   Child child = Spawn("dump-and-set", tw.dataDir());
   ASSERT_GT(child.pid, 0);
   std::string dump = ReadToEnd(child.fd);
@@ -184,7 +184,7 @@ TEST(KeyValueStore, ASecondProcessSeesTheValues) {
   int status = WaitExit(child.pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(dump, "fromParent 41\n");
-  EXPECT_EQ(PlayerPrefs::GetInt("fromChild"), 7);
+  EXPECT_EQ(Settings::GetInt("fromChild"), 7);
 }
 
 TEST(KeyValueStore, WriterKilledMidLoopLosesNoReturnedSet) {

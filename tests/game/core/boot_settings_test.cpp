@@ -24,8 +24,8 @@ TEST(FirstRun, GraphicsFollowDeviceMemory) {
   for (Case c : {Case{512, 0, 0}, {1024, 0, 0}, {1025, 1, 0}, {2048, 1, 0}, {2049, 2, 1}, {8000, 2, 1}}) {
     InitializeGame::ApplyFirstRunDefaults(c.mb);
     for (const char* key : {"GraphicQuality", "GraphicShadow", "GraphicTraffic"})
-      EXPECT_EQ(PlayerPrefs::GetInt(key, -1), c.level) << c.mb << " " << key;
-    EXPECT_EQ(PlayerPrefs::GetInt("GraphicResolution", -1), c.resolution) << c.mb;
+      EXPECT_EQ(Settings::GetInt(key, -1), c.level) << c.mb << " " << key;
+    EXPECT_EQ(Settings::GetInt("GraphicResolution", -1), c.resolution) << c.mb;
   }
   EXPECT_GT(InitializeGame::DeviceMemoryMB(), 0);  // read from the system
 }
@@ -40,32 +40,32 @@ TEST(FirstRun, AspectRatiosAndReducedResolution) {
   struct Case { int w, h, halfW, halfH; };
   for (Case c : {Case{1920, 1080, 1920, 1080}, {2048, 1536, 1280, 960}, {1024, 768, 1024, 768}}) {
     InitializeGame::StoreScreenSizes(c.w, c.h);
-    EXPECT_EQ(PlayerPrefs::GetInt("DefScreenWidth"), c.w);
-    EXPECT_EQ(PlayerPrefs::GetInt("HalfScreenWidth"), c.halfW) << c.w;
-    EXPECT_EQ(PlayerPrefs::GetInt("HalfScreenHeight"), c.halfH) << c.w;
+    EXPECT_EQ(Settings::GetInt("DefScreenWidth"), c.w);
+    EXPECT_EQ(Settings::GetInt("HalfScreenWidth"), c.halfW) << c.w;
+    EXPECT_EQ(Settings::GetInt("HalfScreenHeight"), c.halfH) << c.w;
   }
 }
 
 TEST(FirstRun, StartSceneSeedsAndHighlightsTheLanguage) {
   TestWorld tw;
   tw.world.Get<Graphics>().SetScreenSize(2048, 1536);
-  PlayerPrefs::SetInt("Language", 1);
+  Settings::SetInt("Language", 1);
   GameObject* go = tw.world.CreateGameObject("Init");
   go->SetActive(false);
   auto* init = go->AddComponent<InitializeGame>();
   for (int i = 0; i < 2; ++i) init->langImgs.push_back(tw.world.CreateGameObject("L")->AddComponent<Image>());
   go->SetActive(true);
   EXPECT_EQ(tw.world.time().targetFrameRate, 30);
-  EXPECT_EQ(PlayerPrefs::GetInt("FirstTimeInitialize"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("GraphicResolution", -1) >= 0, true);
-  EXPECT_EQ(PlayerPrefs::GetInt("Language"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("HalfScreenHeight"), 960);
+  EXPECT_EQ(Settings::GetInt("FirstTimeInitialize"), 1);
+  EXPECT_EQ(Settings::GetInt("GraphicResolution", -1) >= 0, true);
+  EXPECT_EQ(Settings::GetInt("Language"), 1);
+  EXPECT_EQ(Settings::GetInt("HalfScreenHeight"), 960);
   EXPECT_EQ(init->langImgs[1]->color(), Color(0, 1, 1, 1));
   EXPECT_EQ(init->langImgs[0]->color(), Color::White());
   // A later start keeps the player's graphics choice.
-  PlayerPrefs::SetInt("GraphicQuality", 0);
+  Settings::SetInt("GraphicQuality", 0);
   tw.world.CreateGameObject("Init2")->AddComponent<InitializeGame>();
-  EXPECT_EQ(PlayerPrefs::GetInt("GraphicQuality"), 0);
+  EXPECT_EQ(Settings::GetInt("GraphicQuality"), 0);
 }
 
 TEST(FirstRun, OnlyWebAddressesAreOpened) {
@@ -83,13 +83,13 @@ TEST(FirstRun, OnlyWebAddressesAreOpened) {
 TEST(Settings, GraphicsResolutionAndVolumes) {
   TestWorld tw;
   UseMissionTestTexts();
-  PlayerPrefs::SetInt("GraphicQuality", 2);
-  PlayerPrefs::SetInt("GraphicShadow", 5);
-  PlayerPrefs::SetInt("GraphicResolution", 0);
-  PlayerPrefs::SetInt("HalfScreenWidth", 1280);
-  PlayerPrefs::SetInt("HalfScreenHeight", 720);
-  PlayerPrefs::SetInt("BGMVolume", 0);
-  PlayerPrefs::SetInt("SFXVolume", 10);
+  Settings::SetInt("GraphicQuality", 2);
+  Settings::SetInt("GraphicShadow", 5);
+  Settings::SetInt("GraphicResolution", 0);
+  Settings::SetInt("HalfScreenWidth", 1280);
+  Settings::SetInt("HalfScreenHeight", 720);
+  Settings::SetInt("BGMVolume", 0);
+  Settings::SetInt("SFXVolume", 10);
   tw.world.CreateGameObject("Settings")->AddComponent<SettingManager>();
   tw.Frames(1);
   Graphics& g = tw.world.Get<Graphics>();
@@ -117,10 +117,10 @@ TEST(Settings, LanguageSwitchRefreshesLocalisedTexts) {
   loc->textField = label->GetComponent<Text>();
   auto* settings = tw.world.CreateGameObject("Settings")->AddComponent<SettingManager>();
   tw.Frames(1);
-  PlayerPrefs::SetInt("Language", 1);
+  Settings::SetInt("Language", 1);
   settings->ApplyEveryLoadScene();
   EXPECT_EQ(label->GetComponent<Text>()->text(), "Target");
-  PlayerPrefs::SetInt("Language", 0);
+  Settings::SetInt("Language", 0);
   loc->key = "TIME";
   settings->ApplyEveryLoadScene();
   EXPECT_EQ(label->GetComponent<Text>()->text(), "Time");
@@ -135,9 +135,9 @@ class Livery : public Component, public ILiveryTarget {
 
 TEST(CitySetup, SelectedVehicleSteeringAndLivery) {
   TestWorld tw;
-  PlayerPrefs::SetInt("SteerMode", 2);
-  PlayerPrefs::SetInt("SelectedVehicle", 1);
-  PlayerPrefs::SetInt("SelectedLivery1", 2);
+  Settings::SetInt("SteerMode", 2);
+  Settings::SetInt("SelectedVehicle", 1);
+  Settings::SetInt("SelectedLivery1", 2);
   GameObject* go = tw.world.CreateGameObject("GameSetting");
   go->SetActive(false);
   auto* setting = go->AddComponent<GameSetting>();

@@ -117,8 +117,8 @@ TEST_F(DataManagerTest, TablesHoldRanksAndVehicles) {
 // loads the tables and reads (here: creates) the save.
 TEST_F(DataManagerTest, StartSeedsSettingsAndLoadsTheSave) {
   DataManager::RankDatas.clear();
-  PlayerPrefs::SetInt("SFXVolume", 3);
-  PlayerPrefs::SetInt("SelectedLivery7", 2);
+  Settings::SetInt("SFXVolume", 3);
+  Settings::SetInt("SelectedLivery7", 2);
   GameObject* go = tw.world.CreateGameObject("DataManager");
   go->AddComponent<DataManager>();
   GameObject* twin = tw.world.CreateGameObject("DataManager twin");
@@ -127,18 +127,18 @@ TEST_F(DataManagerTest, StartSeedsSettingsAndLoadsTheSave) {
 
   EXPECT_FALSE(DataManager::RankDatas.empty());
   EXPECT_EQ(DataManager::Instance, go->GetComponent<DataManager>());
-  EXPECT_EQ(PlayerPrefs::GetInt("SFXVolume"), 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("SelectedLivery7", -1), 2);
+  EXPECT_EQ(Settings::GetInt("SFXVolume"), 3);
+  EXPECT_EQ(Settings::GetInt("SelectedLivery7", -1), 2);
   struct Seed { const char* key; int value; };
   for (Seed s : {Seed{"SelectedVehicle", 0}, {"SteerMode", 0}, {"SteerPos", 0}, {"SteerSensivity", 5},
                  {"GraphicQuality", 1}, {"GraphicShadow", 1}, {"GraphicTraffic", 1}, {"BGMVolume", 5},
                  {"DayNightSystem", 0}, {"RainSystem", 1}, {"GameMode", 0}, {"Multiplayer", 0},
                  {"SelectedLivery0", 0}, {"SelectedLivery29", 0}, {"SelectedSiren0", 0}, {"SelectedSiren5", 0}}) {
-    EXPECT_TRUE(PlayerPrefs::HasKey(s.key)) << s.key;
-    EXPECT_EQ(PlayerPrefs::GetInt(s.key, -1), s.value) << s.key;
+    EXPECT_TRUE(Settings::HasKey(s.key)) << s.key;
+    EXPECT_EQ(Settings::GetInt(s.key, -1), s.value) << s.key;
   }
-  EXPECT_FALSE(PlayerPrefs::HasKey("SelectedLivery30"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("SelectedSiren6"));
+  EXPECT_FALSE(Settings::HasKey("SelectedLivery30"));
+  EXPECT_FALSE(Settings::HasKey("SelectedSiren6"));
   EXPECT_TRUE(std::filesystem::exists(SaveManager::SavePath()));
 }
 

@@ -54,7 +54,7 @@ TEST(GameManagerRules, CounterMayPassTheTargetByOneStepThenIsPulledBack) {
 TEST(GameManagerRules, TrafficAmountAndLicenceClassTables) {
   TestWorld tw;
   for (auto [setting, cars] : {std::pair{0, 10}, {1, 25}, {2, 50}, {7, 50}}) {
-    PlayerPrefs::SetInt("GraphicTraffic", setting);
+    Settings::SetInt("GraphicTraffic", setting);
     EXPECT_EQ(GameManager::TrafficAmountFromSetting(), cars) << setting;
   }
   for (auto [id, cls] : {std::pair{0, 1}, {1, 1}, {2, 0}, {10, 0}, {11, 2}, {17, 2}, {18, 3}, {40, 3}})
@@ -159,7 +159,7 @@ TEST(GameManagerRules, MissionStartHidesOtherTriggersAndShowsTheArea) {
   MissionRig rig(GameModes::Chase);
   auto* spawner = rig.world().CreateGameObject("Spawner")->AddComponent<FakeSpawner>();
   rig.gm().trafficSpawner = spawner;
-  PlayerPrefs::SetInt("GraphicTraffic", 0);
+  Settings::SetInt("GraphicTraffic", 0);
   rig.StartMission();
   TriggerMission& tm = rig.trigger();
   for (auto& other : tm.triggerMissions)

@@ -87,20 +87,20 @@ class LocalizationManagerTest : public ::testing::Test {
 TEST_F(LocalizationManagerTest, LanguageFollowsTheStoredSettingWhenValid) {
   LocalizationManager& loc = Make();
   EXPECT_EQ(loc.language, Language::Indonesian);
-  PlayerPrefs::SetInt("Language", 7);
+  Settings::SetInt("Language", 7);
   loc.InitFromText("\"KEY\";\"en\";\"id\"\n\"TIME\";\"Time\";\"Waktu\"\n");
   EXPECT_EQ(loc.language, Language::Indonesian);
   EXPECT_EQ(Helper::GetLocalizeString("TIME"), "Waktu");
-  PlayerPrefs::SetInt("Language", 0);
+  Settings::SetInt("Language", 0);
   loc.UpdateLanguage();
   EXPECT_EQ(Helper::GetLocalizeString("TIME"), "Time");
-  PlayerPrefs::SetInt("Language", -1);
+  Settings::SetInt("Language", -1);
   loc.UpdateLanguage();
   EXPECT_EQ(loc.language, Language::English);
 }
 
 TEST_F(LocalizationManagerTest, LookupsStripLineBreaksAndMissingKeysAreEmpty) {
-  PlayerPrefs::SetInt("Language", 1);
+  Settings::SetInt("Language", 1);
   LocalizationManager& loc = Make();
   loc.InitFromText("\"KEY\";\"en\";\"id\"\r\n\"A\";\"x\";\"Baris satu\"\r\n\"B\";\"y\";\"dua\"\r\n");
   ASSERT_NE(loc.GetLocalisedValue("A"), nullptr);
@@ -122,7 +122,7 @@ TEST_F(LocalizationManagerTest, OneManagerSurvivesSceneLoads) {
 
 TEST_F(LocalizationManagerTest, FirstLookupLoadsTheTableWithoutAScene) {
   ASSERT_EQ(LocalizationManager::Instance, nullptr);
-  PlayerPrefs::SetInt("Language", 0);
+  Settings::SetInt("Language", 0);
   EXPECT_EQ(Helper::GetLocalizeString("MISSION_SUCCESS"), "MISSION SUCCESS");
   ASSERT_NE(LocalizationManager::Instance, nullptr);
   EXPECT_TRUE(LocalizationManager::Instance->isInit);

@@ -132,10 +132,10 @@ TEST_F(DriverDraw, DrawsOnTheNextFrameAndStoresTheOutcomes) {
   for (auto& m : driver->drivers) active += m->activeSelf();
   EXPECT_EQ(active, 1);
   EXPECT_TRUE(driver->drivers[size_t(driver->index)]->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetInt("raid_check_sim_t", -1),
+  EXPECT_EQ(Settings::GetInt("raid_check_sim_t", -1),
             int(std::find(RandomDriverGenerator::licenseType.begin(), RandomDriverGenerator::licenseType.end(),
                           driver->license) - RandomDriverGenerator::licenseType.begin()));
-  EXPECT_EQ(PlayerPrefs::GetInt("raid_check_alcohol_r", -1), driver->alcIndex);
+  EXPECT_EQ(Settings::GetInt("raid_check_alcohol_r", -1), driver->alcIndex);
   EXPECT_EQ(driver->alcohol == "0.00", driver->alcIndex == 1);
   EXPECT_EQ(driver->expDate, GameClock::FormatDate(driver->randDate));
 }
@@ -146,7 +146,7 @@ TEST_F(DriverDraw, LuggageIsThreeDistinctItemsAndContrabandFails) {
     std::set<int> items(driver->itemIndex.begin(), driver->itemIndex.end());
     ASSERT_EQ(items.size(), 3u);
     bool contraband = items.count(3) || items.count(4) || items.count(6);
-    EXPECT_EQ(PlayerPrefs::GetInt("raid_check_stuff_r"), contraband ? 0 : 1);
+    EXPECT_EQ(Settings::GetInt("raid_check_stuff_r"), contraband ? 0 : 1);
     for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(driver->itemName[i].empty());
   }
 }
@@ -157,7 +157,7 @@ TEST_F(DriverDraw, RepeatedNumbersAreRedrawnWithoutHanging) {
   std::set<int> items(driver->itemIndex.begin(), driver->itemIndex.end());
   EXPECT_EQ(items.size(), 3u);
   EXPECT_EQ(driver->itemName[0], "Narcotics");
-  EXPECT_EQ(PlayerPrefs::GetInt("raid_check_stuff_r"), 0);
+  EXPECT_EQ(Settings::GetInt("raid_check_stuff_r"), 0);
 }
 
 TEST_F(DriverDraw, ALicenceExpiringTodayIsExpired) {
@@ -172,18 +172,18 @@ TEST_F(DriverDraw, ALicenceExpiringTodayIsExpired) {
     });
     // Items need three distinct numbers: the fallback answers lo each time.
     driver->Draw();
-    EXPECT_EQ(PlayerPrefs::GetInt("raid_check_sim_d"), valid) << days << " " << sign;
+    EXPECT_EQ(Settings::GetInt("raid_check_sim_d"), valid) << days << " " << sign;
   }
 }
 
 TEST_F(DriverDraw, ResetBlanksTheDriver) {
   driver->Draw();
-  PlayerPrefs::SetInt("raid_check_sim", 1);
-  PlayerPrefs::SetInt("qid", 2);
+  Settings::SetInt("raid_check_sim", 1);
+  Settings::SetInt("qid", 2);
   driver->Reset();
   for (auto& m : driver->drivers) EXPECT_FALSE(m->activeSelf());
   for (const char* key : {"raid_check_sim", "raid_check_stuff", "raid_check_alcohol", "qid"})
-    EXPECT_EQ(PlayerPrefs::GetInt(key, 7), -1) << key;
+    EXPECT_EQ(Settings::GetInt(key, 7), -1) << key;
 }
 
 }  // namespace

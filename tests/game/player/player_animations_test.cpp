@@ -193,7 +193,7 @@ TEST(PlayerAnimations, LookTargetGoesAheadOfTheCameraOnlyOffline) {
   OnlineState::connectedAndReady = [] { return true; };
   {
     OfficerWorld ow;
-    PlayerPrefs::SetInt("Multiplayer", 1);
+    Settings::SetInt("Multiplayer", 1);
     ow.anims().rigBuilder->SetEnabled(false);
     ow.Frames(1);
     EXPECT_EQ(ow.anims().lookAtIK->parent(), &ow.officer->transform());

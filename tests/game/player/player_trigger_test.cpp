@@ -98,9 +98,9 @@ TEST(PlayerTrigger, RaidLookRayReportsCarsAndDrivers) {
   EXPECT_TRUE(t.Face(t.bareCar).empty());
   EXPECT_TRUE(t.Face(t.wall).empty());
   // The stopped driver: the ask form while no question is open, then the open question.
-  PlayerPrefs::SetInt("qid", -1);
+  Settings::SetInt("qid", -1);
   EXPECT_EQ(t.Face(t.driverRoot), (V{{"traffic", 3, true, false}}));
-  PlayerPrefs::SetInt("qid", 2);
+  Settings::SetInt("qid", 2);
   EXPECT_EQ(t.Face(t.driverRoot), (V{{"driver", 2, true, true}}));
 }
 

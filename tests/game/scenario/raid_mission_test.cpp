@@ -38,8 +38,8 @@ class RaidMission : public ::testing::Test {
 
   // What the stopped driver truly is, from the outcomes the draw stored.
   bool LicencePasses(int vehicleId) {
-    return PlayerPrefs::GetInt("raid_check_sim_d") == 1 &&
-           PlayerPrefs::GetInt("raid_check_sim_t") == GameManager::ExpectedLicenseClass(vehicleId);
+    return Settings::GetInt("raid_check_sim_d") == 1 &&
+           Settings::GetInt("raid_check_sim_t") == GameManager::ExpectedLicenseClass(vehicleId);
   }
 
   // Stops car `id`, gives the three verdicts (the licence one wrong when asked),
@@ -61,20 +61,20 @@ class RaidMission : public ::testing::Test {
     hub().OnPlayerTriggerTraffic(id, true, false);  // ...then the driver
     EXPECT_TRUE(ui.raidAskEffect->activeSelf());
 
-    const int truth[3] = {LicencePasses(id) ? 1 : 0, PlayerPrefs::GetInt("raid_check_stuff_r"),
-                          PlayerPrefs::GetInt("raid_check_alcohol_r")};
+    const int truth[3] = {LicencePasses(id) ? 1 : 0, Settings::GetInt("raid_check_stuff_r"),
+                          Settings::GetInt("raid_check_alcohol_r")};
     GameObject* pages[3] = {ui.driverSimEffect.get(), ui.driverStuffEffect.get(),
                             ui.driverAlcoholEffect.get()};
     for (int c = 0; c < 3; ++c) {
       Tap(ui.raidAskEffect.get(), "Ask" + std::to_string(c));
-      EXPECT_EQ(PlayerPrefs::GetInt("qid"), c);
+      EXPECT_EQ(Settings::GetInt("qid"), c);
       hub().OnPlayerTriggerDriver(&driver, c, true);  // facing the driver with the check open
       EXPECT_TRUE(UIManager::IsShown(ui.driverEffect.get()));
       EXPECT_TRUE(pages[c]->activeSelf());
       bool saysPasses = truth[c] == 1;
       if (c == 0 && !licenceRight) saysPasses = !saysPasses;
       Tap(pages[c], saysPasses ? "Pass" : "Violation");
-      EXPECT_EQ(PlayerPrefs::GetInt("qid"), -1);
+      EXPECT_EQ(Settings::GetInt("qid"), -1);
       EXPECT_FALSE(UIManager::IsShown(ui.driverEffect.get()));
     }
     EXPECT_EQ(Text(ui.driverSimTexts[0]), driver.content);
@@ -87,7 +87,7 @@ class RaidMission : public ::testing::Test {
     std::string final = Text(ui.driverFinalCheckText);
     Tap(ui.driverFinalCheckEffect.get(), "Clear");
     EXPECT_FALSE(gm.IsVehicleFilled());
-    EXPECT_EQ(PlayerPrefs::GetInt("raid_check_sim"), -1);
+    EXPECT_EQ(Settings::GetInt("raid_check_sim"), -1);
     return final;
   }
 
@@ -200,9 +200,9 @@ TEST_F(RaidMission, CarStillAtTheCheckPlaceCountsWhenTheClockRunsOut) {
   hub().OnPlayerTriggerTraffic(9, true, true);
   EXPECT_EQ(gm.vehicleID, 4);
   // Verdicts given and judged, but the car not cleared before time runs out.
-  PlayerPrefs::SetInt("raid_check_sim", LicencePasses(4) ? 1 : 0);
-  PlayerPrefs::SetInt("raid_check_stuff", 1);
-  PlayerPrefs::SetInt("raid_check_alcohol", 1);
+  Settings::SetInt("raid_check_sim", LicencePasses(4) ? 1 : 0);
+  Settings::SetInt("raid_check_stuff", 1);
+  Settings::SetInt("raid_check_alcohol", 1);
   gm.FinalAnswer();
   ASSERT_TRUE(gm.isAnswerTrue);
   gm.timerMission = 0.01f;
@@ -216,7 +216,7 @@ TEST_F(RaidMission, CarStillAtTheCheckPlaceCountsWhenTheClockRunsOut) {
   EXPECT_FALSE(gm.IsVehicleFilled());
   rig.Frames(1);
   EXPECT_EQ(rig.world().Find("car_4(Clone)"), nullptr);
-  EXPECT_EQ(PlayerPrefs::GetInt("raid_check_sim"), -1);
+  EXPECT_EQ(Settings::GetInt("raid_check_sim"), -1);
 }
 
 TEST_F(RaidMission, CarClearedBeforeItsFinalResultCountsNothing) {
@@ -225,7 +225,7 @@ TEST_F(RaidMission, CarClearedBeforeItsFinalResultCountsNothing) {
   hub().OnPlayerTriggerTraffic(2, true, true);
   gm.OnClick_RaidMoveTraffic();
   rig.Frames(1);
-  PlayerPrefs::SetInt("raid_check_sim", LicencePasses(2) ? 1 : 0);  // right, but never judged
+  Settings::SetInt("raid_check_sim", LicencePasses(2) ? 1 : 0);  // right, but never judged
   gm.OnClick_RaidMissionClear();
   EXPECT_EQ(gm.vehicleCount, 0);
 }

@@ -86,11 +86,11 @@ TEST_F(Scenes, FromTheStartButtonToACareerMission) {
   tw.Frames(2);
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_EQ(GameManager::Instance->GameMode(), 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("Multiplayer", -1), 0);
+  EXPECT_EQ(Settings::GetInt("Multiplayer", -1), 0);
 }
 
 TEST_F(Scenes, ReloadKeyRestartsTheCityInTheSameMode) {
-  PlayerPrefs::SetInt("GameMode", 2);
+  Settings::SetInt("GameMode", 2);
   Load("city_1_scene");
   GameManager* first = GameManager::Instance;
   first->isMissionStarted = true;
@@ -115,7 +115,7 @@ TEST_F(Scenes, MenuButtonGoesBackToTheGarageOffline) {
 
 TEST_F(Scenes, OnlineTheMenuButtonDisconnectsFirst) {
   Load("city_1_scene");
-  PlayerPrefs::SetInt("Multiplayer", 1);
+  Settings::SetInt("Multiplayer", 1);
   OnlineState::connectedAndReady = [] { return true; };
   int disconnects = 0;
   ScenesManager::disconnectAndLoadGarage = [&] { ++disconnects; };
@@ -129,7 +129,7 @@ TEST_F(Scenes, OnlineTheMenuButtonDisconnectsFirst) {
 }
 
 TEST_F(Scenes, OnlineTheCareerControllerStandsDown) {
-  PlayerPrefs::SetInt("Multiplayer", 1);
+  Settings::SetInt("Multiplayer", 1);
   OnlineState::connectedAndReady = [] { return true; };
   Load("city_1_scene");
   OnlineState::connectedAndReady = nullptr;

@@ -55,7 +55,7 @@ const char* const kMissionTestTable =
     "\"RAID_STUFF_9\";\"Compressor\";\"Kompressor\"\n";
 
 void UseMissionTestTexts() {
-  PlayerPrefs::SetInt("Language", 0);
+  Settings::SetInt("Language", 0);
   LocalizationManager::Get()->InitFromText(kMissionTestTable);
 }
 
@@ -63,7 +63,7 @@ MissionRig::MissionRig(int gameMode) {
   RegisterGameScenes();
   DataManager::LoadSaveGame(PlayerData());
   UseMissionTestTexts();
-  PlayerPrefs::SetInt("GameMode", gameMode);
+  Settings::SetInt("GameMode", gameMode);
   auto engine = std::make_shared<std::mt19937>(7);
   world().Get<GameRandom>().SetSource([this, engine](int lo, int hi) {
     if (scale_ >= 0 && ((lo == 900 && hi == 1000) || (lo == 90 && hi == 100))) return scale_;

@@ -16,7 +16,7 @@ namespace {
 
 class UILocalizationTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerPrefs::SetInt("Language", 0); }
+  void SetUp() override { Settings::SetInt("Language", 0); }
   UILocalization* Element(const std::string& key, bool custom, bool screen, bool world) {
     GameObject* go = tw.world.CreateGameObject("Label");
     World::BuildScope scope(tw.world);
@@ -39,7 +39,7 @@ TEST_F(UILocalizationTest, ShowsTheKeysTextOnBothKindsOfText) {
   EXPECT_EQ(worldOnly->GetComponent<TextMesh>()->text(), "Help me!");
   EXPECT_EQ(ScreenText(Element("NO_SUCH_KEY", false, true, false)), "");
 
-  PlayerPrefs::SetInt("Language", 1);
+  Settings::SetInt("Language", 1);
   LocalizationManager::Instance->UpdateLanguage();
   both->Refresh();
   EXPECT_EQ(ScreenText(both), "MISI GAGAL");

@@ -119,15 +119,15 @@ TEST_F(Hud, DriverPagesShowTheDrawnDriver) {
 TEST_F(Hud, FinalPageBeforeEveryVerdictHidesThePanel) {
   RandomDriver& d = rig.driver();
   d.Draw();
-  PlayerPrefs::SetInt("raid_check_sim", 1);
-  PlayerPrefs::SetInt("raid_check_stuff", 1);
+  Settings::SetInt("raid_check_sim", 1);
+  Settings::SetInt("raid_check_stuff", 1);
   ui().EnableDriverPanel(&d, 3, true);
   EXPECT_FALSE(UIManager::IsShown(ui().driverEffect.get()));
   EXPECT_FALSE(ui().driverFinalCheckEffect->activeSelf());
   // The final-result button is offered only once all three are given.
   ui().EnableRaidPanel(1, true, false);
   EXPECT_FALSE(ui().raidFinalCheckButton->interactable());
-  PlayerPrefs::SetInt("raid_check_alcohol", 0);
+  Settings::SetInt("raid_check_alcohol", 0);
   ui().EnableRaidPanel(1, true, false);
   EXPECT_TRUE(ui().raidFinalCheckButton->interactable());
   ui().EnableDriverPanel(&d, 3, true);
@@ -153,7 +153,7 @@ TEST_F(Hud, PenaltyLabelAndCarButtons) {
 }
 
 TEST_F(Hud, MissionNoticeFollowsItsSetting) {
-  EXPECT_EQ(PlayerPrefs::GetInt("hide_mission_notice", -1), 1);
+  EXPECT_EQ(Settings::GetInt("hide_mission_notice", -1), 1);
   EXPECT_TRUE(UIManager::IsShown(ui().noticeEffect.get()));
 }
 

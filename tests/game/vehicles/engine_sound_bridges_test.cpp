@@ -6,7 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/input/scripted_input.h"
-#include "engine/kits/engine_sound/realistic_engine_sound.h"
+#include "engine/kits/engine_sound/engine_sound.h"
 #include "engine/kits/vehicle/vehicle_audio.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
@@ -60,7 +60,7 @@ TEST(EngineSoundBridges, TheCarBridgeFeedsTheKitAndReleasesThePedalWhileTheGearC
   CarRig r;
   ASSERT_TRUE(r.engineSound->activeSelf());
   auto* bridge = r.On<OrvikToRes>("ExteriorRES");
-  auto* res = r.On<RealisticEngineSound>("ExteriorRES");
+  auto* res = r.On<EngineSound>("ExteriorRES");
   EXPECT_FLOAT_EQ(res->maxRPMLimit, r.va->maxRpm);
   EXPECT_FLOAT_EQ(res->carMaxSpeed, r.vc->maxSpeedForward);
 
@@ -104,7 +104,7 @@ TEST(EngineSoundBridges, TheCarBridgeFeedsTheKitAndReleasesThePedalWhileTheGearC
 // it is added beside them here, with a car audio engine loop to silence.
 struct MobileCarRig : CarRig {
   OrvikToResMob* bridge = nullptr;
-  RealisticEngineSoundMobile* res = nullptr;
+  EngineSoundLite* res = nullptr;
   AudioClipPtr silent;
   MobileCarRig() {
     std::vector<float> loud(2205, 0.5f), quiet(2205, 0.0f);
@@ -112,7 +112,7 @@ struct MobileCarRig : CarRig {
     va->engineAudio->SetClip(AudioClip::CreateFromFloat("engine", loud.data(), loud.size(), 1, 22050));
     silent = AudioClip::CreateFromFloat("none", quiet.data(), quiet.size(), 1, 22050);
     GameObject* mob = tw.world.CreateGameObject("MobileRES", &engineSound->transform());
-    res = mob->AddComponent<RealisticEngineSoundMobile>();
+    res = mob->AddComponent<EngineSoundLite>();
     bridge = mob->AddComponent<OrvikToResMob>();
     bridge->noneClip = silent;
     Frames(1);
@@ -169,14 +169,14 @@ TEST(EngineSoundBridges, TheMobileCarBridgeReportsReverseOnlyWithTheOptionAndShi
 struct BikeRig : SoundRig {
   BikeControl* bike;
   MSKToRES_Mobile* bridge;
-  RealisticEngineSoundMobile* res;
+  EngineSoundLite* res;
   BikeRig() : SoundRig(kStandardPoliceBike) {
     bike = go->GetComponent<BikeControl>();
     bike->bikeSetting.automaticGear = false;  // the test picks the gears
     bike->NeutralGear = false;
     bike->currentGear = 1;
     bridge = On<MSKToRES_Mobile>("ExteriorRES");
-    res = On<RealisticEngineSoundMobile>("ExteriorRES");
+    res = On<EngineSoundLite>("ExteriorRES");
     Frames(3);
   }
   void Axis(float v) {

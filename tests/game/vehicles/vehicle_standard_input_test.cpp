@@ -108,12 +108,12 @@ TEST(VehicleStandardInput, EngineOffWritesNoThrottleButKeepsSteeringAndBrakes) {
 TEST(VehicleStandardInput, TiltSteeringIsClamped) {
   InputRig r;
   r.vfx->vehicleOccupied = true;
-  PlayerPrefs::SetInt("SteerMode", 2);
+  Settings::SetInt("SteerMode", 2);
   r.input().SetAcceleration({1.7f, 0, -0.5f}, InputSource::Script);
   r.input().SetVirtualAxis("Horizontal", -1.0f, InputSource::Script);  // ignored in tilt mode
   r.in->MoveVehicle();
   EXPECT_FLOAT_EQ(r.in->Steer(), 1.0f);
-  PlayerPrefs::SetInt("SteerMode", 0);
+  Settings::SetInt("SteerMode", 0);
   r.in->MoveVehicle();
   EXPECT_FLOAT_EQ(r.in->Steer(), -1.0f);
 }

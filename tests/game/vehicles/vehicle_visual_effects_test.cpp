@@ -251,7 +251,7 @@ class CarRig {
   }
   void GoOnline() {
     tw.world.MakeCurrent();
-    PlayerPrefs::SetInt("Multiplayer", 1);
+    Settings::SetInt("Multiplayer", 1);
     OnlineState::connectedAndReady = [] { return true; };
   }
   AudioEngine& sound() { return tw.world.Get<AudioEngine>(); }
@@ -846,7 +846,7 @@ TEST(VehicleBody, EnterNeedsTheUnlockAndExitNeedsHandbrakeAndWalkingPace) {
 
 TEST(VehicleBody, SteeringWheelTurnsWithTheFrontWheels) {
   TestWorld tw;
-  PlayerPrefs::SetInt("SteerSensivity", 5);  // 900 degrees lock to lock
+  Settings::SetInt("SteerSensivity", 5);  // 900 degrees lock to lock
   World& w = tw.world;
   GameObject* car = BuildKitCar(w, CarBody{}, "Car", {0, 0.5f, 0});
   Transform* wheel = nullptr;

@@ -7,7 +7,7 @@
 #include "engine/audio/streaming_audio_source.h"
 #include "engine/core/core.h"
 #include "engine/kits/engine_sound/engine_sound_synth.h"
-#include "engine/kits/engine_sound/realistic_engine_sound.h"
+#include "engine/kits/engine_sound/engine_sound.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -95,10 +95,10 @@ TEST(EngineSoundSynth, LoadMakesItLouderAndTheHelmetViewMuffled) {
   EXPECT_LT(roughness(Render(cabin, 0.5f)), roughness(Render(outside, 0.5f)) * 0.6);
 }
 
-TEST(RealisticEngineSound, StreamsSynthesisedNoiseWhileItsObjectIsActive) {
+TEST(EngineSound, StreamsSynthesisedNoiseWhileItsObjectIsActive) {
   TestWorld tw;
   GameObject* go = tw.world.CreateGameObject("EngineSound");
-  auto* res = go->AddComponent<RealisticEngineSoundMobile>();
+  auto* res = go->AddComponent<EngineSoundLite>();
   res->engineCurrentRPM = 3000;
   res->gasPedalPressing = true;
   tw.Frames(10);

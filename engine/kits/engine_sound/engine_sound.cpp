@@ -1,11 +1,11 @@
-#include "engine/kits/engine_sound/realistic_engine_sound.h"
+#include "engine/kits/engine_sound/engine_sound.h"
 
 #include "engine/audio/streaming_audio_source.h"
 #include "engine/core/game_object.h"
 
 namespace ronda {
 
-void RealisticEngineSound::Awake() {
+void EngineSound::Awake() {
   stream_ = gameObject().GetComponent<StreamingAudioSource>();
   if (!stream_) stream_ = gameObject().AddComponent<StreamingAudioSource>();
   stream_->SetSpatialBlend(spatialBlend);
@@ -15,7 +15,7 @@ void RealisticEngineSound::Awake() {
   stream_->SetFill([this](int16_t* out, int frames) { synth_.Render(out, frames, 1); });
 }
 
-void RealisticEngineSound::Update() {
+void EngineSound::Update() {
   EngineSoundInputs in;
   in.rpm = engineCurrentRPM;
   in.maxRpm = maxRPMLimit;

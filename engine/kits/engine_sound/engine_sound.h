@@ -4,8 +4,8 @@
 // reversing, they synthesise engine noise into a StreamingAudioSource on their
 // own object, so the sound plays exactly while the object is active.
 //
-// RealisticEngineSound is the desktop kit (richer synthesis);
-// RealisticEngineSoundMobile the lighter mobile kit with an option for the
+// EngineSound is the desktop kit (richer synthesis);
+// EngineSoundLite the lighter mobile kit with an option for the
 // reverse-gear whine. Either comes as an exterior or a helmet (in-cabin)
 // instance.
 #include "engine/core/component.h"
@@ -15,9 +15,9 @@ namespace ronda {
 
 class StreamingAudioSource;
 
-class RealisticEngineSound : public Component {
+class EngineSound : public Component {
  public:
-  RealisticEngineSound() : RealisticEngineSound(8) {}
+  EngineSound() : EngineSound(8) {}
 
   // Inputs, written by a bridge every frame.
   float engineCurrentRPM = 800;
@@ -37,7 +37,7 @@ class RealisticEngineSound : public Component {
   EngineSoundSynth& synth() { return synth_; }
 
  protected:
-  explicit RealisticEngineSound(int harmonics) : synth_(44100, 4, harmonics) {}
+  explicit EngineSound(int harmonics) : synth_(44100, 4, harmonics) {}
   void Awake() override;
   void Update() override;
   virtual bool ReverseEnabled() const { return true; }
@@ -47,9 +47,9 @@ class RealisticEngineSound : public Component {
   StreamingAudioSource* stream_ = nullptr;
 };
 
-class RealisticEngineSoundMobile : public RealisticEngineSound {
+class EngineSoundLite : public EngineSound {
  public:
-  RealisticEngineSoundMobile() : RealisticEngineSound(4) {}
+  EngineSoundLite() : EngineSound(4) {}
   /// The reverse-gear whine is heard only with this option.
   bool enableReverseGear = true;
 
