@@ -14,6 +14,7 @@
 #include "game/scenes/ui_kit.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/sound_manager.h"
+#include "game/ui/tween_manager.h"
 #include "game/ui/ui_event.h"
 #include "game/ui/ui_localization.h"
 #include "game/ui/ui_manager.h"
@@ -53,6 +54,8 @@ SceneCore BuildSceneCore(World& world) {
   core.hub = managers->AddComponent<EventSystemManager>();
   managers->AddComponent<ExitApp>();
   core.settings = managers->AddComponent<SettingManager>();
+  // Lives across scene loads; the copy every later scene builds goes away.
+  world.CreateGameObject("TweenManager")->AddComponent<TweenManager>();
 
   // Overlays above every other canvas.
   RectTransform* overlay = UIKit::Canvas(world, "OverlayCanvas", 100);
