@@ -60,7 +60,7 @@ Button* AddButton(RectTransform* parent, const std::string& name, const std::str
 
 }  // namespace
 
-ShowcaseUi BuildShowcaseUi(World& world) {
+ShowcaseUi BuildShowcaseUi(World& /*world*/) {
   ShowcaseUi out;
   RectTransform* root = CreateUIObject("Canvas");
   root->gameObject().AddComponent<Canvas>();

@@ -53,13 +53,13 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(Collision& collision) {}
-  virtual void OnCollisionStay(Collision& collision) {}
-  virtual void OnCollisionExit(Collision& collision) {}
-  virtual void OnAnimatorIK(int layerIndex) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
+  virtual void OnCollisionStay(Collision& /*collision*/) {}
+  virtual void OnCollisionExit(Collision& /*collision*/) {}
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
  private:
   friend class GameObject;

@@ -1,7 +1,8 @@
 #pragma once
 // A list of handlers bound to an owner, so one owner's handlers (or one owner's
-// method) can be removed again. Handlers added or removed while the event is
-// being raised take effect from the next raise.
+// method) can be removed again. During a raise: a handler added is first called
+// at the next raise; a handler removed is not called again, not even later in
+// the same raise (its owner may be gone by then).
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,7 +19,7 @@ class Event {
 
   /// Adds `fn` for `owner`; `key` distinguishes several handlers of one owner.
   void Add(const void* owner, Handler fn, uintptr_t key = 0) {
-    entries_.push_back({owner, key, std::make_shared<Handler>(std::move(fn))});
+    entries_.push_back({owner, key, std::make_shared<Slot>(Slot{std::move(fn), true})});
   }
   /// Adds a member function; Remove(owner, method) takes it away again.
   template <class C>
@@ -35,7 +36,10 @@ class Event {
   void RemoveAll(const void* owner) {
     Erase([&](const Entry& e) { return e.owner == owner; });
   }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    for (auto& e : entries_) e.slot->alive = false;
+    entries_.clear();
+  }
   size_t Count() const { return entries_.size(); }
   bool Has(const void* owner) const {
     return std::any_of(entries_.begin(), entries_.end(),
@@ -43,20 +47,22 @@ class Event {
   }
 
   void Invoke(Args... args) const {
-    // Copy so handlers can unsubscribe themselves; a removed handler is not called.
+    // Copy so handlers can add and remove handlers; a removed slot is marked dead.
     auto snapshot = entries_;
     for (const auto& e : snapshot) {
-      bool alive = std::any_of(entries_.begin(), entries_.end(),
-                               [&](const Entry& x) { return x.fn == e.fn; });
-      if (alive) (*e.fn)(args...);
+      if (e.slot->alive) e.slot->fn(args...);
     }
   }
 
  private:
+  struct Slot {
+    Handler fn;
+    bool alive;
+  };
   struct Entry {
     const void* owner;
     uintptr_t key;
-    std::shared_ptr<Handler> fn;
+    std::shared_ptr<Slot> slot;
   };
   template <class M>
   static uintptr_t MethodKey(M method) {
@@ -68,7 +74,12 @@ class Event {
   }
   template <class P>
   void Erase(P pred) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), pred), entries_.end());
+    for (auto& e : entries_) {
+      if (pred(e)) e.slot->alive = false;
+    }
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return !e.slot->alive; }),
+                   entries_.end());
   }
   std::vector<Entry> entries_;
 };

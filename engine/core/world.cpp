@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace ronda {
@@ -52,7 +53,10 @@ World::~World() {
   g_current = previous_;
 }
 
-World& World::Current() { return *g_current; }
+World& World::Current() {
+  RONDA_ASSERT(g_current, "no current world");
+  return *g_current;
+}
 bool World::HasCurrent() { return g_current != nullptr; }
 void World::MakeCurrent() { g_current = this; }
 

@@ -41,12 +41,12 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual void BeginFrame() {}            // before the fixed steps (input polling)
-  virtual void FixedStep(float dt) {}     // after FixedUpdate (physics, trigger callbacks)
+  virtual void FixedStep(float /*dt*/) {}     // after FixedUpdate (physics, trigger callbacks)
   virtual void AfterUpdate() {}           // after Update and routines (animation)
   virtual void LateFrame() {}             // after LateUpdate
   virtual void Render() {}
   virtual void EndFrame() {}              // after destroys and scene loads
-  virtual void OnSceneUnloading(Scene& scene) {}
+  virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };
 
 class World {

@@ -166,7 +166,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     return filter.ObjectOk(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
+                           const btCollisionObjectWrapper* /*w1*/, int, int) override {
     float want = skin * 0.5f - cp.getDistance();
     if (want <= need) return 0;
     // The normal points from the second object towards the first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 
@@ -71,6 +72,9 @@ Pose RelativePose(const Transform& t, const Transform& root) {
 Collider* ObjectInfo::ColliderAt(int part) const {
   if (single) return single->collider;
   if (!body || body->children.empty()) return nullptr;
+  // Bullet only reports parts the compound was built with; another index means
+  // the body changed without a rebuild.
+  RONDA_ASSERT(part >= 0 && size_t(part) < body->children.size(), "compound part out of range");
   if (part < 0 || size_t(part) >= body->children.size()) return body->children[0]->collider;
   return body->children[size_t(part)]->collider;
 }
@@ -223,6 +227,7 @@ void WorldImpl::SyncStructure() {
     for (size_t i = 0; i < bodies.size(); ++i)
       if (bodies[i]->dirty) RebuildBody(bodies[i]);
   }
+  RONDA_ASSERT(!structureDirty, "physics structure did not settle in 4 passes");
 }
 
 void WorldImpl::Resolve(ColliderState* s) {

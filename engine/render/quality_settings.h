@@ -9,7 +9,7 @@ namespace ronda {
 
 struct QualitySettings {
   static int GetQualityLevel() { return Graphics::Current().qualityLevel(); }
-  static void SetQualityLevel(int level, bool applyExpensiveChanges = true) {
+  static void SetQualityLevel(int level, bool /*applyExpensiveChanges*/ = true) {
     Graphics::Current().SetQualityLevel(level);
   }
   static std::vector<std::string> names() { return {"Low", "Medium", "High"}; }

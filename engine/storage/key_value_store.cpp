@@ -193,7 +193,7 @@ struct KeyValueStore::Impl {
 KeyValueStore::KeyValueStore(World& world)
     : KeyValueStore(world, AppPaths::DataDir() + "/settings.db") {}
 
-KeyValueStore::KeyValueStore(World& world, const std::string& databasePath)
+KeyValueStore::KeyValueStore(World& /*world*/, const std::string& databasePath)
     : impl_(std::make_unique<Impl>()) {
   impl_->path = databasePath;
   impl_->OpenOrRecover();

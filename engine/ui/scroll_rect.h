@@ -31,7 +31,7 @@ class ScrollRect : public Component,
   bool isDragging() const { return dragging_; }
   Event<const Vector2&> onValueChanged;
 
-  void OnInitializePotentialDrag(PointerEventData& e) override {}
+  void OnInitializePotentialDrag(PointerEventData& /*e*/) override {}
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;

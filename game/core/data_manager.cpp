@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/json_helper.h"
 #include "game/core/save_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -86,18 +87,22 @@ void DataManager::LoadTables() {
 
 void DataManager::SeedSettings() {
   static const std::pair<const char*, int> kDefaults[] = {
-      {"SelectedVehicle", 0}, {"SteerMode", 0},      {"SteerPos", 0},       {"SteerSensivity", 5},
-      {"GraphicQuality", 1},  {"GraphicShadow", 1},  {"GraphicTraffic", 1}, {"SFXVolume", 8},
-      {"BGMVolume", 5},       {"DayNightSystem", 0}, {"RainSystem", 1},     {"GameMode", 0},
-      {"Multiplayer", 0},
+      {SettingKeys::SelectedVehicle, 0}, {SettingKeys::SteerMode, 0},
+      {SettingKeys::SteerPos, 0},        {SettingKeys::SteerSensivity, 5},
+      {SettingKeys::GraphicQuality, 1},  {SettingKeys::GraphicShadow, 1},
+      {SettingKeys::GraphicTraffic, 1},  {SettingKeys::SFXVolume, 8},
+      {SettingKeys::BGMVolume, 5},       {SettingKeys::DayNightSystem, 0},
+      {SettingKeys::RainSystem, 1},      {SettingKeys::GameMode, 0},
+      {SettingKeys::Multiplayer, 0},
   };
+
   KeyValueStore& store = World::Current().Get<KeyValueStore>();
   auto seed = [&](const std::string& key, int value) {
     if (!store.HasKey(key)) store.SetInt(key, value);
   };
   for (const auto& [key, value] : kDefaults) seed(key, value);
-  for (int i = 0; i < PlayerData::kVehicleCount; ++i) seed("SelectedLivery" + std::to_string(i), 0);
-  for (int i = 0; i < 6; ++i) seed("SelectedSiren" + std::to_string(i), 0);
+  for (int i = 0; i < PlayerData::kVehicleCount; ++i) seed(SettingKeys::SelectedLivery(i), 0);
+  for (int i = 0; i < 6; ++i) seed(SettingKeys::SelectedSiren(i), 0);
 }
 
 void DataManager::Initialize() {
@@ -119,20 +124,12 @@ void DataManager::RegisterDumpSection() {
 }
 
 void DataManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   RegisterDumpSection();
 }
 
 void DataManager::Start() {
   if (Instance == this) Initialize();
-}
-
-void DataManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 }  // namespace ronda

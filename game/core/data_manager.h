@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "game/core/player_data.h"
 
 namespace ronda {
 
-class DataManager : public Component {
+class DataManager : public SingletonComponent<DataManager> {
  public:
-  static inline DataManager* Instance = nullptr;
   static inline PlayerData PlayerDatas;
   static inline std::vector<CarData> CarDatas;
   static inline std::vector<RankData> RankDatas;
@@ -54,7 +53,6 @@ class DataManager : public Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

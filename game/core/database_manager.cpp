@@ -34,16 +34,8 @@ ItemDatabaseObject ItemDatabaseObject::Default() {
 }
 
 void DatabaseManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   DontDestroyOnLoad(&gameObject());
-}
-
-void DatabaseManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 const EquipObject* DatabaseManager::GetEquipByID(const std::string& id) const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -44,9 +44,8 @@ struct ItemDatabaseObject {
   static ItemDatabaseObject Default();
 };
 
-class DatabaseManager : public Component {
+class DatabaseManager : public SingletonComponent<DatabaseManager> {
  public:
-  static inline DatabaseManager* Instance = nullptr;
 
   ItemDatabaseObject itemDatabase = ItemDatabaseObject::Default();
 
@@ -57,7 +56,6 @@ class DatabaseManager : public Component {
  protected:
   /// First instance survives scene loads; a later one destroys its own object.
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

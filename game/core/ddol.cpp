@@ -6,16 +6,8 @@
 namespace ronda {
 
 void DDOL::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   DontDestroyOnLoad(&gameObject());
-}
-
-void DDOL::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 }  // namespace ronda

@@ -17,18 +17,6 @@ Event<bool> EventSystemManager::onPlayerTriggerLinePath;
 Event<bool, IBustedBar*> EventSystemManager::onEnemyInDistance;
 Event<PedestrianController*, Vector3, float> EventSystemManager::onPedestrianKilled;
 
-void EventSystemManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void EventSystemManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void EventSystemManager::OnAnyPlayerEnterExitCar(VehicleEvents* vehicle, bool enter) {
   onAnyPlayerEnterExitCar.Invoke(vehicle, enter);
 }

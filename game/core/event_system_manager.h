@@ -3,7 +3,7 @@
 // scenes; a subscriber adds itself when enabled and removes itself (by owner
 // and method) when disabled. Raisers go through Instance; handlers run at once,
 // in subscription order.
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 
@@ -15,9 +15,8 @@ class RandomDriver;
 class IBustedBar;  // implemented by the chase's CarBustedBar
 class PedestrianController;
 
-class EventSystemManager : public Component {
+class EventSystemManager : public SingletonComponent<EventSystemManager> {
  public:
-  static inline EventSystemManager* Instance = nullptr;
 
   static Event<VehicleEvents*, bool> onAnyPlayerEnterExitCar;          // vehicle, enter
   static Event<bool> onWeatherRain;                                    // rain
@@ -46,8 +45,6 @@ class EventSystemManager : public Component {
   void OnPedestrianKilled(PedestrianController* pedestrian, Vector3 hitPoint, float force);
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

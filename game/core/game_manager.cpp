@@ -19,6 +19,7 @@
 #include "game/ui/helper.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -42,18 +43,6 @@ void PayPlayer(int money, int point) {
 
 }  // namespace
 
-void GameManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void GameManager::OnEnable() {
   EventSystemManager::onPlayerTriggerMission.Add(this, &GameManager::OnPlayerTriggerMission);
   EventSystemManager::onPlayerTriggerTraffic.Add(this, &GameManager::OnPlayerTriggerTraffic);
@@ -73,7 +62,7 @@ void GameManager::Start() {
     gameObject().SetActive(false);
     return;
   }
-  gameMode = Settings::GetInt("GameMode", 0);
+  gameMode = Settings::GetInt(SettingKeys::GameMode, 0);
   for (auto& group : HUDMissions)
     if (group) group->SetActive(false);
   if (gameMode >= 0 && gameMode < int(HUDMissions.size()) && HUDMissions[size_t(gameMode)])
@@ -82,7 +71,7 @@ void GameManager::Start() {
 }
 
 int GameManager::TrafficAmountFromSetting() {
-  switch (Settings::GetInt("GraphicTraffic", 1)) {
+  switch (Settings::GetInt(SettingKeys::GraphicTraffic, 1)) {
     case 0: return 10;
     case 1: return 25;
     default: return 50;
@@ -112,18 +101,18 @@ void GameManager::SetVehicleLost(int sub) {
 
 // --- hub handlers -------------------------------------------------------------
 
-void GameManager::OnPlayerTriggerMission(TriggerMission* tm, bool active) {
+void GameManager::OnPlayerTriggerMission(TriggerMission* tm, bool /*active*/) {
   // A running mission keeps its own trigger: the triggers shown again during a
   // raid must not swap the mission's trigger for another one the car drives through.
   if (isMissionStarted) return;
   triggerMission = tm;
 }
 
-void GameManager::OnPlayerTriggerTraffic(int vID, bool active, bool check) {
+void GameManager::OnPlayerTriggerTraffic(int vID, bool /*active*/, bool check) {
   if (check && !isVehicleFilled) vehicleID = vID;
 }
 
-void GameManager::OnPlayerTriggerDriver(RandomDriver* driver, int qID, bool active) {
+void GameManager::OnPlayerTriggerDriver(RandomDriver* driver, int /*qID*/, bool /*active*/) {
   randomDriver = driver;
 }
 
@@ -326,7 +315,7 @@ void GameManager::OnClick_RaidMoveTraffic() {
 }
 
 void GameManager::OnClick_RaidCheckMode(int id) {
-  Settings::SetInt("qid", id);
+  Settings::SetInt(SettingKeys::Qid, id);
   RandomDriver* driver = randomDriver.get();
   if (!driver && triggerMission) driver = triggerMission->driver.get();
   if (UIManager* ui = UIManager::Instance) {
@@ -346,12 +335,12 @@ void GameManager::OnClick_RaidCheckItems(const std::string& id) {
   std::string_view text(id);
   if (!parse(text.substr(0, dash), check) || !parse(text.substr(dash + 1), verdict)) return;
   if (check == 2)
-    Settings::SetInt("raid_check_alcohol", verdict);
+    Settings::SetInt(SettingKeys::RaidCheckAlcohol, verdict);
   else if (check == 1)
-    Settings::SetInt("raid_check_stuff", verdict);
+    Settings::SetInt(SettingKeys::RaidCheckStuff, verdict);
   else if (check == 0)
-    Settings::SetInt("raid_check_sim", verdict);
-  Settings::SetInt("qid", -1);
+    Settings::SetInt(SettingKeys::RaidCheckSim, verdict);
+  Settings::SetInt(SettingKeys::Qid, -1);
   if (UIManager* ui = UIManager::Instance) {
     ui->EnableRaidPanel(vehicleID, true, false);
     ui->EnableDriverPanel(nullptr, -1, false);
@@ -379,21 +368,21 @@ void GameManager::RaidCleanUp() {
 }
 
 bool GameManager::CanDoFinalCheck() const {
-  return Settings::GetInt("raid_check_sim", -1) >= 0 &&
-         Settings::GetInt("raid_check_stuff", -1) >= 0 &&
-         Settings::GetInt("raid_check_alcohol", -1) >= 0;
+  return Settings::GetInt(SettingKeys::RaidCheckSim, -1) >= 0 &&
+         Settings::GetInt(SettingKeys::RaidCheckStuff, -1) >= 0 &&
+         Settings::GetInt(SettingKeys::RaidCheckAlcohol, -1) >= 0;
 }
 
 std::array<std::string, 3> GameManager::FinalAnswer() {
   int expected = ExpectedLicenseClass(vehicleID);
-  bool licenseValid = Settings::GetInt("raid_check_sim_d", 0) == 1 &&
-                      Settings::GetInt("raid_check_sim_t", -1) == expected;
-  bool saidPasses = Settings::GetInt("raid_check_sim", -1) == 1;
+  bool licenseValid = Settings::GetInt(SettingKeys::RaidCheckSimDate, 0) == 1 &&
+                      Settings::GetInt(SettingKeys::RaidCheckSimClass, -1) == expected;
+  bool saidPasses = Settings::GetInt(SettingKeys::RaidCheckSim, -1) == 1;
   bool simRight = saidPasses == licenseValid;
   isAnswerTrue = simRight;
-  bool stuffRight = Settings::GetInt("raid_check_stuff_r", -2) == Settings::GetInt("raid_check_stuff", -1);
+  bool stuffRight = Settings::GetInt(SettingKeys::RaidCheckStuffTruth, -2) == Settings::GetInt(SettingKeys::RaidCheckStuff, -1);
   bool alcoholRight =
-      Settings::GetInt("raid_check_alcohol_r", -2) == Settings::GetInt("raid_check_alcohol", -1);
+      Settings::GetInt(SettingKeys::RaidCheckAlcoholTruth, -2) == Settings::GetInt(SettingKeys::RaidCheckAlcohol, -1);
 
   const std::string yes = Helper::GetLocalizeString("TRUE");
   const std::string no = "<color=red>" + Helper::GetLocalizeString("FALSE") + "</color>";

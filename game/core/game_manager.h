@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 
 namespace ronda {
@@ -23,9 +23,8 @@ struct Traffics {
   std::vector<Ref<Component>> trafficLights;
 };
 
-class GameManager : public Component {
+class GameManager : public SingletonComponent<GameManager> {
  public:
-  static inline GameManager* Instance = nullptr;
 
   // Scene content.
   std::vector<Ref<GameObject>> HUDMissions;   // one group per mode
@@ -103,12 +102,10 @@ class GameManager : public Component {
   bool RewardCountdownRunning() const;
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void StopMission(bool success);

@@ -7,6 +7,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_types.h"
 #include "game/core/setting_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -29,15 +30,15 @@ std::string GameSetting::LiveryTexture(int vehicle, int livery) const {
 }
 
 void GameSetting::ApplyInGameSetting() {
-  int steer = Settings::GetInt("SteerMode", 0);
+  int steer = Settings::GetInt(SettingKeys::SteerMode, 0);
   for (size_t i = 0; i < steers.size(); ++i)
     if (steers[i]) steers[i]->SetActive(int(i) == steer);
 
   if (OnlineState::IsOnline()) {
     HideAllCars();
   } else {
-    int v = Settings::GetInt("SelectedVehicle", 0);
-    int l = Settings::GetInt("SelectedLivery" + std::to_string(v), 0);
+    int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
+    int l = Settings::GetInt(SettingKeys::SelectedLivery(v), 0);
     std::string texture = LiveryTexture(v, l);
     GameObject* vehicle = v >= 0 && v < int(vehicleList.size()) ? vehicleList[size_t(v)].get() : nullptr;
     if (vehicle && !texture.empty())

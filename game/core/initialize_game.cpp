@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/scenes_manager.h"
 #include "game/ui/helper.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -23,14 +24,14 @@ void InitializeGame::Awake() {
   ScreenSize(width, height);
   StoreScreenSizes(width, height);
 
-  if (!Settings::HasKey("GraphicResolution")) Settings::SetInt("GraphicResolution", 0);
-  if (!Settings::HasKey("Language")) Settings::SetInt("Language", 0);
+  if (!Settings::HasKey(SettingKeys::GraphicResolution)) Settings::SetInt(SettingKeys::GraphicResolution, 0);
+  if (!Settings::HasKey(SettingKeys::Language)) Settings::SetInt(SettingKeys::Language, 0);
 
-  if (!Settings::HasKey("FirstTimeInitialize")) {
+  if (!Settings::HasKey(SettingKeys::FirstTimeInitialize)) {
     ApplyFirstRunDefaults(DeviceMemoryMB());
-    Settings::SetInt("FirstTimeInitialize", 1);
+    Settings::SetInt(SettingKeys::FirstTimeInitialize, 1);
   }
-  ChangeLanguageImage(Settings::GetInt("Language", 0));
+  ChangeLanguageImage(Settings::GetInt(SettingKeys::Language, 0));
 }
 
 void InitializeGame::ScreenSize(int& width, int& height) {
@@ -62,24 +63,24 @@ std::string InitializeGame::GetAspectRatio(int width, int height, char decimalSe
 }
 
 void InitializeGame::StoreScreenSizes(int width, int height) {
-  Settings::SetInt("DefScreenWidth", width);
-  Settings::SetInt("DefScreenHeight", height);
+  Settings::SetInt(SettingKeys::DefScreenWidth, width);
+  Settings::SetInt(SettingKeys::DefScreenHeight, height);
   int halfW = width, halfH = height;
   std::string ratio = GetAspectRatio(width, height);
   if (!ratio.empty() && width > 1280) {
     halfW = 1280;
     halfH = ratio == "4:3" ? 960 : ratio == "16:10" ? 800 : 720;
   }
-  Settings::SetInt("HalfScreenWidth", halfW);
-  Settings::SetInt("HalfScreenHeight", halfH);
+  Settings::SetInt(SettingKeys::HalfScreenWidth, halfW);
+  Settings::SetInt(SettingKeys::HalfScreenHeight, halfH);
 }
 
 void InitializeGame::ApplyFirstRunDefaults(int memoryMB) {
   int level = memoryMB <= 1024 ? 0 : memoryMB <= 2048 ? 1 : 2;
-  Settings::SetInt("GraphicQuality", level);
-  Settings::SetInt("GraphicShadow", level);
-  Settings::SetInt("GraphicTraffic", level);
-  Settings::SetInt("GraphicResolution", memoryMB > 2048 ? 1 : 0);
+  Settings::SetInt(SettingKeys::GraphicQuality, level);
+  Settings::SetInt(SettingKeys::GraphicShadow, level);
+  Settings::SetInt(SettingKeys::GraphicTraffic, level);
+  Settings::SetInt(SettingKeys::GraphicResolution, memoryMB > 2048 ? 1 : 0);
 }
 
 int InitializeGame::DeviceMemoryMB() {
@@ -98,7 +99,7 @@ int InitializeGame::DeviceMemoryMB() {
 void InitializeGame::ChangeLanguageImage(int i) {
   for (size_t k = 0; k < langImgs.size(); ++k)
     if (langImgs[k]) langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
-  Settings::SetInt("Language", i);
+  Settings::SetInt(SettingKeys::Language, i);
 }
 
 void InitializeGame::StartGame() {

@@ -6,6 +6,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/resources/resources.h"
 #include "game/core/json_helper.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 namespace {
@@ -105,20 +106,12 @@ LocalizationManager* LocalizationManager::Get() {
 }
 
 void LocalizationManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   DontDestroyOnLoad(&gameObject());
 }
 
 void LocalizationManager::Start() {
   if (Instance == this && !isInit) Init();
-}
-
-void LocalizationManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void LocalizationManager::Init() {
@@ -137,7 +130,7 @@ void LocalizationManager::InitFromText(std::string_view text) {
 
 void LocalizationManager::UpdateLanguage() {
   if (!World::HasCurrent()) return;
-  int stored = Settings::GetInt("Language", 0);
+  int stored = Settings::GetInt(SettingKeys::Language, 0);
   if (stored == 0 || stored == 1) language = Language(stored);
 }
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -26,9 +26,8 @@ LocalizedMap ParseLocalization(std::string_view text, std::string_view languageC
 std::vector<LocalizedMap> ParseLocalizationColumns(std::string_view text,
                                                    const std::vector<std::string_view>& languageCodes);
 
-class LocalizationManager : public Component {
+class LocalizationManager : public SingletonComponent<LocalizationManager> {
  public:
-  static inline LocalizationManager* Instance = nullptr;
 
   Language language = Language::Indonesian;
   LocalizedMap localisedEN;
@@ -52,7 +51,6 @@ class LocalizationManager : public Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

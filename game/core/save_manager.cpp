@@ -78,16 +78,4 @@ void SaveManager::LoadByDeSerialization() {
   SaveBySerialization();
 }
 
-void SaveManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void SaveManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 }  // namespace ronda

@@ -2,13 +2,12 @@
 // Writes and reads the save file "Data.text" in the user data folder.
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
-class SaveManager : public Component {
+class SaveManager : public SingletonComponent<SaveManager> {
  public:
-  static inline SaveManager* Instance = nullptr;
 
   /// AppPaths::DataDir() + "/Data.text".
   static std::string SavePath();
@@ -24,8 +23,6 @@ class SaveManager : public Component {
   static const std::string& LastCorruptPath();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

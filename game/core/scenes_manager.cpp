@@ -13,6 +13,7 @@
 #include "game/ui/ads_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -23,21 +24,13 @@ int CeilPercent(float fraction) { return int(std::ceil(fraction * 100.0f - 1e-3f
 }  // namespace
 
 void ScenesManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   if (fadeScreenUI && !fadeCanvas) fadeCanvas = fadeScreenUI->GetComponent<CanvasGroup>();
   // Set here rather than at Start, which comes after the scene-loaded
   // notification that may show the waiting overlay.
   if (loadingUI) loadingUI->SetActive(false);
   if (fadeScreenUI) fadeScreenUI->SetActive(true);
   if (waitingUI) waitingUI->SetActive(false);
-}
-
-void ScenesManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void ScenesManager::OnEnable() { world().sceneLoaded.Add(this, &ScenesManager::OnSceneLoaded); }
@@ -61,7 +54,7 @@ std::string ScenesManager::ProgressText() const {
   return t ? t->text() : std::string();
 }
 
-void ScenesManager::OnSceneLoaded(Scene& scene, LoadSceneMode mode) {
+void ScenesManager::OnSceneLoaded(Scene& scene, LoadSceneMode /*mode*/) {
   sceneName = scene.name();
   if (loadingUI) loadingUI->SetActive(false);
   if (SoundManager::Instance) SoundManager::Instance->StopAllSound();
@@ -92,7 +85,7 @@ void ScenesManager::LoadScene(const std::string& name) { StartRoutine(LoadAsync(
 
 void ScenesManager::LoadGameScene() { SceneManager::LoadScene(SceneNames::City); }
 
-void ScenesManager::SetGameMode(int mode) { Settings::SetInt("GameMode", mode); }
+void ScenesManager::SetGameMode(int mode) { Settings::SetInt(SettingKeys::GameMode, mode); }
 
 Routine ScenesManager::LoadAsync(std::string name) {
   if (loadingUI) loadingUI->SetActive(true);

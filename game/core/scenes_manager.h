@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -23,9 +23,8 @@ inline constexpr const char* Garage = "garage_scene";
 inline constexpr const char* City = "city_1_scene";
 }  // namespace SceneNames
 
-class ScenesManager : public Component {
+class ScenesManager : public SingletonComponent<ScenesManager> {
  public:
-  static inline ScenesManager* Instance = nullptr;
 
   Ref<GameObject> loadingUI;
   Ref<GameObject> fadeScreenUI;
@@ -59,7 +58,6 @@ class ScenesManager : public Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   Routine LoadAsync(std::string name);

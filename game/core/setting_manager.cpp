@@ -8,20 +8,9 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/localization_manager.h"
 #include "game/ui/ui_localization.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
-
-void SettingManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void SettingManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void SettingManager::Start() {
   ApplyInGarageSetting();
@@ -29,17 +18,17 @@ void SettingManager::Start() {
 }
 
 void SettingManager::ApplyInGarageSetting() {
-  QualitySettings::SetQualityLevel(Settings::GetInt("GraphicQuality", 1));
-  int shadow = Settings::GetInt("GraphicShadow", 1);
+  QualitySettings::SetQualityLevel(Settings::GetInt(SettingKeys::GraphicQuality, 1));
+  int shadow = Settings::GetInt(SettingKeys::GraphicShadow, 1);
   QualitySettings::SetShadows(shadow == 0   ? ShadowQuality::Disable
                               : shadow == 1 ? ShadowQuality::HardOnly
                                             : ShadowQuality::All);
-  if (Settings::GetInt("GraphicResolution", 0) == 1)
-    Screen::SetResolution(Settings::GetInt("DefScreenWidth", Screen::width()),
-                          Settings::GetInt("DefScreenHeight", Screen::height()), true);
+  if (Settings::GetInt(SettingKeys::GraphicResolution, 0) == 1)
+    Screen::SetResolution(Settings::GetInt(SettingKeys::DefScreenWidth, Screen::width()),
+                          Settings::GetInt(SettingKeys::DefScreenHeight, Screen::height()), true);
   else
-    Screen::SetResolution(Settings::GetInt("HalfScreenWidth", Screen::width()),
-                          Settings::GetInt("HalfScreenHeight", Screen::height()), true);
+    Screen::SetResolution(Settings::GetInt(SettingKeys::HalfScreenWidth, Screen::width()),
+                          Settings::GetInt(SettingKeys::HalfScreenHeight, Screen::height()), true);
 }
 
 float SettingManager::VolumeDecibels(int sliderValue) {
@@ -48,8 +37,8 @@ float SettingManager::VolumeDecibels(int sliderValue) {
 
 void SettingManager::ApplyEveryLoadScene() {
   AudioMixer& mixer = world().Get<AudioEngine>().mixer();
-  mixer.SetFloat("BGMVol", VolumeDecibels(Settings::GetInt("BGMVolume", 5)));
-  mixer.SetFloat("SFXVol", VolumeDecibels(Settings::GetInt("SFXVolume", 8)));
+  mixer.SetFloat("BGMVol", VolumeDecibels(Settings::GetInt(SettingKeys::BGMVolume, 5)));
+  mixer.SetFloat("SFXVol", VolumeDecibels(Settings::GetInt(SettingKeys::SFXVolume, 8)));
 
   std::vector<UILocalization*> texts = world().FindObjectsOfType<UILocalization>(true);
   if (LocalizationManager* loc = LocalizationManager::Get()) loc->UpdateLanguage();

@@ -1,12 +1,11 @@
 #pragma once
 // Applies the stored graphics, resolution, volume and language settings.
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
-class SettingManager : public Component {
+class SettingManager : public SingletonComponent<SettingManager> {
  public:
-  static inline SettingManager* Instance = nullptr;
 
   /// Quality level, shadows and resolution.
   void ApplyInGarageSetting();
@@ -17,9 +16,7 @@ class SettingManager : public Component {
   static float VolumeDecibels(int sliderValue);
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

@@ -33,7 +33,7 @@ void PathMission::OnDisable() {
   EventSystemManager::onPlayerTriggerLinePath.Remove(this, &PathMission::OnPlayerTriggerLinePath);
 }
 
-void PathMission::OnPlayerTriggerLinePath(bool active) { lineCounter += 1; }
+void PathMission::OnPlayerTriggerLinePath(bool /*active*/) { lineCounter += 1; }
 
 void PathMission::Update() {
   GameManager* gm = GameManager::Instance;

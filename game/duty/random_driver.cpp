@@ -8,6 +8,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_random.h"
 #include "game/ui/helper.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -91,10 +92,10 @@ std::string RandomDriverGenerator::GetRandomAlcohol(int index) {
 void RandomDriver::Reset() {
   for (auto& d : drivers)
     if (d) d->SetActive(false);
-  Settings::SetInt("raid_check_sim", -1);
-  Settings::SetInt("raid_check_stuff", -1);
-  Settings::SetInt("raid_check_alcohol", -1);
-  Settings::SetInt("qid", -1);
+  Settings::SetInt(SettingKeys::RaidCheckSim, -1);
+  Settings::SetInt(SettingKeys::RaidCheckStuff, -1);
+  Settings::SetInt(SettingKeys::RaidCheckAlcohol, -1);
+  Settings::SetInt(SettingKeys::Qid, -1);
 }
 
 void RandomDriver::Update() {
@@ -137,10 +138,10 @@ void RandomDriver::Draw() {
 
   bool stuffClean = std::none_of(itemIndex.begin(), itemIndex.end(),
                                  [](int n) { return RandomDriverGenerator::IsContraband(n); });
-  Settings::SetInt("raid_check_sim_t", licenseClass);
-  Settings::SetInt("raid_check_sim_d", randDate >= now ? 1 : 0);
-  Settings::SetInt("raid_check_stuff_r", stuffClean ? 1 : 0);
-  Settings::SetInt("raid_check_alcohol_r", alcIndex);
+  Settings::SetInt(SettingKeys::RaidCheckSimClass, licenseClass);
+  Settings::SetInt(SettingKeys::RaidCheckSimDate, randDate >= now ? 1 : 0);
+  Settings::SetInt(SettingKeys::RaidCheckStuffTruth, stuffClean ? 1 : 0);
+  Settings::SetInt(SettingKeys::RaidCheckAlcoholTruth, alcIndex);
   useRandom = false;
 }
 

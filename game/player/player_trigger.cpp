@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/duty/random_driver.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -55,7 +56,7 @@ void PlayerTrigger::Look() {
     GameObject* parent = Up(go);
     RandomDriver* driver = parent ? parent->GetComponent<RandomDriver>() : nullptr;
     if (!driver) return;
-    int qid = Settings::GetInt("qid", -1);
+    int qid = Settings::GetInt(SettingKeys::Qid, -1);
     if (qid == -1) RaiseTraffic(driver->index, true, false);
     else if (qid >= 0) RaiseDriver(driver, qid, true);
   }

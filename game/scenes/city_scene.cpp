@@ -25,6 +25,7 @@
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/ui_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -168,7 +169,7 @@ void BuildCityScene(World& world) {
   // Only the selected vehicle is built from its template: building all thirty
   // would multiply the city's load time. The other slots are empty stand-ins
   // that the set-up keeps hidden.
-  int selected = Settings::GetInt("SelectedVehicle", 0);
+  int selected = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   GameObject* vehicles = world.CreateGameObject("PlayerVehicles");
   for (int v = 0; v < kPlayerVehicles; ++v) {
     GameObject* car = v == selected ? BuildVehicle(world, v, kCitySpawnPoint) : nullptr;

@@ -24,6 +24,7 @@
 #include "game/scenes/world_kit.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/helper.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -111,7 +112,7 @@ void BuildGarageScene(World& world) {
   Camera* cam = k.MainCamera();
   cam->SetFieldOfView(50);
   cam->gameObject().AddComponent<GarageOrbit>();
-  int selected = Settings::GetInt("SelectedVehicle", 0);
+  int selected = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (!VehicleTemplate(selected)) selected = 0;
   BuildVehicle(world, selected, {0, 0.05f, 0}, Quat::Euler(0, 30, 0));
 
@@ -129,7 +130,7 @@ void BuildGarageScene(World& world) {
     if (br != std::string::npos) text = "<b>" + text.substr(0, br) + "</b><br><size=70%>" + text.substr(br + 4) + "</size>";
     Button* b = UIKit::MakeButton(menu, "CareerMode" + std::to_string(mode), {0, 260.0f - 160.0f * mode}, {660, 140},
                                   "", [mode] {
-                                    Settings::SetInt("Multiplayer", 0);
+                                    Settings::SetInt(SettingKeys::Multiplayer, 0);
                                     if (AdsManager::Instance) AdsManager::Instance->ShowOnlyInterstitial();
                                     ScenesManager::SetGameMode(mode);
                                     if (ScenesManager::Instance) ScenesManager::Instance->LoadScene(SceneNames::City);

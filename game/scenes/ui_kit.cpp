@@ -9,7 +9,7 @@
 
 namespace ronda::UIKit {
 
-RectTransform* Canvas(World& world, const std::string& name, int sortingOrder) {
+RectTransform* Canvas(World& /*world*/, const std::string& name, int sortingOrder) {
   RectTransform* rt = CreateUIObject(name);
   auto* canvas = rt->gameObject().AddComponent<ronda::Canvas>();
   canvas->SetSortingOrder(sortingOrder);

@@ -15,16 +15,12 @@
 namespace ronda {
 
 void AdsManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   LoadUnitIds();
 }
 
 void AdsManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  SingletonComponent::OnDestroy();
   // Every ad made here, loading ones included, stops calling back into this
   // component (Destroy waits for a callback that is running).
   for (auto& weak : created_)

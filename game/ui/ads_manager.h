@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 #include "game/ui/ad_service.h"
 
@@ -19,9 +19,8 @@ namespace ronda {
 class GameObject;
 class Text;
 
-class AdsManager : public Component {
+class AdsManager : public SingletonComponent<AdsManager> {
  public:
-  static inline AdsManager* Instance = nullptr;
 
   // Our local ad service stands in for the ad network, so the test units are the default.
   bool isTesting = true;

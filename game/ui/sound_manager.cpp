@@ -6,18 +6,6 @@
 
 namespace ronda {
 
-void SoundManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void SoundManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void SoundManager::Start() { PlayBGM(); }
 
 void SoundManager::PlayBGM() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 
 namespace ronda {
@@ -16,9 +16,8 @@ class Itembar;
 enum class EffectSounds { CLICK = 0, NONE = 1, MAN_DIE = 2, WOMEN_DIE = 3 };
 enum class AmbientSounds { RAINY = 0, SUNNY = 1 };
 
-class SoundManager : public Component {
+class SoundManager : public SingletonComponent<SoundManager> {
  public:
-  static inline SoundManager* Instance = nullptr;
 
   AudioClipPtr buttonClickSFX;
   AudioClipPtr rainAmbientSFX;
@@ -49,9 +48,7 @@ class SoundManager : public Component {
   void StopAllSound();
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

@@ -15,6 +15,7 @@
 #include "game/duty/trigger_mission.h"
 #include "game/ui/helper.h"
 #include "game/ui/sound_manager.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -36,21 +37,9 @@ constexpr const char* kModeTitles[GameModes::Count] = {"MISSION_MODE_1", "MISSIO
 
 }  // namespace
 
-void UIManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void UIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void UIManager::Start() {
-  if (!Settings::HasKey("hide_mission_notice")) Settings::SetInt("hide_mission_notice", 1);
-  ShowPanel(noticeEffect.get(), Settings::GetInt("hide_mission_notice", 1) == 1);
+  if (!Settings::HasKey(SettingKeys::HideMissionNotice)) Settings::SetInt(SettingKeys::HideMissionNotice, 1);
+  ShowPanel(noticeEffect.get(), Settings::GetInt(SettingKeys::HideMissionNotice, 1) == 1);
 }
 
 bool UIManager::IsShown(const GameObject* panel) {
@@ -73,7 +62,7 @@ void UIManager::ShowPanel(GameObject* panel, bool show) {
 
 // --- layouts and car buttons --------------------------------------------------
 
-void UIManager::SwitchCarPlayerUI(VehicleEvents* vehicle, bool driving) {
+void UIManager::SwitchCarPlayerUI(VehicleEvents* /*vehicle*/, bool driving) {
   isDrivingLayout = driving;
   SetActive(drivingControls, driving);
   SetActive(onFootControls, !driving);
@@ -94,7 +83,7 @@ void UIManager::HideControlPanel(bool hide) { SetActive(controlPanelEffect, !hid
 
 // --- mission panel --------------------------------------------------------------
 
-void UIManager::EnableMissionPanel(TriggerMission* trigger, bool active) {
+void UIManager::EnableMissionPanel(TriggerMission* /*trigger*/, bool active) {
   ShowPanel(missionEffect.get(), active);
 }
 
@@ -110,7 +99,7 @@ std::string UIManager::MissionPanelText(int gameMode, float missionTimer, int mi
 
 void UIManager::UpdateMissionPanel(TriggerMission* trigger) {
   if (!trigger) return;
-  int mode = Settings::GetInt("GameMode", 0);
+  int mode = Settings::GetInt(SettingKeys::GameMode, 0);
   for (int i = 0; i < GameModes::Count; ++i) locMission[size_t(i)] = L(kModeTitles[i]);
   locMission[5] = L("TARGET");
   locMission[6] = L("MINUTE");
@@ -205,7 +194,7 @@ void UIManager::UpdateRewardedContentPanel(bool ready) {
 
 // --- raid ------------------------------------------------------------------------
 
-void UIManager::EnableRaidPanel(int vehicleId, bool active, bool check) {
+void UIManager::EnableRaidPanel(int /*vehicleId*/, bool active, bool check) {
   ShowPanel(raidEffect.get(), active);
   SetActive(raidCheckEffect, check);
   SetActive(raidAskEffect, !check);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -24,9 +24,8 @@ class RandomDriver;
 class IBustedBar;
 class VehicleEvents;
 
-class UIManager : public Component {
+class UIManager : public SingletonComponent<UIManager> {
  public:
-  static inline UIManager* Instance = nullptr;
 
   // Driving and on-foot controls: the driving layout shows while in a vehicle,
   // the on-foot layout otherwise.
@@ -109,9 +108,7 @@ class UIManager : public Component {
   static void ShowPanel(GameObject* panel, bool show);
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void PopCounter();

@@ -6,6 +6,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_types.h"
 #include "game/vehicles/carrier_control.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -26,7 +27,7 @@ void LiveryControl::Start() {
 }
 
 void LiveryControl::LoadLiveryByIndex(int liveryIndex) {
-  int v = Settings::GetInt("SelectedVehicle", 0);
+  int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   auto name = liveryNameList.find(v);
   if (name == liveryNameList.end()) return;
   std::string textureName = name->second + "_" + std::to_string(liveryIndex);

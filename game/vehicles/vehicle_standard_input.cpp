@@ -7,6 +7,7 @@
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_visual_effects.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -80,7 +81,7 @@ void VehicleStandardInput::Update() {
 void VehicleStandardInput::MoveVehicle() {
   if ((!targetVehicle && !targetBike) || !Occupied()) return;
 
-  float steer = Settings::GetInt("SteerMode", 0) == 2 ? Input::acceleration().x
+  float steer = Settings::GetInt(SettingKeys::SteerMode, 0) == 2 ? Input::acceleration().x
                                                          : Input::GetAxis(steerAxis);
   steer_ = Mathf::Clamp(steer, -1.0f, 1.0f);
   handbrake_ = handbrake ? 1.0f : 0.0f;

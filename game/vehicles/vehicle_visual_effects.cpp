@@ -25,6 +25,7 @@
 #include "game/vehicles/vehicle_fx_lightbar.h"
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_standard_input.h"
+#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -152,7 +153,7 @@ void VehicleVisualEffects::OnEnable() {
   if (spionCamera) spionCamera->gameObject().SetActive(false);
   if (wiperGlass) wiperGlass->SetActive(false);
 
-  degreesOfRotation = 1050.0f - 30.0f * float(Settings::GetInt("SteerSensivity", 5));
+  degreesOfRotation = 1050.0f - 30.0f * float(Settings::GetInt(SettingKeys::SteerSensivity, 5));
 }
 
 void VehicleVisualEffects::Update() {

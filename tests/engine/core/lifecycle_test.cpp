@@ -246,5 +246,28 @@ TEST_F(LifecycleTest, EventRemovesByOwnerAndMethod) {
   EXPECT_EQ(l.b, 2);
 }
 
+TEST_F(LifecycleTest, EventChangesDuringARaise) {
+  // A handler removed during a raise is not called later in it (its owner may
+  // be gone); one added during a raise is first called at the next raise.
+  Event<> e;
+  int first = 0, second = 0, added = 0;
+  int ownerA = 0, ownerB = 0, ownerC = 0;
+  e.Add(&ownerA, [&] {
+    ++first;
+    e.RemoveAll(&ownerB);
+    if (!e.Has(&ownerC)) e.Add(&ownerC, [&] { ++added; });
+  });
+  e.Add(&ownerB, [&] { ++second; });
+  e.Invoke();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(added, 0);
+  e.Invoke();
+  EXPECT_EQ(added, 1);
+  e.Clear();
+  e.Invoke();
+  EXPECT_EQ(first, 2);
+}
+
 }  // namespace
 }  // namespace ronda

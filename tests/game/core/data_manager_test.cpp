@@ -104,13 +104,18 @@ TEST_F(DataManagerTest, TablesHoldRanksAndVehicles) {
   for (size_t i = 0; i < ranks.size(); ++i) {
     EXPECT_EQ(ranks[i].index, int(i));
     EXPECT_FALSE(ranks[i].name.empty());
-    if (i > 0) EXPECT_GT(ranks[i].point, ranks[i - 1].point) << i;
+    if (i > 0) {
+      EXPECT_GT(ranks[i].point, ranks[i - 1].point) << i;
+    }
   }
   const auto& cars = DataManager::CarDatas;
   ASSERT_EQ(cars.size(), 30u);
   for (const CarData& c : cars) EXPECT_FALSE(c.name.empty());
-  for (size_t i = 0; i < cars.size(); ++i)
-    if (i != 0 && i != 5) EXPECT_GT(cars[i].price, std::max(cars[0].price, cars[5].price)) << i;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    if (i != 0 && i != 5) {
+      EXPECT_GT(cars[i].price, std::max(cars[0].price, cars[5].price)) << i;
+    }
+  }
 }
 
 // Starting the manager seeds the missing settings without touching chosen ones,

@@ -19,7 +19,7 @@ struct Script {
   std::shared_ptr<std::deque<int>> values = std::make_shared<std::deque<int>>();
   GameRandom::Source Source() const {
     auto v = values;
-    return [v](int lo, int hi) {
+    return [v](int lo, int /*hi*/) {
       if (v->empty()) return lo;
       int x = v->front();
       v->pop_front();
@@ -164,7 +164,7 @@ TEST_F(DriverDraw, ALicenceExpiringTodayIsExpired) {
   for (auto [days, sign, valid] : {std::tuple{0, 9, 0}, {1, 9, 1}, {1, 0, 0}}) {
     // index, name, birth, blood, street, job; then the expiry draws
     auto draws = std::make_shared<std::deque<int>>(std::deque<int>{0, 0, 0, 0, 6570, 0, 0, 0, 0, 0, days, sign});
-    tw.world.Get<GameRandom>().SetSource([draws](int lo, int hi) {
+    tw.world.Get<GameRandom>().SetSource([draws](int lo, int /*hi*/) {
       if (draws->empty()) return lo;
       int v = draws->front();
       draws->pop_front();

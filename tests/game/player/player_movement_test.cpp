@@ -99,7 +99,9 @@ TEST(PlayerMovements, JumpsHalfAUnitOnlyFromTheGround) {
     if (i == 5) ow.in.Press("Jump");  // in the air: ignored
     ow.Frames(1);
     apex = std::max(apex, ow.position().y);
-    if (i == 8) EXPECT_TRUE(ow.move().Grounded());
+    if (i == 8) {
+      EXPECT_TRUE(ow.move().Grounded());
+    }
   }
   EXPECT_NEAR(apex - ground, 0.5f, 0.06f);
   EXPECT_NEAR(ow.position().y, ground, 0.02f);

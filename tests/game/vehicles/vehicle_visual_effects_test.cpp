@@ -1177,7 +1177,9 @@ TEST(VehicleShowcase, LightsTheStandardPoliceCarTemplate) {
     ASSERT_NE(fx, nullptr);
     ShowcaseVehicleLights(*vehicle);
     EXPECT_TRUE(fx->headlightOn);
-    if (fx->headLightProjector) EXPECT_TRUE(fx->headLightProjector->enabled()) << index;
+    if (fx->headLightProjector) {
+      EXPECT_TRUE(fx->headLightProjector->enabled()) << index;
+    }
     EXPECT_TRUE(fx->LightBarRunning()) << index;
     ASSERT_FALSE(fx->seinLeftRenderer.renderers.empty());
     Material* lamp = fx->seinLeftRenderer.MaterialAt(0);
