@@ -107,7 +107,7 @@ void TrafficCarAI::Think(float dt) {
   // Points reserved by someone else, and the end of the road.
   bool committed = nav_->claimed >= 0;
   float brakeDistance = currentSpeed * currentSpeed / (2.0f * 7.0f);
-  nav_->ForEachAhead(lookDistance, [&](TrafficPoint& p, float d, bool laneEnd) {
+  nav_->ForEachAhead(lookDistance, [&](TrafficPoint& p, float d, bool /*laneEnd*/) {
     if (p.reservationID != 0 && p.reservationID != reservationId_) {
       // Too close to stop: a car already committed to its turn drives on.
       if (!(committed && d - front < brakeDistance)) {
