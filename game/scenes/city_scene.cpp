@@ -24,6 +24,7 @@
 #include "game/duty/trigger_mission.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/hud_controls.h"
 #include "game/ui/ui_manager.h"
 #include "game/core/setting_keys.h"
 
@@ -164,8 +165,7 @@ void BuildCityScene(World& world) {
   // The player's vehicles; the set-up shows the selected one.
   GameObject* settings = world.CreateGameObject("GameSetting");
   auto* setting = settings->AddComponent<GameSetting>();
-  GameObject* steerRoot = world.CreateGameObject("Steers");
-  for (const char* s : {"SteerWheel", "SteerArrows", "SteerTilt"}) setting->steers.push_back(Child(world, steerRoot, s));
+  if (auto* hud = world.FindObjectOfType<HudControls>(true)) setting->steers = hud->steerSets;
   // Only the selected vehicle is built from its template: building all thirty
   // would multiply the city's load time. The other slots are empty stand-ins
   // that the set-up keeps hidden.

@@ -4,13 +4,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/kits/touch/touch_joystick.h"
 #include "engine/ui/ui.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/exit_app.h"
 #include "game/core/game_manager.h"
 #include "game/core/scenes_manager.h"
 #include "game/core/setting_manager.h"
+#include "game/scenes/city_hud.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/sound_manager.h"
@@ -114,23 +114,10 @@ UIManager* BuildCityHud(World& world) {
   auto* ui = root.AddComponent<UIManager>();
   root.AddComponent<UIEvent>();
 
-  // Controls: on foot and driving layouts, car buttons, scene keys.
+  // Controls: on foot and driving layouts, scene keys.
   RectTransform* control = UIKit::Fill(canvas, "ControlPanel");
   ui->controlPanelEffect = &control->gameObject();
-  RectTransform* onFoot = UIKit::Fill(control, "OnFootControls");
-  RectTransform* driving = UIKit::Fill(control, "DrivingControls");
-  ui->onFootControls = &onFoot->gameObject();
-  ui->drivingControls = &driving->gameObject();
-  driving->gameObject().SetActive(false);
-  ui->enterCarEffect = &UIKit::InputButton(onFoot, "EnterCar", V(800, -400), V(200, 110), "Masuk", "EnterCar")->gameObject();
-  ui->exitCarEffect = &UIKit::InputButton(driving, "ExitCar", V(800, -400), V(200, 110), "Keluar", "ExitCar")->gameObject();
-  // A thumb stick for touch screens: it drives the "Horizontal" and "Vertical"
-  // axes that walking and driving read.
-  RectTransform* stick = UIKit::Rect(control, "Joystick", V(-740, -320), V(300, 300));
-  UIKit::Picture(stick, "Textures/UI/joystick_base", Color(1, 1, 1, 0.85f));
-  RectTransform* knob = UIKit::Rect(stick, "Knob", V(0, 0), V(130, 130));
-  UIKit::Picture(knob, "Textures/UI/joystick_knob")->SetRaycastTarget(false);
-  stick->gameObject().AddComponent<TouchJoystick>()->SetKnob(knob);
+  BuildHudControls(*ui, control);
   UIKit::InputButton(control, "Reload", V(860, 480), V(140, 80), "R", "Reload");
   UIKit::InputButton(control, "MainMenu", V(700, 480), V(140, 80), "Menu", "paused_mainmenu");
 

@@ -87,6 +87,7 @@ void UIEffects::OnPointerUp(PointerEventData&) { HandleButtonUpEffects(); }
 // --- single effects ----------------------------------------------------------------
 
 void UIEffects::PlayScale() {
+  if (disableEffect) return;  // a grey button neither pops nor takes touches back
   if (!Advance(scaleIndex, scales.size())) return;
   if (TweenManager* tm = TweenManager::Instance)
     tm->PlayLocalScaleAnimation(rectTransform.get(), image.get(), scales[size_t(scaleIndex)], animationTime,

@@ -14,8 +14,10 @@
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/ui/helper.h"
+#include "game/ui/hud_controls.h"
 #include "game/ui/sound_manager.h"
 #include "game/core/setting_keys.h"
+#include "game/ui/ui_effects.h"
 
 namespace ronda {
 
@@ -66,11 +68,17 @@ void UIManager::SwitchCarPlayerUI(VehicleEvents* /*vehicle*/, bool driving) {
   isDrivingLayout = driving;
   SetActive(drivingControls, driving);
   SetActive(onFootControls, !driving);
+  // The buttons copy the vehicle's lights, signals, sirens, gears and camera.
+  if (auto* controls = GetComponent<HudControls>()) controls->ShowVehicle(vehicle, driving);
 }
 
 void UIManager::SetCarButtonUsable(bool enterButton, bool usable) {
   GameObject* button = enterButton ? enterCarEffect.get() : exitCarEffect.get();
   if (!button) return;
+  if (auto* effect = button->GetComponent<UIEffects>()) {
+    effect->SetUsable(usable);
+    return;
+  }
   const float grey = 100.0f / 255.0f;
   if (auto* image = button->GetComponent<Image>()) {
     image->SetColor(usable ? Color::White() : Color(grey, grey, grey, 1));

@@ -97,6 +97,7 @@ void TouchButton::Set(bool held) {
   if (held == held_) return;
   held_ = held;
   if (!name_.empty()) world().Get<InputManager>().SetVirtualButton(name_, held);
+  for (const std::string& n : also_) world().Get<InputManager>().SetVirtualButton(n, held);
   Transform& t = transform();
   if (held) {
     restScale_ = t.localScale();

@@ -5,7 +5,9 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/kits/touch/touch_button.h"
+#include "engine/kits/touch/touch_axis_button.h"
 #include "engine/kits/touch/touch_joystick.h"
+#include "engine/kits/touch/touch_steering_wheel.h"
 #include "engine/ui/ui.h"
 #include "tests/testkit/test_world.h"
 
@@ -100,6 +102,58 @@ TEST_F(TouchTest, HidingTheControlsReleasesWhatTheyHeld) {
   Frame();
   EXPECT_FALSE(input.GetButton("Horn"));
   EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+}
+
+TEST_F(TouchTest, SteeringWheelTurnsWithTheFingerAndComesBack) {
+  RectTransform* w = Place(CreateUIObject("WheelCanvas"), "Wheel", 500, 200, 200, 200);
+  w->transform().parent()->gameObject().AddComponent<Canvas>()->SetSortingOrder(5);
+  w->gameObject().AddComponent<Image>();
+  auto* wheel = w->gameObject().AddComponent<TouchSteeringWheel>();
+  wheel->maxAngle = 90;
+  Frame();
+  events.PointerDown(3, {600, 380});  // top of the wheel
+  Frame();
+  events.PointerMove(3, {680, 300});  // a quarter-ish turn clockwise round the centre (600, 300)
+  Frame();
+  EXPECT_NEAR(wheel->angle(), 90, 0.5f);  // past full lock is clamped
+  EXPECT_NEAR(Axis("Horizontal"), 1, 0.01f);
+  events.PointerMove(3, {600, 380});  // back to the top: straight
+  events.PointerMove(3, {520, 300});  // and a quarter turn to the left
+  Frame();
+  EXPECT_NEAR(Axis("Horizontal"), -1, 0.01f);
+  events.PointerUp(3, {520, 300});
+  tw.Run(0.1f);
+  float partly = Axis("Horizontal");
+  EXPECT_GT(partly, -1);
+  EXPECT_LT(partly, 0);
+  tw.Run(1);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(wheel->angle(), 0);
+}
+
+TEST_F(TouchTest, AxisButtonsHoldTheirValueAndSirenButtonsHoldTwoNames) {
+  RectTransform* root = CreateUIObject("Canvas2");
+  root->gameObject().AddComponent<Canvas>()->SetSortingOrder(5);
+  RectTransform* gas = Place(root, "Gas", 800, 300, 100, 100);
+  gas->gameObject().AddComponent<Image>();
+  gas->gameObject().AddComponent<TouchAxisButton>()->SetAxis("Vertical", 1);
+  RectTransform* siren = Place(root, "Sirine2", 800, 500, 100, 100);
+  siren->gameObject().AddComponent<Image>();
+  auto* sb = siren->gameObject().AddComponent<TouchButton>();
+  sb->SetButtonName("Sirine2");
+  sb->AddButtonName("Horn2");
+  Frame();
+  events.PointerDown(4, {850, 350});
+  events.PointerDown(5, {850, 550});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 1);
+  EXPECT_TRUE(input.GetButtonDown("Sirine2"));
+  EXPECT_TRUE(input.GetButton("Horn2"));
+  events.PointerUp(4, {850, 350});
+  events.PointerUp(5, {850, 550});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0);
+  EXPECT_FALSE(input.GetButton("Horn2"));
 }
 
 }  // namespace
