@@ -160,6 +160,7 @@ const std::set<std::string> kNotKeys = {
     "START",      // the mission panel's fixed start caption
     "R", "X",     // key-letter captions: reload, close
     "HUD",        // an object name
+    "DR",         // a virtual button name (drive/reverse)
     "BGM", "SFX", // mixer groups
 };
 

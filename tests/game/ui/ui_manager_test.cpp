@@ -147,9 +147,9 @@ TEST_F(Hud, PenaltyLabelAndCarButtons) {
   Image* img = ui().enterCarEffect->GetComponent<Image>();
   EXPECT_NEAR(img->color().r, 100.0f / 255.0f, 1e-6);
   EXPECT_FALSE(img->raycastTarget());
-  EXPECT_FALSE(ui().enterCarEffect->GetComponent<Button>()->interactable());
   ui().SetCarButtonUsable(true, true);
   EXPECT_EQ(img->color(), Color::White());
+  EXPECT_TRUE(img->raycastTarget());
 }
 
 TEST_F(Hud, MissionNoticeFollowsItsSetting) {
