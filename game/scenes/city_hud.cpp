@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/ui.h"
+#include "game/core/setting_keys.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/rect_transform_extension.h"
@@ -130,7 +131,7 @@ RectTransform* RectOf(UIEffects* e) { return e->gameObject().GetComponent<RectTr
 
 HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   auto* hud = ui.gameObject().AddComponent<HudControls>();
-  Builder b{hud, Settings::GetInt("SteerPos", 0) == 0};
+  Builder b{hud, Settings::GetInt(SettingKeys::SteerPos, 0) == 0};
 
   RectTransform* onFoot = UIKit::Fill(control, "OnFootControls");
   RectTransform* driving = UIKit::Fill(control, "DrivingControls");
@@ -152,7 +153,7 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   b.AxisPad(arrowSet, "Horizontal+", {115, -60}, {200, 200}, "Horizontal", 1, Icon("arrow_right"), "");
   RectTransform* tiltSet = UIKit::Fill(steer, "SteerTilt");  // the device's tilt steers: nothing to touch
   hud->steerSets = {&wheelSet->gameObject(), &arrowSet->gameObject(), &tiltSet->gameObject()};
-  int mode = Settings::GetInt("SteerMode", 0);
+  int mode = Settings::GetInt(SettingKeys::SteerMode, 0);
   for (size_t i = 0; i < hud->steerSets.size(); ++i) hud->steerSets[i]->SetActive(int(i) == mode);
 
   RectTransform* pedals = b.Cluster(driving, "PedalCluster", {520, 500}, false, 10);

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
 #include "game/ui/rect_transform_extension.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/tween_manager.h"
@@ -50,14 +51,14 @@ void UIEffects::Awake() { FindGraphics(); }
 void UIEffects::Start() {
   FindGraphics();
   if (useMoveEffect && !useMoveOtherObject) SideSetUp();
-  if (toggle) toggle->SetIsOnWithoutNotify(Settings::GetInt("hide_mission_notice", 1) == 1);
+  if (toggle) toggle->SetIsOnWithoutNotify(Settings::GetInt(SettingKeys::HideMissionNotice, 1) == 1);
   if (useDisableObj && OnlineState::IsOnline()) gameObject().SetActive(false);
 }
 
 void UIEffects::SideSetUp() {
   RectTransform* rect = rectTransform.get();
   if (!rect) return;
-  bool left = Settings::GetInt("SteerPos", 0) == 0;
+  bool left = Settings::GetInt(SettingKeys::SteerPos, 0) == 0;
   bool onLeft = left == defaultLeftPos;
   // The slide's two ends: with the controls on the left the element starts at
   // moveX and slides to 0, on the right the other way round.
@@ -241,7 +242,7 @@ void UIEffects::ResetOtherEffects() {
 }
 
 void UIEffects::ToggleMissionNotice() {
-  if (toggle) Settings::SetInt("hide_mission_notice", toggle->isOn() ? 1 : 0);
+  if (toggle) Settings::SetInt(SettingKeys::HideMissionNotice, toggle->isOn() ? 1 : 0);
 }
 
 void UIEffects::OnClick_DisableEnableOtherObject(int i) {

@@ -64,7 +64,7 @@ void UIManager::ShowPanel(GameObject* panel, bool show) {
 
 // --- layouts and car buttons --------------------------------------------------
 
-void UIManager::SwitchCarPlayerUI(VehicleEvents* /*vehicle*/, bool driving) {
+void UIManager::SwitchCarPlayerUI(VehicleEvents* vehicle, bool driving) {
   isDrivingLayout = driving;
   SetActive(drivingControls, driving);
   SetActive(onFootControls, !driving);
