@@ -73,7 +73,7 @@ struct Recorder : net::RoomClientListener {
   void OnRpc(int sender, int viewId, const std::string& name, const std::vector<net::Value>& args) override {
     calls.push_back({sender, viewId, name, args});
   }
-  void OnInstantiate(int owner, int viewId, const std::string& t, const std::array<float, 3>&,
+  void OnInstantiate(int, int viewId, const std::string& t, const std::array<float, 3>&,
                      const std::array<float, 4>&) override {
     instantiated.emplace_back(viewId, t);
   }

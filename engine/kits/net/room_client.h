@@ -52,34 +52,34 @@ class RoomClientListener {
  public:
   virtual ~RoomClientListener() = default;
   virtual void OnConnectedToMaster() {}
-  virtual void OnDisconnected(const std::string& cause) {}
+  virtual void OnDisconnected(const std::string& /*cause*/) {}
   virtual void OnJoinedLobby() {}
-  virtual void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {}
-  virtual void OnLobbyStatisticsUpdate(int rooms, int players) {}
+  virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
+  virtual void OnLobbyStatisticsUpdate(int /*rooms*/, int /*players*/) {}
   virtual void OnCreatedRoom() {}
-  virtual void OnCreateRoomFailed(int code, const std::string& message) {}
+  virtual void OnCreateRoomFailed(int /*code*/, const std::string& /*message*/) {}
   virtual void OnJoinedRoom() {}
-  virtual void OnJoinRoomFailed(int code, const std::string& message) {}
+  virtual void OnJoinRoomFailed(int /*code*/, const std::string& /*message*/) {}
   virtual void OnLeftRoom() {}
-  virtual void OnPlayerEnteredRoom(const NetPlayer& player) {}
-  virtual void OnPlayerLeftRoom(const NetPlayer& player) {}
-  virtual void OnMasterClientSwitched(const NetPlayer& newMaster) {}
-  virtual void OnPlayerPropertiesUpdate(const NetPlayer& player, const Props& changed) {}
-  virtual void OnRoomFlagsChanged(bool open, bool visible) {}
-  virtual void OnRpc(int sender, int viewId, const std::string& name,
-                     const std::vector<Value>& args) {}
-  virtual void OnInstantiate(int owner, int viewId, const std::string& templateName,
-                             const std::array<float, 3>& pos, const std::array<float, 4>& rot) {}
-  virtual void OnNetDestroy(int viewId) {}
-  virtual void OnStream(int sender, int viewId, const Bytes& data) {}
+  virtual void OnPlayerEnteredRoom(const NetPlayer& /*player*/) {}
+  virtual void OnPlayerLeftRoom(const NetPlayer& /*player*/) {}
+  virtual void OnMasterClientSwitched(const NetPlayer& /*newMaster*/) {}
+  virtual void OnPlayerPropertiesUpdate(const NetPlayer& /*player*/, const Props& /*changed*/) {}
+  virtual void OnRoomFlagsChanged(bool /*open*/, bool /*visible*/) {}
+  virtual void OnRpc(int /*sender*/, int /*viewId*/, const std::string& /*name*/,
+                     const std::vector<Value>& /*args*/) {}
+  virtual void OnInstantiate(int /*owner*/, int /*viewId*/, const std::string& /*templateName*/,
+                             const std::array<float, 3>& /*pos*/, const std::array<float, 4>& /*rot*/) {}
+  virtual void OnNetDestroy(int /*viewId*/) {}
+  virtual void OnStream(int /*sender*/, int /*viewId*/, const Bytes& /*data*/) {}
   /// The master asked the room to load a scene; incoming messages are held
   /// until SetMessageQueueRunning(true).
-  virtual void OnLoadScene(const std::string& scene) {}
-  virtual void OnChatSubscribed(const std::string& channel) {}
-  virtual void OnChatMessage(const std::string& channel, const std::string& sender,
-                             const std::string& text, bool isPrivate) {}
+  virtual void OnLoadScene(const std::string& /*scene*/) {}
+  virtual void OnChatSubscribed(const std::string& /*channel*/) {}
+  virtual void OnChatMessage(const std::string& /*channel*/, const std::string& /*sender*/,
+                             const std::string& /*text*/, bool /*isPrivate*/) {}
   /// The server refused an operation (not master, not owner, too large, ...).
-  virtual void OnOperationRefused(int op, int code, const std::string& message) {}
+  virtual void OnOperationRefused(int /*op*/, int /*code*/, const std::string& /*message*/) {}
 };
 
 struct ClientSettings {
