@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game/bare_scene.h"
 #include "app/game/showcase.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/automation/automation.h"
@@ -42,6 +43,8 @@ struct Options {
   bool headless = false;
   std::string script;
   bool night = false;
+  float hour = -1;     // --hour: the city's clock starts here
+  bool bench = false;  // --bench: no frame cap; frame rate and memory reported at the end
   int width = 0, height = 0;  // from --windowed
 };
 
@@ -130,6 +133,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     std::fprintf(stderr, "ronda: the graphics driver cannot run the renderer: %s\n", error.c_str());
     return 3;
   }
+  Graphics::Device() = {renderer.rendererName(), renderer.softwareRenderer()};
+  Log::Info("Renderer: " + renderer.rendererName() + (renderer.softwareRenderer() ? " (software: no HDR target, bloom or MSAA)" : ""));
   UiRenderer ui;
   if (!ui.InitGl(window.gles(), &error)) Log::Warning("UI: " + error);
   ui.SetTextureResolver([&renderer](Texture* t) { return renderer.TextureHandle(t); });
@@ -160,6 +165,9 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
 
   int frame = 0;
   double busy = 0;  // seconds spent making frames (not waiting)
+  // --bench: frames after the warm-up (scene loading, first uploads) are timed.
+  const int warmup = opt.bench ? std::min(60, std::max(opt.frames / 4, 1)) : 0;
+  Clock::time_point benchStart;
   auto last = Clock::now();
   const auto start = last;
   bool open = true;
@@ -209,11 +217,14 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     }
     window.Swap();
     ApplyResolution(graphics, window, windowed);
-    busy += std::chrono::duration<double>(Clock::now() - frameStart).count();
+    const double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
+    busy += work;
+    graphics.ReportFrameTime(float(work));
+    if (opt.bench && frame == warmup) benchStart = Clock::now();
 
     // Hold the frame rate the game asked for; vsync is off.
     int target = world.time().targetFrameRate;
-    if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+    if (target > 0 && !opt.bench) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
   }
   if (scripted && !runner.finished()) {
     runner.Abort(world.quitRequested() ? "the game quit" : "the window closed or the frame limit was reached");
@@ -226,6 +237,19 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     std::snprintf(line, sizeof line, "%d frames in %.2f s (%.1f fps shown); %.2f ms of work per frame (%.0f fps possible) at %dx%d",
                   frame, wall, frame / wall, busy * 1000 / frame, frame / std::max(busy, 1e-9), window.width(), window.height());
     Log::Info(line);
+  }
+  if (opt.bench && frame > warmup) {
+    const double t = std::chrono::duration<double>(Clock::now() - benchStart).count();
+    long rssKb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char l[256];
+      while (std::fgets(l, sizeof l, f))
+        if (std::sscanf(l, "VmRSS: %ld", &rssKb) == 1) break;
+      std::fclose(f);
+    }
+    std::printf("BENCH fps=%.1f frames=%d scale=%.2f rss_mb=%.0f renderer=\"%s\"\n", (frame - warmup) / std::max(t, 1e-9),
+                frame - warmup, graphics.renderScale(), rssKb / 1024.0, renderer.rendererName().c_str());
+    std::fflush(stdout);
   }
   Automation::SetScreenshotHook(nullptr);
   graphics.SetBackend(nullptr);
@@ -245,6 +269,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", opt.headless, "No window and no audio device");
   cli.add_option("--script", opt.script, "Run an automation script; the exit code tells whether it passed");
   cli.add_flag("--night", opt.night, "Start at night");
+  cli.add_option("--hour", opt.hour, "Start the city's clock at this hour (0 to 24)")->check(CLI::Range(0.0, 24.0));
+  cli.add_flag("--bench", opt.bench, "Run uncapped and report frames per second and memory at the end");
   CLI11_PARSE(cli, argc, argv);
   if (!opt.windowed.empty() && !ParseSize(opt.windowed, opt.width, opt.height)) {
     std::fprintf(stderr, "ronda: --windowed wants a size like 1280x720, not \"%s\"\n", opt.windowed.c_str());
@@ -259,10 +285,12 @@ int main(int argc, char** argv) {
   Resources::AddSearchPath(RONDA_GENERATED_ASSETS);
 #endif
   Graphics::StartAtNight() = opt.night;
+  Graphics::StartHour() = opt.hour;
 
   World world;
   world.MakeCurrent();
   RegisterShowcaseScene();
+  RegisterBareScene();
   RegisterGameScenes();
   const std::string scene = StartScene(world, opt);
   if (!world.HasScene(scene)) {

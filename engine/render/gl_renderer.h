@@ -24,6 +24,10 @@ class GlRenderer : public RenderBackend {
   bool initialized() const;
   /// Whether the context is GLES (shaders were built as "#version 300 es").
   bool gles() const;
+  /// The driver's GL_RENDERER text, and whether it names a CPU rasteriser
+  /// (llvmpipe and the like), where the frame is drawn without HDR or MSAA.
+  const std::string& rendererName() const;
+  bool softwareRenderer() const;
   /// The size of the window's drawable area; the frame is composed at this size.
   void SetWindowSize(int width, int height);
   /// Drawn after the 3D frame into the window's framebuffer (the UI).

@@ -42,6 +42,17 @@ Light* Graphics::sun() const {
   return best;
 }
 
+void Graphics::SetRenderScaleSetting(int percent) {
+  const int v = percent <= 0 ? 0 : Mathf::Clamp(percent, 50, 100);
+  if (v == renderScaleSetting_) return;
+  renderScaleSetting_ = v;
+  governor_.Reset();
+}
+
+void Graphics::ReportFrameTime(float seconds) {
+  if (renderScaleSetting_ == 0 && stats_.cameras > 0) governor_.Report(seconds);
+}
+
 void Graphics::SetScreenSize(int width, int height) {
   screenW_ = std::max(1, width);
   screenH_ = std::max(1, height);

@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/render/render_scale_governor.h"
 
 namespace ronda {
 
@@ -119,9 +120,34 @@ class Graphics : public WorldSystem {
   };
   void RequestResolution(int width, int height, bool fullScreen);
   ResolutionRequest& resolutionRequest() { return request_; }
-  /// 3D frames are drawn at this fraction of the window size (the reduced resolution).
-  float renderScale() const { return renderScale_; }
+  /// 3D frames are drawn at this fraction of the window size: the reduced
+  /// resolution times the player's render scale (or the governor's, on automatic).
+  float renderScale() const {
+    const float chosen = renderScaleSetting_ > 0 ? float(renderScaleSetting_) / 100.0f : governor_.scale();
+    return Mathf::Clamp(renderScale_ * chosen, 0.25f, 1.0f);
+  }
+  /// The reduced-resolution part alone.
+  float resolutionScale() const { return renderScale_; }
   void SetRenderScale(float s) { renderScale_ = Mathf::Clamp(s, 0.25f, 1.0f); }
+  /// The stored 3D render-scale choice: 0 automatic (the governor keeps the
+  /// frame rate), otherwise a fixed percentage, 50 to 100.
+  void SetRenderScaleSetting(int percent);
+  int renderScaleSetting() const { return renderScaleSetting_; }
+  /// The app reports the seconds it spent on each frame; frames that drew 3D
+  /// feed the governor.
+  void ReportFrameTime(float seconds);
+  RenderScaleGovernor& governor() { return governor_; }
+
+  /// What the backend found out about the device (GL_RENDERER, and whether it
+  /// is a CPU rasteriser); empty and false without a window. Kept across scenes.
+  struct DeviceInfo {
+    std::string renderer;
+    bool software = false;
+  };
+  static DeviceInfo& Device() {
+    static DeviceInfo info;
+    return info;
+  }
 
   // --- drawing --------------------------------------------------------------
   void SetBackend(RenderBackend* backend) { backend_ = backend; }
@@ -139,6 +165,11 @@ class Graphics : public WorldSystem {
     static bool night = false;
     return night;
   }
+  /// The command line's start hour (--hour), or negative when none was given.
+  static float& StartHour() {
+    static float hour = -1;
+    return hour;
+  }
 
   void LateFrame() override;  // particle simulation
   void Render() override;
@@ -153,6 +184,8 @@ class Graphics : public WorldSystem {
   int screenW_ = 1280, screenH_ = 720;
   bool fullScreen_ = false;
   float renderScale_ = 1.0f;
+  int renderScaleSetting_ = 0;
+  RenderScaleGovernor governor_;
   ResolutionRequest request_;
   RenderBackend* backend_ = nullptr;
   RenderStats stats_;

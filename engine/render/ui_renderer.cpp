@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_text.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_resources.h"
@@ -368,6 +369,26 @@ struct UiRenderer::Impl {
   ImTextureID currentTex = nullptr;
   ImDrawList* dl = nullptr;
   int screenH = 720;
+  // Large opaque pictures are drawn without blending: a software rasteriser
+  // then skips reading the window back, and drops what they cover.
+  std::unordered_map<const Texture*, std::pair<int, bool>> opaqueTextures;  // version, opaque
+  bool blendOff = false;
+  bool TextureOpaque(const Texture* t) {
+    auto& e = opaqueTextures[t];
+    if (e.first != t->version() + 1) {
+      bool opaque = !t->pixels().empty();
+      for (size_t i = 3; opaque && i < t->pixels().size(); i += 4) opaque = t->pixels()[i] == 255;
+      e = {t->version() + 1, opaque};
+    }
+    return e.second;
+  }
+  void SetBlendOff(bool off) {
+    if (off == blendOff || !gl) return;
+    dl->AddCallback(off ? [](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+                        : [](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); },
+                    nullptr);
+    blendOff = off;
+  }
 
   void LoadFonts();
   ImTextureID TexOf(Texture* t) {
@@ -789,6 +810,7 @@ void UiRenderer::Build(World& world, int width, int height, float time) {
   ++m.frame;
   ImGui::NewFrame();
   m.dl = ImGui::GetBackgroundDrawList();
+  m.blendOff = false;
   m.currentTex = nullptr;
   m.SetTex(m.fontTex);
 
@@ -815,12 +837,30 @@ void UiRenderer::Build(World& world, int width, int height, float time) {
       m.dl->PushClipRect(ImVec2(it.clip.xMin(), float(height) - it.clip.yMax()),
                          ImVec2(it.clip.xMax(), float(height) - it.clip.yMin()), true);
     switch (it.kind) {
-      case UIDrawItem::Kind::Image: m.DrawImage(it, static_cast<const Image&>(*it.graphic), q); break;
-      case UIDrawItem::Kind::RawImage: m.DrawRaw(it, static_cast<const RawImage&>(*it.graphic), q); break;
-      case UIDrawItem::Kind::Text: m.DrawText(it, static_cast<const Text&>(*it.graphic), q, time); break;
+      case UIDrawItem::Kind::Image: {
+        const auto& img = static_cast<const Image&>(*it.graphic);
+        bool opaque = it.color.a >= 0.999f && !it.clipped && q.width() * q.height() > 256.0f * 256.0f &&
+                      img.type() != Image::Type::Filled;
+        if (opaque && !img.activeSprite().empty()) {
+          auto f = m.sprites.find(img.activeSprite());
+          opaque = f != m.sprites.end() && f->second && m.TextureOpaque(f->second.get());
+        }
+        m.SetBlendOff(opaque);
+        m.DrawImage(it, img, q);
+        break;
+      }
+      case UIDrawItem::Kind::RawImage:
+        m.SetBlendOff(false);
+        m.DrawRaw(it, static_cast<const RawImage&>(*it.graphic), q);
+        break;
+      case UIDrawItem::Kind::Text:
+        m.SetBlendOff(false);
+        m.DrawText(it, static_cast<const Text&>(*it.graphic), q, time);
+        break;
     }
     if (it.clipped && !it.worldSpace) m.dl->PopClipRect();
   }
+  m.SetBlendOff(false);
   if (m.currentTex) m.dl->PopTextureID();
   m.currentTex = nullptr;
   ImGui::Render();

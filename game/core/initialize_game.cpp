@@ -1,5 +1,6 @@
 #include "game/core/initialize_game.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -28,7 +29,7 @@ void InitializeGame::Awake() {
   if (!Settings::HasKey(SettingKeys::Language)) Settings::SetInt(SettingKeys::Language, 0);
 
   if (!Settings::HasKey(SettingKeys::FirstTimeInitialize)) {
-    ApplyFirstRunDefaults(DeviceMemoryMB());
+    ApplyFirstRunDefaults(DeviceMemoryMB(), Graphics::Device().software);
     Settings::SetInt(SettingKeys::FirstTimeInitialize, 1);
   }
   ChangeLanguageImage(Settings::GetInt(SettingKeys::Language, 0));
@@ -75,8 +76,16 @@ void InitializeGame::StoreScreenSizes(int width, int height) {
   Settings::SetInt(SettingKeys::HalfScreenHeight, halfH);
 }
 
-void InitializeGame::ApplyFirstRunDefaults(int memoryMB) {
+void InitializeGame::ApplyFirstRunDefaults(int memoryMB, bool softwareRenderer) {
   int level = memoryMB <= 1024 ? 0 : memoryMB <= 2048 ? 1 : 2;
+  if (softwareRenderer) {
+    Settings::SetInt(SettingKeys::GraphicQuality, 0);
+    Settings::SetInt(SettingKeys::GraphicShadow, 0);
+    Settings::SetInt(SettingKeys::GraphicTraffic, std::min(level, 1));
+    Settings::SetInt(SettingKeys::GraphicResolution, 0);
+    Settings::SetInt(SettingKeys::GraphicRenderScale, 0);
+    return;
+  }
   Settings::SetInt(SettingKeys::GraphicQuality, level);
   Settings::SetInt(SettingKeys::GraphicShadow, level);
   Settings::SetInt(SettingKeys::GraphicTraffic, level);

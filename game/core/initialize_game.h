@@ -29,8 +29,11 @@ class InitializeGame : public Component {
 
   /// Stores the screen sizes (full and reduced).
   static void StoreScreenSizes(int width, int height);
-  /// First-run graphics for a device with `memoryMB` of memory.
-  static void ApplyFirstRunDefaults(int memoryMB);
+  /// First-run graphics for a device with `memoryMB` of memory. A software
+  /// renderer (a CPU rasteriser) gets low quality without shadows, at most
+  /// the middle traffic density, the reduced resolution and the automatic
+  /// render scale, whatever the memory: its frame rate is bound by pixels.
+  static void ApplyFirstRunDefaults(int memoryMB, bool softwareRenderer = false);
   /// Total memory from the operating system, in megabytes (0 when unknown).
   static int DeviceMemoryMB();
   /// Screen size: the display's when the app reported one, else the configured default.

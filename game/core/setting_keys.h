@@ -23,6 +23,8 @@ inline constexpr char GraphicQuality[] = "GraphicQuality";
 inline constexpr char GraphicShadow[] = "GraphicShadow";
 inline constexpr char GraphicTraffic[] = "GraphicTraffic";
 inline constexpr char GraphicResolution[] = "GraphicResolution";
+/// 0 automatic (the frame-time governor picks the 3D resolution), else a fixed percentage 50..100.
+inline constexpr char GraphicRenderScale[] = "GraphicRenderScale";
 inline constexpr char DefScreenWidth[] = "DefScreenWidth";
 inline constexpr char DefScreenHeight[] = "DefScreenHeight";
 inline constexpr char HalfScreenWidth[] = "HalfScreenWidth";

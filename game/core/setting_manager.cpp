@@ -23,6 +23,8 @@ void SettingManager::ApplyInGarageSetting() {
   QualitySettings::SetShadows(shadow == 0   ? ShadowQuality::Disable
                               : shadow == 1 ? ShadowQuality::HardOnly
                                             : ShadowQuality::All);
+  // 0 automatic: the frame-time governor picks the 3D resolution.
+  Graphics::Current().SetRenderScaleSetting(Settings::GetInt(SettingKeys::GraphicRenderScale, 0));
   if (Settings::GetInt(SettingKeys::GraphicResolution, 0) == 1)
     Screen::SetResolution(Settings::GetInt(SettingKeys::DefScreenWidth, Screen::width()),
                           Settings::GetInt(SettingKeys::DefScreenHeight, Screen::height()), true);

@@ -50,7 +50,14 @@ struct RenderTarget {
   GLuint fbo = 0, color = 0, depth = 0;
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
   int width = 0, height = 0, samples = 0;
+  GLenum format = 0;
 };
+
+bool IsSoftwareRenderer(const std::string& name) {
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
 
 void DeleteTarget(RenderTarget& t) {
   GLuint fbos[2] = {t.fbo, t.msFbo};
@@ -78,7 +85,10 @@ enum : uint32_t {
   kGlossy = 1u << 6,
   kEmissive = 1u << 7,
   kUnlit = 1u << 8,
+  kToneMap = 1u << 9,
 };
+
+constexpr float kGlossyFrom = 0.4f;
 
 std::string LitDefines(uint32_t bits) {
   std::string d;
@@ -89,6 +99,7 @@ std::string LitDefines(uint32_t bits) {
   d += "#define GLOSSY " + std::to_string(bits & kGlossy ? 1 : 0) + "\n";
   d += "#define EMISSIVE " + std::to_string(bits & kEmissive ? 1 : 0) + "\n";
   d += "#define UNLIT " + std::to_string(bits & kUnlit ? 1 : 0) + "\n";
+  d += "#define TONEMAP " + std::to_string(bits & kToneMap ? 1 : 0) + "\n";
   return d;
 }
 
@@ -101,12 +112,39 @@ struct LitVariant {
 
 }  // namespace
 
+namespace {
+// RONDA_GL_PROFILE=1 prints where the GPU time of each frame goes (it waits
+// for each pass to finish, so frames get slower while it is on).
+struct PassTimer {
+  bool on = std::getenv("RONDA_GL_PROFILE") != nullptr;
+  std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
+  std::string line;
+  void Mark(const char* name) {
+    if (!on) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %s %.2f", name, std::chrono::duration<double, std::milli>(now - t).count());
+    line += buf;
+    t = now;
+  }
+  std::string extra;
+  ~PassTimer() {
+    if (on && !line.empty()) Log::Info("gl ms:" + line + extra);
+  }
+};
+}  // namespace
+
 struct GlRenderer::Impl {
   uint32_t owner = g_nextOwner++;
   bool ready = false;
   bool isGles = false;
   GLenum hdrFormat = GL_RGBA16F;
   Program depth, sky, sprite, bright, blur, composite;
+  Program skyDirect, spriteDirect, copy;  // tone-mapped, for frames drawn straight into the window
+  std::string rendererName;
+  bool software = false;  // a CPU rasteriser: every pixel and pass costs
+  bool direct = false;    // this frame: no HDR target, no post passes
   gl::GlslDialect dialect = gl::GlslDialect::Core330;
   std::unordered_map<uint32_t, std::unique_ptr<LitVariant>> variants;
   LitVariant* current = nullptr;  // in use
@@ -142,6 +180,10 @@ struct GlRenderer::Impl {
   std::vector<float> instances;
   std::vector<SpriteVertex> sprites;
   RenderStats stats;
+  PassTimer* timer = nullptr;  // set during a frame
+  void Mark(const char* name) {
+    if (timer) timer->Mark(name);
+  }
   float time = 0;
   int frame = 0;
 
@@ -173,7 +215,9 @@ struct GlRenderer::Impl {
   bool EnsureMesh(const Mesh& m);
   /// The texture, depth buffer and framebuffer of a render texture, made or resized as needed.
   RenderTarget EnsureRenderTexture(RenderTexture& rt);
-  void EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth);
+  void EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth, GLenum format = 0);
+  Program& SkyProgram() { return direct ? skyDirect : sky; }
+  Program& SpriteProgram() { return direct ? spriteDirect : sprite; }
   void Frame(World& world);
   void SetupEnvironment(Camera* mainCamera);
   void RenderShadowMap(Camera& cam, Light& sun);
@@ -269,6 +313,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
     return false;
   }
   isGles = std::strstr(version, "OpenGL ES") != nullptr;
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  rendererName = name ? name : "";
+  software = IsSoftwareRenderer(rendererName);
   const gl::GlslDialect d = isGles ? gl::GlslDialect::Es300 : gl::GlslDialect::Core330;
   dialect = d;
   struct Build {
@@ -276,17 +323,21 @@ bool GlRenderer::Impl::Init(std::string* error) {
     const char* vs;
     const char* fs;
     const char* name;
+    const char* defines;
   } builds[] = {
-      {&depth, gl::kDepthVertex, gl::kDepthFragment, "depth"},
-      {&sky, gl::kSkyVertex, gl::kSkyFragment, "sky"},
-      {&sprite, gl::kSpriteVertex, gl::kSpriteFragment, "sprite"},
-      {&bright, gl::kPostVertex, gl::kBrightFragment, "bright"},
-      {&blur, gl::kPostVertex, gl::kBlurFragment, "blur"},
-      {&composite, gl::kPostVertex, gl::kCompositeFragment, "composite"},
+      {&depth, gl::kDepthVertex, gl::kDepthFragment, "depth", ""},
+      {&sky, gl::kSkyVertex, gl::kSkyFragment, "sky", "#define TONEMAP 0\n"},
+      {&sprite, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", "#define TONEMAP 0\n"},
+      {&skyDirect, gl::kSkyVertex, gl::kSkyFragment, "sky (direct)", "#define TONEMAP 1\n"},
+      {&spriteDirect, gl::kSpriteVertex, gl::kSpriteFragment, "sprite (direct)", "#define TONEMAP 1\n"},
+      {&bright, gl::kPostVertex, gl::kBrightFragment, "bright", ""},
+      {&copy, gl::kPostVertex, gl::kCopyFragment, "copy", ""},
+      {&blur, gl::kPostVertex, gl::kBlurFragment, "blur", ""},
+      {&composite, gl::kPostVertex, gl::kCompositeFragment, "composite", ""},
   };
   for (const Build& b : builds) {
     std::string why;
-    if (!b.p->Build(d, "", b.vs, b.fs, &why)) {
+    if (!b.p->Build(d, b.defines, b.vs, b.fs, &why)) {
       if (error) *error = std::string(b.name) + " shader: " + why;
       return false;
     }
@@ -331,14 +382,15 @@ bool GlRenderer::Impl::Init(std::string* error) {
   cloudTex = MakeCloudTexture();
 
   // Half-float colour targets keep lamp and sun highlights for bloom; fall back
-  // to 8 bits where the context cannot render to them.
-  hdrFormat = GL_RGBA16F;
+  // to 8 bits where the context cannot render to them. A software rasteriser
+  // draws straight into the window and keeps every target at 8 bits.
+  hdrFormat = software ? GL_RGBA8 : GL_RGBA16F;
   EnsureTarget(bloom[0], 4, 4, 0, false);
   glBindFramebuffer(GL_FRAMEBUFFER, bloom[0].fbo);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     hdrFormat = GL_RGBA8;
-    DeleteTarget(bloom[0]);
   }
+  DeleteTarget(bloom[0]);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ready = true;
   return true;
@@ -417,7 +469,9 @@ uint32_t GlRenderer::Impl::MaterialBits(const Material& m) const {
       k == ShaderKind::ParticlesAlpha)
     return kUnlit;
   uint32_t bits = 0;
-  if (m.GetFloat(Material::kGlossiness) > 0.02f) bits |= kGlossy;
+  // Highlights and sky reflections only where they show (paint, glass, polished
+  // metal); matt roads and walls skip that work per pixel.
+  if (m.GetFloat(Material::kGlossiness) >= kGlossyFrom) bits |= kGlossy;
   Color e;
   float strength = 0;
   m.Emission(e, strength);
@@ -478,7 +532,10 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   const bool mips = t->filterMode() == FilterMode::Trilinear;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = t->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  GLint min = t->filterMode() == FilterMode::Point ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+  // Trilinear filtering doubles the texel reads of every pixel; a software
+  // rasteriser blends within the nearest mip level only.
+  const GLint trilinear = software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  GLint min = t->filterMode() == FilterMode::Point ? GL_NEAREST : mips ? trilinear : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   GLint wrap = t->wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -495,7 +552,7 @@ RenderTarget GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
   GpuSlot& s = rt.gpu();
   if (s.owner != owner) s = GpuSlot{};
   if (s.object && s.width == rt.width() && s.height == rt.height())
-    return RenderTarget{s.object3, s.object, s.object2, 0, 0, 0, s.width, s.height, 0};
+    return RenderTarget{s.object3, s.object, s.object2, 0, 0, 0, s.width, s.height, 0, hdrFormat};
   if (s.object) {
     glDeleteTextures(1, &s.object);
     glDeleteRenderbuffers(1, &s.object2);
@@ -517,17 +574,19 @@ RenderTarget GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
   return t;
 }
 
-void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth) {
+void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth, GLenum format) {
   w = std::max(w, 1);
   h = std::max(h, 1);
-  if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+  if (!format) format = hdrFormat;
+  if (t.fbo && t.width == w && t.height == h && t.samples == samples && t.format == format) return;
   DeleteTarget(t);
   t.width = w;
   t.height = h;
   t.samples = samples;
+  t.format = format;
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, hdrFormat, w, h, 0, GL_RGBA, hdrFormat == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -546,7 +605,7 @@ void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, 
     glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
     glGenRenderbuffers(1, &t.msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, hdrFormat, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
     glGenRenderbuffers(1, &t.msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
@@ -787,6 +846,7 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
   if (n) viewBits |= kLights;
   if (np) viewBits |= kProjectors;
   viewBits |= uint32_t(fog.x) << kFogShift;
+  if (direct) viewBits |= kToneMap;
 }
 
 void GlRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
@@ -885,12 +945,20 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
       }
     }
     glUniform1i(current->L.layerBit, o.layerBit);
+
     SubMesh sm = mesh.GetSubMesh(item.submesh);
     BindInstances(mesh, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(sm.firstIndex) * 4), GLsizei(b.count));
     ++stats.drawCalls;
     stats.triangles += int(sm.indexCount / 3 * b.count);
+    if (timer && timer->on && std::getenv("RONDA_GL_DRAWS")) {
+      auto t0 = std::chrono::steady_clock::now();
+      glFinish();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      std::fprintf(stderr, "draw %.3f bits=%x n=%u tris=%u obj=%s\n", ms, viewBits | MaterialBits(*item.material),
+                   b.count, sm.indexCount / 3, o.renderer->gameObject().name().c_str());
+    }
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -899,6 +967,7 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
 }
 
 void GlRenderer::Impl::DrawSky(const CameraView& v) {
+  Program& sky = SkyProgram();
   sky.Use();
   Matrix4 inv = glm::inverse(v.viewProjection);
   glUniformMatrix4fv(sky.Loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -928,6 +997,7 @@ void GlRenderer::Impl::DrawSky(const CameraView& v) {
 
 void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, bool depthWrite, const CameraView& v) {
   if (sprites.empty()) return;
+  Program& sprite = SpriteProgram();
   sprite.Use();
   glUniformMatrix4fv(sprite.Loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProjection));
   glUniform1i(sprite.Loc("u_tex"), 0);
@@ -1191,22 +1261,28 @@ void GlRenderer::Impl::RenderCamera(Camera& cam, GLuint fbo, const Rect& vp) {
     if (r > d * 0.15f) occluders.items.push_back(it);
   }
   queue.Batch(occluders, true);
+  Mark(" clear");
   UploadInstances(occluders);
   DepthPrepass(occluders, view);
+  Mark(" prepass");
   UploadInstances(view.opaque);
   SetLitViewUniforms(view);
   glDepthFunc(GL_LEQUAL);
   DrawList(view.opaque, false);
   glDepthFunc(GL_LESS);
+  Mark(" opaque");
   if (drawSky) DrawSky(view);
+  Mark(" sky");
   if (!view.transparent.items.empty()) {
     UploadInstances(view.transparent);
     DrawList(view.transparent, true);
   }
+  Mark(" transparent");
   DrawParticles(view);
   DrawLines(view);
   DrawTexts(view);
   DrawFlares(view);
+  Mark(" sprites");
   stats.visibleObjects += int(view.opaque.items.size() + view.transparent.items.size() + view.special.size());
   glDisable(GL_SCISSOR_TEST);
 }
@@ -1270,30 +1346,10 @@ void GlRenderer::Impl::PostProcess(int sw, int sh) {
   glDepthMask(GL_TRUE);
 }
 
-namespace {
-// RONDA_GL_PROFILE=1 prints where the GPU time of each frame goes (it waits
-// for each pass to finish, so frames get slower while it is on).
-struct PassTimer {
-  bool on = std::getenv("RONDA_GL_PROFILE") != nullptr;
-  std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
-  std::string line;
-  void Mark(const char* name) {
-    if (!on) return;
-    glFinish();
-    auto now = std::chrono::steady_clock::now();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " %s %.2f", name, std::chrono::duration<double, std::milli>(now - t).count());
-    line += buf;
-    t = now;
-  }
-  ~PassTimer() {
-    if (on && !line.empty()) Log::Info("gl ms:" + line);
-  }
-};
-}  // namespace
 
 void GlRenderer::Impl::Frame(World& world) {
   PassTimer timer;
+  this->timer = &timer;
   g = &world.Get<Graphics>();
   frame = g->frame();
   time += world.time().unscaledDeltaTime;
@@ -1318,26 +1374,50 @@ void GlRenderer::Impl::Frame(World& world) {
         break;
       }
   SetupEnvironment(mainCam);
+  // Nothing 3D reaches the window (menus): no shadow, scene target or post pass.
+  bool windowCamera = false;
+  for (Camera* c : cams)
+    if (!c->targetTexture()) windowCamera = true;
+  const float scale = g->renderScale();
+  const int sw = std::max(1, int(windowW * scale)), sh = std::max(1, int(windowH * scale));
+  // A software rasteriser (or a quality without bloom and anti-aliasing) draws
+  // the scene straight into the window, tone-mapped in the lit shader; a
+  // reduced render scale goes through one 8-bit target and a stretch blit.
+  direct = software || (!g->quality().bloom && g->quality().antiAliasing == 0);
   Light* sun = g->sun();
-  shadowOn = mainCam && sun && sun->shadows() != LightShadows::None && g->shadows() != ShadowQuality::Disable &&
-             sun->shadowStrength() > 0 && sun->intensity() > 0;
+  shadowOn = windowCamera && mainCam && sun && sun->shadows() != LightShadows::None &&
+             g->shadows() != ShadowQuality::Disable && sun->shadowStrength() > 0 && sun->intensity() > 0;
   softShadows = shadowOn && g->shadows() == ShadowQuality::All && sun->shadows() == LightShadows::Soft;
   timer.Mark("gather");
   if (shadowOn) RenderShadowMap(*mainCam, *sun);
   timer.Mark("shadow");
 
-  const float scale = g->renderScale();
-  const int sw = std::max(1, int(windowW * scale)), sh = std::max(1, int(windowH * scale));
-  const int samples = g->quality().antiAliasing;
-  EnsureTarget(scene, sw, sh, samples, true);
-  const GLuint sceneFbo = scene.samples > 0 ? scene.msFbo : scene.fbo;
+  GLuint sceneFbo = 0;
+  const bool scaled = sw != windowW || sh != windowH;
+  if (!windowCamera) {
+    DeleteTarget(scene);
+  } else if (direct) {
+    if (scaled) {
+      EnsureTarget(scene, sw, sh, 0, true, GL_RGBA8);
+      sceneFbo = scene.fbo;
+    } else {
+      DeleteTarget(scene);
+    }
+  } else {
+    // Never multisample on a software rasteriser: it multiplies the pixel work.
+    const int samples = software ? 0 : g->quality().antiAliasing;
+    EnsureTarget(scene, sw, sh, samples, true);
+    sceneFbo = scene.samples > 0 ? scene.msFbo : scene.fbo;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glViewport(0, 0, sw, sh);
+  if (sceneFbo) glViewport(0, 0, sw, sh);
+  else glViewport(0, 0, windowW, windowH);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  const int vw = sceneFbo || !direct ? sw : windowW, vh = sceneFbo || !direct ? sh : windowH;
   for (Camera* cam : cams) {
     if (RenderTexture* rt = cam->targetTexture()) {
       if (!cam->DueOnFrame(frame)) continue;
@@ -1349,17 +1429,42 @@ void GlRenderer::Impl::Frame(World& world) {
       rt->MarkRendered();
     } else {
       Rect r = cam->rect();
-      Rect px{Mathf::Clamp01(r.x) * sw, Mathf::Clamp01(r.y) * sh, Mathf::Clamp01(r.width) * sw,
-              Mathf::Clamp01(r.height) * sh};
+      Rect px{Mathf::Clamp01(r.x) * vw, Mathf::Clamp01(r.y) * vh, Mathf::Clamp01(r.width) * vw,
+              Mathf::Clamp01(r.height) * vh};
       RenderCamera(*cam, sceneFbo, px);
     }
   }
   timer.Mark("cameras");
-  PostProcess(sw, sh);
+  if (windowCamera && !direct) {
+    PostProcess(sw, sh);
+  } else if (sceneFbo) {
+    // Stretched onto the window by one textured triangle (software
+    // rasterisers scale blits far more slowly than they sample).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW, windowH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    copy.Use();
+    glUniform1i(copy.Loc("u_src"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowW, windowH);
   timer.Mark("post");
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
   if (overlay) overlay(windowW, windowH);
   timer.Mark("ui");
+  if (timer.on) timer.extra = " | draws " + std::to_string(stats.drawCalls) + " tris " + std::to_string(stats.triangles);
+  this->timer = nullptr;
   stats.culledObjects = int(queue.objects().size()) - stats.visibleObjects;
   g->stats() = stats;
 }
@@ -1373,6 +1478,8 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string* error) { return impl_->Init(error); }
 bool GlRenderer::initialized() const { return impl_->ready; }
 bool GlRenderer::gles() const { return impl_->isGles; }
+const std::string& GlRenderer::rendererName() const { return impl_->rendererName; }
+bool GlRenderer::softwareRenderer() const { return impl_->software; }
 void GlRenderer::SetWindowSize(int width, int height) {
   impl_->windowW = std::max(1, width);
   impl_->windowH = std::max(1, height);
@@ -1387,7 +1494,7 @@ void GlRenderer::RenderFrame(World& world) {
 }
 
 std::vector<GlRenderer::ShaderSource> GlRenderer::AllShaderSources(bool gles) {
-  const uint32_t kAll = kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive;
+  const uint32_t kAll = kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive | kToneMap;
   const std::string head = gl::GlslPrefix(gles ? gl::GlslDialect::Es300 : gl::GlslDialect::Core330);
   return {
       {"lit (plain)", head + LitDefines(0) + gl::kLitVertex, head + LitDefines(0) + gl::kLitFragment},
@@ -1395,9 +1502,13 @@ std::vector<GlRenderer::ShaderSource> GlRenderer::AllShaderSources(bool gles) {
       {"lit (unlit, hard shadows)", head + LitDefines(kUnlit | kShadowHard) + gl::kLitVertex,
        head + LitDefines(kUnlit | kShadowHard) + gl::kLitFragment},
       {"depth", head + gl::kDepthVertex, head + gl::kDepthFragment},
-      {"sky", head + gl::kSkyVertex, head + gl::kSkyFragment},
-      {"sprite", head + gl::kSpriteVertex, head + gl::kSpriteFragment},
+      {"sky", head + "#define TONEMAP 0\n" + gl::kSkyVertex, head + "#define TONEMAP 0\n" + gl::kSkyFragment},
+      {"sky (direct)", head + "#define TONEMAP 1\n" + gl::kSkyVertex, head + "#define TONEMAP 1\n" + gl::kSkyFragment},
+      {"sprite", head + "#define TONEMAP 0\n" + gl::kSpriteVertex, head + "#define TONEMAP 0\n" + gl::kSpriteFragment},
+      {"sprite (direct)", head + "#define TONEMAP 1\n" + gl::kSpriteVertex,
+       head + "#define TONEMAP 1\n" + gl::kSpriteFragment},
       {"bright", head + gl::kPostVertex, head + gl::kBrightFragment},
+      {"copy", head + gl::kPostVertex, head + gl::kCopyFragment},
       {"blur", head + gl::kPostVertex, head + gl::kBlurFragment},
       {"composite", head + gl::kPostVertex, head + gl::kCompositeFragment},
   };

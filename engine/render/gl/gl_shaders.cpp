@@ -19,9 +19,26 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#if FOG > 0
+// Fog per vertex: distances change slowly across a triangle, and the pixel
+// shader is what software rasterisers pay for.
+uniform vec4 u_fog;  // -, density, start, end
+uniform vec3 u_cameraPos;
+out float v_fog;
+#endif
 void main() {
   mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 wp = model * vec4(a_position, 1.0);
+#if FOG > 0
+  float fd = length(wp.xyz - u_cameraPos);
+#if FOG == 1
+  v_fog = clamp((u_fog.w - fd) / max(u_fog.w - u_fog.z, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+  v_fog = exp(-u_fog.y * fd);
+#else
+  v_fog = exp(-(u_fog.y * fd) * (u_fog.y * fd));
+#endif
+#endif
   // Inverse transpose of rotation times scale, without a matrix inverse.
   vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
   v_normal = c0 * (a_normal.x / max(dot(c0, c0), 1e-12)) +
@@ -116,21 +133,25 @@ float Shadow(vec3 n) {
 }
 #endif
 
+#if FOG > 0
+in float v_fog;
+#endif
 vec3 Fog(vec3 c) {
 #if FOG == 0
   return c;
 #else
-  float d = length(v_world - u_cameraPos);
-#if FOG == 1
-  float f = clamp((u_fog.w - d) / max(u_fog.w - u_fog.z, 1e-3), 0.0, 1.0);
-#elif FOG == 2
-  float f = exp(-u_fog.y * d);
-#else
-  float f = exp(-(u_fog.y * d) * (u_fog.y * d));
-#endif
-  return mix(u_fogColor, c, f);
+  return mix(u_fogColor, c, v_fog);
 #endif
 }
+
+#if TONEMAP
+// Straight into the window: the tone curve and gamma the composite pass
+// would apply, done here instead of in a pass of its own.
+vec3 Display(vec3 x) {
+  x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+  return pow(x, vec3(1.0 / 2.2));
+}
+#endif
 
 void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
@@ -202,7 +223,11 @@ void main() {
 #if EMISSIVE
   color += u_emission * texture(u_emissionMap, v_uv).rgb;
 #endif
+#if TONEMAP
+  o_color = vec4(Display(Fog(color)), base.a);
+#else
   o_color = vec4(Fog(color), base.a);
+#endif
 }
 )";
 
@@ -273,6 +298,9 @@ void main() {
     color += vec3(star * night * (1.0 - c) * 1.5);
   }
   color += u_sunColor * disc * 12.0 * clamp(h * 20.0 + 0.5, 0.0, 1.0);
+#if TONEMAP
+  color = pow(clamp((color * (2.51 * color + 0.03)) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0), vec3(1.0 / 2.2));
+#endif
   o_color = vec4(color, 1.0);
 }
 )";
@@ -330,6 +358,9 @@ void main() {
     if (u_additive > 0.5) c.rgb *= f;
     else c.rgb = mix(u_fogColor, c.rgb, f);
   }
+#if TONEMAP
+  c.rgb = pow(clamp((c.rgb * (2.51 * c.rgb + 0.03)) / (c.rgb * (2.43 * c.rgb + 0.59) + 0.14), 0.0, 1.0), vec3(1.0 / 2.2));
+#endif
   o_color = c;
 }
 )";
@@ -341,6 +372,13 @@ void main() {
   v_uv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+void main() { o_color = vec4(texture(u_src, v_uv).rgb, 1.0); }
 )";
 
 const char* const kBrightFragment = R"(

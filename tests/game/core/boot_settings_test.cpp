@@ -30,6 +30,20 @@ TEST(FirstRun, GraphicsFollowDeviceMemory) {
   EXPECT_GT(InitializeGame::DeviceMemoryMB(), 0);  // read from the system
 }
 
+TEST(FirstRun, SoftwareRendererGetsLowGraphicsWhateverTheMemory) {
+  TestWorld tw;
+  struct Case { int mb, traffic; };
+  for (Case c : {Case{512, 0}, {2048, 1}, {16000, 1}}) {
+    Settings::SetInt("GraphicRenderScale", 80);
+    InitializeGame::ApplyFirstRunDefaults(c.mb, true);
+    EXPECT_EQ(Settings::GetInt("GraphicQuality", -1), 0) << c.mb;
+    EXPECT_EQ(Settings::GetInt("GraphicShadow", -1), 0) << c.mb;
+    EXPECT_EQ(Settings::GetInt("GraphicTraffic", -1), c.traffic) << c.mb;
+    EXPECT_EQ(Settings::GetInt("GraphicResolution", -1), 0) << c.mb;
+    EXPECT_EQ(Settings::GetInt("GraphicRenderScale", -1), 0) << c.mb;  // automatic
+  }
+}
+
 TEST(FirstRun, AspectRatiosAndReducedResolution) {
   TestWorld tw;
   EXPECT_EQ(InitializeGame::GetAspectRatio(1920, 1080, '.'), "");  // 1.78
