@@ -371,7 +371,7 @@ struct UiRenderer::Impl {
   int screenH = 720;
   // Large opaque pictures are drawn without blending: a software rasteriser
   // then skips reading the window back, and drops what they cover.
-  std::unordered_map<const Texture*, std::pair<int, bool>> opaqueTextures;  // version, opaque
+  std::unordered_map<const Texture*, std::pair<uint64_t, bool>> opaqueTextures;  // version, opaque
   bool blendOff = false;
   bool TextureOpaque(const Texture* t) {
     auto& e = opaqueTextures[t];
