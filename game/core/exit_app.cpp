@@ -3,11 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
 void ExitApp::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (!Input::GetKeyDown(Keys::Quit)) return;
   Log::Info("Quit app");
   world().Quit();
 }

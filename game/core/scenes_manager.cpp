@@ -14,6 +14,7 @@
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/core/setting_keys.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -76,7 +77,7 @@ void ScenesManager::Update() {
       if (disconnectAndLoadGarage) disconnectAndLoadGarage();
     }
   }
-  if (Input::GetKeyDown(KeyCode::R) || Input::GetButtonDown("Reload")) {
+  if (Input::GetKeyDown(Keys::Reload) || Input::GetButtonDown("Reload")) {
     if (!sceneName.empty()) SceneManager::LoadScene(sceneName);
   }
 }

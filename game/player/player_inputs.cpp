@@ -1,6 +1,9 @@
 #include "game/player/player_inputs.h"
 
+#include <string_view>
+
 #include "engine/input/input.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -9,7 +12,7 @@ void PlayerInputs::Update() {
   vertical = Input::GetAxis("Vertical");
   horizontalRaw = Input::GetAxisRaw("Horizontal");
   verticalRaw = Input::GetAxisRaw("Vertical");
-  jumping = Input::GetKeyDown(KeyCode::Space) || Input::GetButtonDown("Jump");
+  jumping = Input::GetKeyDown(Keys::Jump) || Input::GetButtonDown("Jump");
   equipPolantas = Input::GetButtonDown("EquipPolantas");
   equipPistolHS9 = Input::GetButtonDown("EquipPistolHS9");
   aiming = Input::GetButtonDown("Aim");
@@ -18,7 +21,10 @@ void PlayerInputs::Update() {
 
   InputManager& in = Input::Get();
   for (size_t i = 0; i < kKeyButtons.size(); ++i) {
-    bool held = in.GetKey(kKeyButtons[i].key);
+    // Two keys may hold one button (Aim): it is held while either is.
+    bool held = false;
+    for (const KeyButton& kb : kKeyButtons)
+      if (std::string_view(kb.button) == kKeyButtons[i].button) held = held || in.GetKey(kb.key);
     if (held == keyHeld_[i]) continue;
     keyHeld_[i] = held;
     in.SetVirtualButton(kKeyButtons[i].button, held, InputSource::Device);

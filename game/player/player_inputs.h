@@ -7,11 +7,14 @@
 // Keyboard: Space jumps (read directly). The other officer keys are fed into
 // the virtual buttons of the same name, so everything that reads a button
 // (the follow camera reads "Aim") sees them the same way, one frame later:
-//   V "Crouch", R "Aim", F "Shoot", 1 "EquipPistolHS9", U "EquipPolantas".
+//   V "Crouch", T or the right mouse button "Aim", F "Shoot",
+//   1 "EquipPistolHS9", U "EquipPolantas" (the keys are in key_bindings.h).
 #include <array>
 
 #include "engine/core/component.h"
 #include "engine/input/key_code.h"
+#include "game/core/key_bindings.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -48,12 +51,13 @@ class PlayerInputs : public Component {
     const char* button;
   };
   /// The officer's keys and the virtual buttons they hold.
-  static constexpr std::array<KeyButton, 5> kKeyButtons = {{
-      {KeyCode::V, "Crouch"},
-      {KeyCode::R, "Aim"},
-      {KeyCode::F, "Shoot"},
-      {KeyCode::Alpha1, "EquipPistolHS9"},
-      {KeyCode::U, "EquipPolantas"},
+  static constexpr std::array<KeyButton, 6> kKeyButtons = {{
+      {Keys::Crouch, "Crouch"},
+      {Keys::Aim, "Aim"},
+      {Keys::AimMouse, "Aim"},
+      {Keys::Shoot, "Shoot"},
+      {Keys::EquipPistolHS9, "EquipPistolHS9"},
+      {Keys::EquipPolantas, "EquipPolantas"},
   }};
 
  protected:

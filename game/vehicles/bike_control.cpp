@@ -12,6 +12,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/vehicles/engine_sound_bridges.h"
 #include "game/vehicles/vehicle_visual_effects.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -94,8 +95,8 @@ void BikeControl::Update() {
   PlayEngineSound(engineOn);
 
   if (activeControl && !bikeSetting.automaticGear) {
-    if (Input::GetKeyDown("page up")) ShiftUp();
-    if (Input::GetKeyDown("page down")) ShiftDown();
+    if (Input::GetKeyDown(Keys::GearUp)) ShiftUp();
+    if (Input::GetKeyDown(Keys::GearDown)) ShiftDown();
   }
 
   steer2 = Mathf::LerpAngle(steer2, -steer * bikeSetting.maxSteerAngle, 10.0f * dt);
@@ -161,7 +162,7 @@ void BikeControl::FixedUpdate() {
     steer = steerInput;
     accel = throttleInput;
     brake = brakeInput > 0 || handbrakeInput > 0;
-    shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    shift = Input::GetKey(Keys::BikeShift) || Input::GetKey(Keys::BikeShiftRight);
     if (crash) {
       steer = 0;
       accel = 0;

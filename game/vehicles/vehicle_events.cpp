@@ -6,6 +6,7 @@
 #include "engine/physics/physics_types.h"
 #include "game/core/event_system_manager.h"
 #include "game/vehicles/vehicle_visual_effects.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -65,11 +66,11 @@ void VehicleEvents::OnTriggerExit(Collider& other) {
 
 void VehicleEvents::Update() {
   if (!playerInTriggerArea) return;
-  if (CanEnter() && (Input::GetButtonDown("EnterCar") || Input::GetKeyDown(KeyCode::I)))
+  if (CanEnter() && (Input::GetButtonDown("EnterCar") || Input::GetKeyDown(Keys::EnterCar)))
     RaiseEnterExit(this, true);
   // The enter event has already marked the vehicle occupied, so the same
   // frame's exit test sees the new state.
-  if (CanExit() && (Input::GetButtonDown("ExitCar") || Input::GetKeyDown(KeyCode::O)))
+  if (CanExit() && (Input::GetButtonDown("ExitCar") || Input::GetKeyDown(Keys::ExitCar)))
     RaiseEnterExit(this, false);
 }
 

@@ -8,6 +8,7 @@
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "game/core/setting_keys.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -65,9 +66,9 @@ void VehicleStandardInput::Update() {
     return;
   }
   if (VehicleInputAllowed(*this)) {
-    if (Input::GetButtonDown("Towing") || Input::GetKeyDown(KeyCode::Return)) reset = true;
-    if (Input::GetButtonDown("DR") || Input::GetKeyDown(KeyCode::LeftControl)) reverse = !reverse;
-    if (Input::GetButtonDown(handbrakeAxis) || Input::GetKeyDown(KeyCode::B)) handbrake = !handbrake;
+    if (Input::GetButtonDown("Towing") || Input::GetKeyDown(Keys::Towing)) reset = true;
+    if (Input::GetButtonDown("DR") || Input::GetKeyDown(Keys::Reverse)) reverse = !reverse;
+    if (Input::GetButtonDown(handbrakeAxis) || Input::GetKeyDown(Keys::Handbrake)) handbrake = !handbrake;
     MoveVehicle();
   }
   if (reset) {

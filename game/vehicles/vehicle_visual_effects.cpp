@@ -26,6 +26,7 @@
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/core/setting_keys.h"
+#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -42,9 +43,8 @@ bool Held(std::string_view button, KeyCode key) {
   return Input::GetButton(button) || Input::GetKey(key);
 }
 
-const KeyCode kKeypad[VehicleVisualEffects::kSirenTones] = {
-    KeyCode::Keypad1, KeyCode::Keypad2, KeyCode::Keypad3,
-    KeyCode::Keypad4, KeyCode::Keypad5, KeyCode::Keypad6};
+const auto& kKeypad = Keys::Sirine;
+static_assert(Keys::Sirine.size() == VehicleVisualEffects::kSirenTones);
 
 const std::string& HornButton(int i) {
   static const std::string names[] = {"Horn1", "Horn2", "Horn3", "Horn4", "Horn5", "Horn6"};
@@ -230,17 +230,17 @@ void VehicleVisualEffects::Signals(bool online, bool mine) {
     if (online) Send("RPC_SeinSetup", VehicleFxTarget::All, {seinLeftOn, seinRightOn, seinHazardOn});
     else SeinSetup();
   };
-  if (Pressed("SeinLeft", KeyCode::K)) {
+  if (Pressed("SeinLeft", Keys::SeinLeft)) {
     seinLeftOn = !seinLeftOn;
     seinRightOn = seinHazardOn = false;
     changed();
   }
-  if (Pressed("SeinRight", KeyCode::L)) {
+  if (Pressed("SeinRight", Keys::SeinRight)) {
     seinRightOn = !seinRightOn;
     seinLeftOn = seinHazardOn = false;
     changed();
   }
-  if (Pressed("Hazard", KeyCode::Z)) {
+  if (Pressed("Hazard", Keys::Hazard)) {
     seinHazardOn = !seinHazardOn;
     seinLeftOn = seinRightOn = false;
     changed();
@@ -283,9 +283,9 @@ Routine VehicleVisualEffects::BlinkRoutine(int which) {
 
 void VehicleVisualEffects::Headlights(bool online, bool mine) {
   if (!online || mine) {
-    warningLightOn = Held("WarningHeadlight", KeyCode::G);
+    warningLightOn = Held("WarningHeadlight", Keys::WarningHeadlight);
     if (online) Send("RPC_WarningLightSetup", VehicleFxTarget::Others, {warningLightOn});
-    if (Pressed("Headlight", KeyCode::H)) {
+    if (Pressed("Headlight", Keys::Headlight)) {
       int i = headLightIndex;
       headlightOn = i < 2;
       headLightIndex = i < 2 ? i + 1 : 0;
@@ -350,7 +350,7 @@ void VehicleVisualEffects::HeadlightIntensity() {
 
 void VehicleVisualEffects::LightBar(bool online, bool mine) {
   if (online && !mine) return;
-  if (!Pressed("SirineLight", KeyCode::N)) return;
+  if (!Pressed("SirineLight", Keys::SirineLight)) return;
   sirineLightOn = !sirineLightOn;
   if (online) Send("RPC_SirineSetup", VehicleFxTarget::All, {sirineLightOn});
   else SirineSetup();
@@ -396,11 +396,11 @@ Routine VehicleVisualEffects::LightRoutine() {
 
 void VehicleVisualEffects::Horn(bool online, bool mine) {
   if (!online) {
-    PlayHornSound(Held("Horn", KeyCode::X));
+    PlayHornSound(Held("Horn", Keys::Horn));
     return;
   }
   if (mine) {
-    claxon = Held("Horn", KeyCode::X);
+    claxon = Held("Horn", Keys::Horn);
     Send("RPC_ClaxonSetup", VehicleFxTarget::Others, {claxon});
   }
   PlayHornSound(claxon);
@@ -409,7 +409,7 @@ void VehicleVisualEffects::Horn(bool online, bool mine) {
 // --- engine start and stop -----------------------------------------------------------
 
 void VehicleVisualEffects::EngineStart() {
-  if (!Pressed("Engine", KeyCode::E)) return;
+  if (!Pressed("Engine", Keys::Engine)) return;
   engineStarterOn = !engineStarterOn;
   SetEngineFlag(false);
   PlayStarterSound(engineStarterOn);
@@ -431,7 +431,7 @@ void VehicleVisualEffects::Mirror() {
   if (IVehicleSky* sky = Sky())
     if (spionCamera) spionCamera->SetCullingMask(sky->IsNightTime() ? spionNightMask : spionDayMask);
 
-  if (!Pressed("Spion", KeyCode::Q)) return;
+  if (!Pressed("Spion", Keys::Spion)) return;
   spionOn = !spionOn;
   if (spionCamera) spionCamera->gameObject().SetActive(spionOn);
   std::shared_ptr<Texture> view;
@@ -445,7 +445,7 @@ void VehicleVisualEffects::Mirror() {
 
 void VehicleVisualEffects::Wiper(bool online, bool mine) {
   if (online && !mine) return;
-  if (!Pressed("Wiper", KeyCode::P)) return;
+  if (!Pressed("Wiper", Keys::Wiper)) return;
   wiperOn = !wiperOn;
   if (online) Send("RPC_WiperSetup", VehicleFxTarget::All, {wiperOn});
   else WiperSwitch();
@@ -491,7 +491,7 @@ void VehicleVisualEffects::SirensOffline() {
   for (int i = 0; i < kSirenTones; ++i)
     if (Input::GetButtonDown(SirineButton(i)) || Input::GetKeyDown(kKeypad[i])) SirineLatch(i);
 
-  if (Pressed("NextSirineSound", KeyCode::KeypadMinus)) {
+  if (Pressed("NextSirineSound", Keys::NextSirineSound)) {
     for (bool latch : sirineAutoSoundOn)
       if (latch) sirineSoundOn = true;
     if (sirineSoundOn) SirineNext();
@@ -514,7 +514,7 @@ void VehicleVisualEffects::SirensOnline() {
     if (Input::GetButtonDown(SirineButton(i)) || Input::GetKeyDown(kKeypad[i]))
       Send("RPC_SirineAutoSetup", VehicleFxTarget::All, {i});
 
-  if (Pressed("NextSirineSound", KeyCode::KeypadMinus)) {
+  if (Pressed("NextSirineSound", Keys::NextSirineSound)) {
     for (bool latch : sirineAutoSoundOn)
       if (latch) sirineSoundOn = true;
     Send("RPC_SirineAutoNextSetup", VehicleFxTarget::All, {sirineSoundOn});

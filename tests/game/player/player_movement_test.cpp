@@ -72,12 +72,19 @@ TEST(PlayerInputs, OfficerKeysFeedTheirButtonsAndSpaceJumpsAtOnce) {
   ow.Frames(4);
   EXPECT_TRUE(ow.inputs().Crouching());  // once per press
 
-  ow.in.Press("R");
-  ow.Frames(1);
-  EXPECT_FALSE(ow.inputs().Aiming());
-  ow.Frames(1);
-  EXPECT_TRUE(ow.inputs().Aiming());
-  EXPECT_TRUE(ow.cam->aiming);  // the follow camera reads the same button
+  // T and the right mouse button aim; R is the reload key and aims no more.
+  const std::pair<const char*, bool> aimKeys[] = {{"T", true}, {"Mouse1", true}, {"R", false}};
+  for (auto [key, aims] : aimKeys) {
+    SCOPED_TRACE(key);
+    ow.Frames(3);
+    bool camAiming = ow.cam->aiming;
+    ow.in.Press(key);
+    ow.Frames(1);
+    EXPECT_FALSE(ow.inputs().Aiming());
+    ow.Frames(1);
+    EXPECT_EQ(ow.inputs().Aiming(), aims);
+    EXPECT_EQ(ow.cam->aiming != camAiming, aims);  // the follow camera reads the same button
+  }
 
   ow.in.Press("Space");
   ow.Frames(1);
