@@ -4,11 +4,25 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/core/key_bindings.h"
+#include "game/ui/confirm_dialog.h"
 
 namespace ronda {
 
 void ExitApp::Update() {
   if (!Input::GetKeyDown(Keys::Quit)) return;
+  // Escape asks first; Escape again takes the question back.
+  if (ConfirmDialog* dialog = ConfirmDialog::Instance) {
+    if (dialog->IsOpen()) {
+      dialog->Answer(false);
+      return;
+    }
+    World* w = &world();
+    dialog->Ask("EXIT_CONFIRM", [w] {
+      Log::Info("Quit app");
+      w->Quit();
+    });
+    return;
+  }
   Log::Info("Quit app");
   world().Quit();
 }

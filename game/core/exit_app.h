@@ -1,5 +1,6 @@
 #pragma once
-// Quits the game when Escape goes down.
+// Escape asks whether to leave the game (when the scene has a question
+// dialog; without one it quits at once) and quits on yes, logging "Quit app".
 #include "engine/core/component.h"
 
 namespace ronda {

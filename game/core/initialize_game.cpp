@@ -1,4 +1,6 @@
 #include "game/core/initialize_game.h"
+#include "game/ui/ui_localization.h"
+#include "game/core/localization_manager.h"
 
 #include <algorithm>
 #include <clocale>
@@ -109,6 +111,10 @@ void InitializeGame::ChangeLanguageImage(int i) {
   for (size_t k = 0; k < langImgs.size(); ++k)
     if (langImgs[k]) langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
   Settings::SetInt(SettingKeys::Language, i);
+  // The choice shows at once here, and in every text the garage builds on its
+  // first visit, before its settings manager has started.
+  if (LocalizationManager* loc = LocalizationManager::Get()) loc->UpdateLanguage();
+  for (UILocalization* t : world().FindObjectsOfType<UILocalization>(true)) t->Refresh();
 }
 
 void InitializeGame::StartGame() {

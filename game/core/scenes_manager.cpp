@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/game_types.h"
 #include "game/ui/ads_manager.h"
+#include "game/ui/helper.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/core/setting_keys.h"
@@ -22,6 +23,10 @@ namespace {
 // Whole percent rounded up; the small slack keeps float noise (20.000002) from
 // rounding a round number up.
 int CeilPercent(float fraction) { return int(std::ceil(fraction * 100.0f - 1e-3f)); }
+// "Memuat 45%" in Indonesian, "Loading 45%" in English.
+std::string ProgressWords(int percent) {
+  return Helper::GetLocalizeString("LOADING") + " " + std::to_string(percent) + "%";
+}
 }  // namespace
 
 void ScenesManager::Awake() {
@@ -43,7 +48,7 @@ void ScenesManager::Start() {
 }
 
 std::string ScenesManager::ProgressLabel(float progress) {
-  return "Memuat " + std::to_string(CeilPercent(progress / 0.9f)) + "%";
+  return ProgressWords(CeilPercent(progress / 0.9f));
 }
 
 Text* ScenesManager::LoadingText() const {
@@ -109,10 +114,10 @@ Routine ScenesManager::FakeLoading() {
   Ref<Text> text = LoadingText();  // the overlay may go while this runs
   while (t <= 1.0f) {
     t += 0.01f;
-    if (text) text->SetText("Memuat " + std::to_string(std::min(100, CeilPercent(t))) + "%");
+    if (text) text->SetText(ProgressWords(std::min(100, CeilPercent(t))));
     co_await NextFrame{};
   }
-  if (text) text->SetText("Memuat 100%");
+  if (text) text->SetText(ProgressWords(100));
 }
 
 void ScenesManager::ShowFadeInScreen(bool isFadeIn) {

@@ -120,7 +120,7 @@ void BuildGarageScene(World& world) {
   RectTransform* menu = UIKit::Panel(canvas, "CareerPanel", {-560, -20}, {720, 960});
   RectTransform* header = UIKit::Rect(menu, "Header", {0, 420}, {700, 100});
   UIKit::Picture(header, "Textures/UI/panel_header", Color::White(), true);
-  Text* title = UIKit::Label(header, "Title", {0, 0}, {660, 100}, "GARASI", 56);
+  Text* title = UIKit::Localize(UIKit::Label(header, "Title", {0, 0}, {660, 100}, "", 56), "MENU_GARAGE");
   title->SetFontStyle(Text::FontStyle::Bold);
   const char* icons[5] = {"traffic", "raid", "escort", "chase", "hostage"};
   for (int mode = 0; mode < 5; ++mode) {

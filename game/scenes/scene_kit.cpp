@@ -4,15 +4,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/exit_app.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_types.h"
 #include "game/core/scenes_manager.h"
 #include "game/core/setting_manager.h"
 #include "game/scenes/city_hud.h"
+#include "game/scenes/dialogs.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/ads_manager.h"
+#include "game/ui/confirm_dialog.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/tween_manager.h"
 #include "game/ui/ui_event.h"
@@ -46,6 +50,15 @@ AudioSource* Channel(GameObject& parent, const std::string& name, const std::str
 
 Vector2 V(float x, float y) { return {x, y}; }
 
+// Back to the garage; a running career mission is only dropped once the player says so.
+void AskBeforeLeaving() {
+  auto leave = [] { Input::Get().PressVirtualButton("paused_mainmenu"); };
+  if (GM() && GM()->IsMissionStarted() && !OnlineState::IsOnline() && ConfirmDialog::Instance)
+    ConfirmDialog::Instance->Ask("LEAVE_MISSION", leave);
+  else
+    leave();
+}
+
 }  // namespace
 
 SceneCore BuildSceneCore(World& world) {
@@ -70,7 +83,7 @@ SceneCore BuildSceneCore(World& world) {
 
   RectTransform* loading = UIKit::Fill(overlay, "LoadingUI");
   loading->gameObject().AddComponent<Image>()->SetColor(Color(0.05f, 0.05f, 0.08f, 1));
-  UIKit::Label(loading, "Progress", V(0, -400), V(800, 80), "Memuat 0%", 40);
+  UIKit::Label(loading, "Progress", V(0, -400), V(800, 80), "", 40);
 
   RectTransform* waiting = UIKit::Fill(overlay, "WaitingUI");
   waiting->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.8f));
@@ -88,13 +101,14 @@ SceneCore BuildSceneCore(World& world) {
   RectTransform* ad = UIKit::Fill(overlay, "AdPanel");
   ad->gameObject().AddComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
   core.ads->adPanel = &ad->gameObject();
-  core.ads->adPanelText = UIKit::Label(ad, "Caption", V(0, 100), V(1200, 200), "Iklan", 64);
+  core.ads->adPanelText = UIKit::Label(ad, "Caption", V(0, 100), V(1200, 200), "", 64);
   AdsManager* ads = core.ads;
   Ref<AdsManager> adsRef(ads);
-  UIKit::MakeButton(ad, "Close", V(800, 420), V(160, 100), "X", [adsRef] {
+  UIKit::IconButton(ad, "Close", V(820, 420), 110, "close", "", [adsRef] {
     if (adsRef) adsRef->CloseAd();
   });
   ad->gameObject().SetActive(false);
+  BuildConfirmDialog(overlay);
 
   GameObject* soundRoot = world.CreateGameObject("SoundManager");
   core.sound = soundRoot->AddComponent<SoundManager>();
@@ -118,8 +132,9 @@ UIManager* BuildCityHud(World& world) {
   RectTransform* control = UIKit::Fill(canvas, "ControlPanel");
   ui->controlPanelEffect = &control->gameObject();
   BuildHudControls(*ui, control);
-  UIKit::InputButton(control, "Reload", V(860, 480), V(140, 80), "R", "Reload");
-  UIKit::InputButton(control, "MainMenu", V(700, 480), V(140, 80), "Menu", "paused_mainmenu");
+  UIKit::IconButton(control, "Reload", V(880, 470), 96, "reset", "",
+                    [] { Input::Get().PressVirtualButton("Reload"); });
+  Localized(UIKit::MakeButton(control, "MainMenu", V(700, 470), V(200, 90), " ", AskBeforeLeaving), "PAUSE_MENU");
 
   RectTransform* notice = UIKit::Panel(canvas, "MissionNotice", V(-700, 420), V(460, 160));
   Text* noticeText = UIKit::Label(notice, "Text", V(0, 0), V(440, 150), "", 24);
@@ -132,8 +147,9 @@ UIManager* BuildCityHud(World& world) {
   RectTransform* mission = UIKit::Panel(canvas, "MissionPanel", V(0, 0), V(900, 600));
   ui->missionEffect = &mission->gameObject();
   ui->missionTxtEffect = UIKit::Label(mission, "MissionText", V(0, 80), V(860, 400), "", 34);
-  UIKit::MakeButton(mission, "StartButton", V(0, -220), V(320, 100), "START",
-                    [] { if (GM()) GM()->OnClick_RaidStartMission(); });
+  Localized(UIKit::MakeButton(mission, "StartButton", V(0, -220), V(320, 100), " ",
+                              [] { if (GM()) GM()->OnClick_RaidStartMission(); }),
+            "MISSION_START");
 
   // Status panel and busting bar.
   RectTransform* status = UIKit::Panel(canvas, "StatusPanel", V(0, 470), V(700, 120));
@@ -155,13 +171,14 @@ UIManager* BuildCityHud(World& world) {
   ui->winEffect = &win->gameObject();
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);
-  UIKit::MakeButton(win, "Close", V(0, -320), V(300, 90), "OK",
-                    [] { if (GM()) GM()->CancelRewardAd(false); });
+  Localized(UIKit::MakeButton(win, "Close", V(0, -320), V(300, 90), " ",
+                              [] { if (GM()) GM()->CancelRewardAd(false); }),
+            "OK");
   RectTransform* reward = UIKit::Rect(win, "RewardPanel", V(0, -220), V(820, 110));
   ui->rewardEffect = &reward->gameObject();
   ui->rewardTextContentEffect = UIKit::Label(reward, "Availability", V(-120, 25), V(560, 50), "", 26);
   ui->rewardTextEffect = UIKit::Label(reward, "Countdown", V(-120, -25), V(560, 50), "", 26);
-  UIKit::MakeButton(reward, "Cancel", V(320, 0), V(140, 80), "X",
+  UIKit::IconButton(reward, "Cancel", V(330, 0), 90, "close", "",
                     [] { if (GM()) GM()->CancelRewardAd(true); });
 
   // Raid panel: check the looked-at car, or ask the stopped driver.

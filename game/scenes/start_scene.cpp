@@ -33,16 +33,20 @@ void BuildStartScene(World& world) {
 
   // Language choice: the chosen button's picture turns cyan, its caption stays dark.
   RectTransform* panel = UIKit::Panel(canvas, "LanguagePanel", {0, -200}, {860, 240});
-  Text* caption = UIKit::Label(panel, "Caption", {0, 76}, {800, 50}, "Language / Bahasa", 30);
+  Text* caption = UIKit::Label(panel, "Caption", {0, 76}, {800, 50}, "", 30);
+  UIKit::Localize(caption, "CHOOSE_LANGUAGE");
   caption->SetColor(Color(0.75f, 0.85f, 1.0f, 1));
   const char* languages[2] = {"English", "Indonesia"};
+  const char* languageKeys[2] = {"LANGUAGE_ENGLISH", "LANGUAGE_INDONESIAN"};
   for (int i = 0; i < 2; ++i) {
     Button* b = UIKit::MakeButton(panel, std::string("Language") + languages[i], {i ? 200.0f : -200.0f, -30},
-                                  {340, 100}, languages[i], [ref, i] { if (ref) ref->ChangeLanguageImage(i); });
+                                  {340, 100}, " ", [ref, i] { if (ref) ref->ChangeLanguageImage(i); });
+    UIKit::Localize(b->gameObject().GetComponentInChildren<Text>(), languageKeys[i]);
     init->langImgs.push_back(b->gameObject().GetComponent<Image>());
   }
-  Button* start = UIKit::MakeButton(canvas, "StartButton", {0, -420}, {460, 130}, "START",
+  Button* start = UIKit::MakeButton(canvas, "StartButton", {0, -420}, {460, 130}, " ",
                                     [ref] { if (ref) ref->StartGame(); });
+  UIKit::Localize(start->gameObject().GetComponentInChildren<Text>(), "START_BUTTON");
   start->gameObject().GetComponent<Image>()->SetColor(Color(1.0f, 0.84f, 0.2f, 1));
   start->gameObject().GetComponentInChildren<Text>()->SetFontSize(48);
 }

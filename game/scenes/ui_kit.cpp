@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/ui/ui_localization.h"
 
 #include <algorithm>
 
@@ -71,6 +72,15 @@ Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2
   t->SetAlignment(TextAnchor::MiddleCenter);
   t->SetRaycastTarget(false);
   return t;
+}
+
+Text* Localize(Text* text, const std::string& key) {
+  if (!text) return nullptr;
+  auto* loc = text->gameObject().AddComponent<UILocalization>();
+  loc->textField = text;
+  loc->key = key;
+  loc->Refresh();
+  return text;
 }
 
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,

@@ -35,6 +35,9 @@ Image* Picture(RectTransform* rt, const std::string& sprite, Color tint = Color(
 Color ButtonTextColor();
 Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
             const std::string& text = "", int fontSize = 32);
+/// Shows the text of localisation `key` on `text` in the chosen language (and
+/// again whenever the language changes); returns `text`.
+Text* Localize(Text* text, const std::string& key);
 /// A button whose click runs `onClick`.
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                    const std::string& label, std::function<void()> onClick);

@@ -1,4 +1,5 @@
 #include "game/ui/ads_manager.h"
+#include "game/ui/helper.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +78,8 @@ void AdsManager::Start() {
     Ref<Text> caption = adPanelText;
     local->onShownChanged = [panel, caption](Ad* shown) {
       if (caption && shown)
-        caption->SetText(shown->format() == AdFormat::Interstitial ? "Iklan" : "Iklan berhadiah");
+        caption->SetText(Helper::GetLocalizeString(shown->format() == AdFormat::Interstitial ? "AD_TITLE"
+                                                                                          : "AD_REWARDED_TITLE"));
       if (panel) panel->SetActive(shown != nullptr);
     };
   }

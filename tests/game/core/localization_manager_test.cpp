@@ -156,9 +156,7 @@ const std::map<std::string, std::pair<int, int>> kKeyFamilies = {
 // Upper-case literals in files that look texts up but are not text keys.
 const std::set<std::string> kNotKeys = {
     "SIM_GUIDE",  // built by the code, not looked up
-    "GARASI",     // the garage scene's fixed title
-    "START",      // the mission panel's fixed start caption
-    "R", "X",     // key-letter captions: reload, close
+    "R", "X",     // key names in comments and scripts
     "HUD",        // an object name
     "DR",         // a virtual button name (drive/reverse)
     "BGM", "SFX", // mixer groups

@@ -9,6 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/core/scenes_manager.h"
+#include "game/core/localization_manager.h"
+#include "game/ui/confirm_dialog.h"
 #include "game/scenes/register.h"
 #include "tests/game/support/mission_rig.h"
 
@@ -58,8 +60,8 @@ TEST_F(Scenes, LoadingShowsProgressUntilTheSceneIsActive) {
   for (int i = 0; i < 20 && Active() == "start"; ++i) tw.Frames(1);
   EXPECT_EQ(Active(), "garage_scene");
   // The engine holds at 0.9 until activation is allowed: that reads 100.
-  EXPECT_EQ(shown, (std::vector<std::string>{"Memuat 0%", "Memuat 20%", "Memuat 40%",
-                                             "Memuat 60%", "Memuat 80%", "Memuat 100%"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Loading 0%", "Loading 20%", "Loading 40%",
+                                             "Loading 60%", "Loading 80%", "Loading 100%"}));
   tw.Frames(1);
   ASSERT_NE(ScenesManager::Instance, nullptr);
   EXPECT_EQ(ScenesManager::Instance->sceneName, "garage_scene");
@@ -68,10 +70,17 @@ TEST_F(Scenes, LoadingShowsProgressUntilTheSceneIsActive) {
 }
 
 TEST(ScenesLabel, ProgressRoundsUpAndReadsFullAtNinetyPercent) {
+  TestWorld tw;
+  UseMissionTestTexts();
+  Settings::SetInt("Language", 1);
+  LocalizationManager::Get()->UpdateLanguage();
   EXPECT_EQ(ScenesManager::ProgressLabel(0.0f), "Memuat 0%");
   EXPECT_EQ(ScenesManager::ProgressLabel(0.18f), "Memuat 20%");
   EXPECT_EQ(ScenesManager::ProgressLabel(0.1f), "Memuat 12%");  // 11.1 rounds up
   EXPECT_EQ(ScenesManager::ProgressLabel(0.9f), "Memuat 100%");
+  Settings::SetInt("Language", 0);  // the word follows the language
+  LocalizationManager::Get()->UpdateLanguage();
+  EXPECT_EQ(ScenesManager::ProgressLabel(0.9f), "Loading 100%");
 }
 
 TEST_F(Scenes, FromTheStartButtonToACareerMission) {
@@ -166,9 +175,9 @@ TEST_F(Scenes, FakeLoadingClimbsToAHundred) {
   sm->ShowFakeLoadingUI();
   EXPECT_TRUE(sm->loadingUI->activeSelf());
   tw.Frames(50);
-  EXPECT_EQ(sm->ProgressText(), "Memuat 50%");
+  EXPECT_EQ(sm->ProgressText(), "Loading 50%");
   tw.Frames(60);
-  EXPECT_EQ(sm->ProgressText(), "Memuat 100%");
+  EXPECT_EQ(sm->ProgressText(), "Loading 100%");
   // The overlay's text going away mid-way leaves the routine with nothing to write.
   sm->ShowFakeLoadingUI();
   tw.Frames(10);
@@ -177,13 +186,47 @@ TEST_F(Scenes, FakeLoadingClimbsToAHundred) {
   EXPECT_EQ(sm->ProgressText(), "");
 }
 
-TEST_F(Scenes, EscapeQuits) {
+TEST_F(Scenes, EscapeAsksBeforeQuitting) {
   Load("garage_scene");
   Log::ClearTail();
-  Input::Get().SetKey(KeyCode::Escape, true);
-  tw.Frames(1);
+  auto escape = [&] {
+    Input::Get().SetKey(KeyCode::Escape, true);
+    tw.Frames(1);
+    Input::Get().SetKey(KeyCode::Escape, false);
+    tw.Frames(1);
+  };
+  escape();
+  ASSERT_NE(ConfirmDialog::Instance, nullptr);
+  EXPECT_TRUE(ConfirmDialog::Instance->IsOpen());
+  EXPECT_EQ(ConfirmDialog::Instance->questionKey(), "EXIT_CONFIRM");
+  EXPECT_FALSE(tw.world.quitRequested());
+  escape();  // Escape again takes the question back
+  EXPECT_FALSE(ConfirmDialog::Instance->IsOpen());
+  EXPECT_FALSE(Tap("ConfirmNo"));  // hidden: nothing to tap
+  escape();
+  ASSERT_TRUE(Tap("ConfirmNo"));
+  EXPECT_FALSE(tw.world.quitRequested());
+  escape();
+  ASSERT_TRUE(Tap("ConfirmYes"));
   EXPECT_TRUE(tw.world.quitRequested());
   EXPECT_TRUE(Log::Contains("Quit app"));
+}
+
+TEST_F(Scenes, MenuAsksBeforeDroppingARunningMission) {
+  Load("city_1_scene");
+  GameManager::Instance->isMissionStarted = true;
+  ASSERT_TRUE(Tap("MainMenu"));
+  tw.Frames(3);
+  EXPECT_EQ(Active(), "city_1_scene");
+  EXPECT_EQ(ConfirmDialog::Instance->questionKey(), "LEAVE_MISSION");
+  ASSERT_TRUE(Tap("ConfirmNo"));
+  tw.Frames(3);
+  EXPECT_EQ(Active(), "city_1_scene");
+  GameManager::Instance->isMissionStarted = true;
+  ASSERT_TRUE(Tap("MainMenu"));
+  ASSERT_TRUE(Tap("ConfirmYes"));
+  tw.Frames(3);
+  EXPECT_EQ(Active(), "garage_scene");
 }
 
 TEST_F(Scenes, WaitingOverlay) {

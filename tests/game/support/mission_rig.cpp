@@ -52,7 +52,8 @@ const char* const kMissionTestTable =
     "\"RAID_STUFF_6\";\"Sickle\";\"Celurit\"\n"
     "\"RAID_STUFF_7\";\"Food\";\"Makanan\"\n"
     "\"RAID_STUFF_8\";\"Medicine bag\";\"Tas Obat\"\n"
-    "\"RAID_STUFF_9\";\"Compressor\";\"Kompressor\"\n";
+    "\"RAID_STUFF_9\";\"Compressor\";\"Kompressor\"\n"
+    "\"LOADING\";\"Loading\";\"Memuat\"\n";
 
 void UseMissionTestTexts() {
   Settings::SetInt("Language", 0);

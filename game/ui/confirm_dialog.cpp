@@ -1,0 +1,33 @@
+#include "game/ui/confirm_dialog.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/graphic.h"
+#include "game/ui/helper.h"
+#include "game/ui/ui_manager.h"
+
+namespace ronda {
+
+void ConfirmDialog::Awake() { Instance = this; }  // each scene builds its own
+
+void ConfirmDialog::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ConfirmDialog::Ask(const std::string& textKey, std::function<void()> onYes) {
+  key_ = textKey;
+  onYes_ = std::move(onYes);
+  if (message) message->SetText(Helper::GetLocalizeString(textKey));
+  UIManager::ShowPanel(panel.get(), true);
+}
+
+void ConfirmDialog::Answer(bool yes) {
+  auto answer = std::move(onYes_);
+  onYes_ = nullptr;
+  key_.clear();
+  UIManager::ShowPanel(panel.get(), false);
+  if (yes && answer) answer();
+}
+
+bool ConfirmDialog::IsOpen() const { return UIManager::IsShown(panel.get()); }
+
+}  // namespace ronda
