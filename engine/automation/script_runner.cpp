@@ -1,5 +1,6 @@
 #include "engine/automation/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -188,8 +189,18 @@ const Spec kSpecs[] = {
     {"wait", 1, 1},     {"frames", 1, 1},     {"press", 1, 1},     {"hold", 1, 2},
     {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
-    {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1},
+    {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
 };
+
+// Look-axis gain of "aim": axis units per degree off target (small, so the
+// damped follow camera does not overshoot).
+constexpr float kAimGain = 0.03f;
+
+float WrapDegrees(float d) {
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return d;
+}
 
 }  // namespace
 
@@ -290,6 +301,10 @@ bool ScriptRunner::Parse(const std::string& text) {
       if (!ParseFloat(c.args[1], f)) return bad("\"" + c.args[1] + "\" is not a number");
       if (c.args.size() == 3 && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
     }
+    if (c.op == "aim") {
+      if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
+      if (c.args.size() == 3 && !ParseFloat(c.args[2], f)) return bad("\"" + c.args[2] + "\" is not a number");
+    }
     if (c.op == "tilt") {
       for (size_t i = 0; i < 3; ++i)
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
@@ -384,6 +399,12 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     input.SetAxis(c.args[0], number(1), c.args.size() > 2 ? number(2) : -1.0f);
     return true;
   }
+  if (c.op == "aim") {
+    aimTarget_ = c.args[0];
+    aimUntil_ = t.unscaledTime + number(1);
+    aimHeight_ = c.args.size() > 2 ? number(2) : 1.2f;
+    return true;
+  }
   if (c.op == "tilt") {
     input.SetTilt(Vector3(number(0), number(1), number(2)), c.args.size() > 3 ? number(3) : -1.0f);
     return true;
@@ -451,9 +472,32 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   return error("unknown command");  // Parse lets none through
 }
 
+void ScriptRunner::SteerAim(World& world) {
+  if (aimTarget_.empty()) return;
+  auto& input = world.Get<ScriptedInput>();
+  GameObject* cam = world.FindWithTag("MainCamera");
+  auto targets = ObjectsNamed(world, aimTarget_, true);
+  if (world.time().unscaledTime + kTimeEpsilon >= aimUntil_ || !cam || targets.empty()) {
+    aimTarget_.clear();
+    input.SetAxis("Mouse X", 0);
+    input.SetAxis("Mouse Y", 0);
+    return;
+  }
+  Vector3 f = cam->transform().forward();
+  Vector3 d = targets.front()->transform().position() + Vector3(0, aimHeight_, 0) - cam->transform().position();
+  if (glm::dot(d, d) < 1e-6f) return;
+  d = glm::normalize(d);
+  float yaw = WrapDegrees(glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)));
+  float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)) - std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+  // Positive "Mouse X" turns right; positive "Mouse Y" looks up.
+  input.SetAxis("Mouse X", std::clamp(yaw * kAimGain, -1.0f, 1.0f));
+  input.SetAxis("Mouse Y", std::clamp(-pitch * kAimGain, -1.0f, 1.0f));
+}
+
 void ScriptRunner::Tick(World& world) {
   if (finished_) return;
   world.MakeCurrent();
+  SteerAim(world);
   if (Waiting(world)) return;
   while (!finished_ && next_ < commands_.size()) {
     const Command& c = commands_[next_++];

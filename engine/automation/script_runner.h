@@ -28,6 +28,10 @@
 //   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
 //   log-expect <text>               a log line containing the text was written
 //   screenshot <file>               through the renderer's hook
+//   aim <object> <seconds> [height] steers the look axes ("Mouse X"/"Mouse Y")
+//                                   so the screen centre follows the object's
+//                                   point `height` (1.2) above its origin, as a
+//                                   player's mouse would; does not wait
 // Keys are named as in KeyCodeFromName ("I", "Space", "Keypad1"); other names are
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
@@ -89,6 +93,7 @@ class ScriptRunner {
   bool Waiting(World& world);                    // true while the current wait holds
   void Fail(ScriptExit code, int line, const std::string& what);
   std::string OutputPath(const std::string& path) const;
+  void SteerAim(World& world);
 
   std::string name_ = "script";
   std::vector<Command> commands_;
@@ -102,6 +107,9 @@ class ScriptRunner {
   ScriptExit exit_ = ScriptExit::Passed;
   std::string message_;
   std::string outputDir_;
+  std::string aimTarget_;  // "aim" in force while not empty
+  double aimUntil_ = 0;
+  float aimHeight_ = 1.2f;
 };
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per

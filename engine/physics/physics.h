@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/body_joint.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/physics/body_joint.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -102,6 +103,14 @@ struct BodyState {
   void ProjectFrozen();
 };
 
+/// A joint between two live bodies; the constraint is null until both exist.
+struct JointState {
+  BodyJoint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  const btRigidBody* a = nullptr;  // the bodies the constraint was made with
+  const btRigidBody* b = nullptr;
+};
+
 class OverlapFilter;
 struct CharacterHit;
 struct QueryFilter;
@@ -122,6 +131,7 @@ struct WorldImpl {
   std::vector<BodyState*> bodies;
   std::vector<WheelCollider*> wheels;
   std::vector<CharacterController*> characters;
+  std::vector<JointState*> joints;
   bool structureDirty = false;
   uint32_t layerMatrix[32];
   Vector3 gravity{0, -9.81f, 0};
@@ -147,6 +157,14 @@ struct WorldImpl {
   void Unregister(Rigidbody* rb);
   void MarkDirty(ColliderState* s);
   void MarkDirty(BodyState* b);
+  void Register(BodyJoint* j);
+  void Unregister(BodyJoint* j);
+
+  // Joints: dropped before either body leaves the simulation, made again
+  // once both are back.
+  void RemoveJoint(JointState* s);
+  void DropJointsOf(const btRigidBody* body);
+  void BuildJoints();
 
   // Building.
   void SyncStructure();

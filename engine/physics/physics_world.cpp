@@ -112,6 +112,12 @@ WorldImpl::WorldImpl(World& w) : world(w) {
 }
 
 WorldImpl::~WorldImpl() {
+  for (JointState* j : joints) {
+    RemoveJoint(j);
+    j->joint->state_ = nullptr;
+    delete j;
+  }
+  joints.clear();
   for (ColliderState* s : colliders) {
     RemoveStandalone(s);
     s->collider->state_ = nullptr;
@@ -228,6 +234,7 @@ void WorldImpl::SyncStructure() {
       if (bodies[i]->dirty) RebuildBody(bodies[i]);
   }
   RONDA_ASSERT(!structureDirty, "physics structure did not settle in 4 passes");
+  if (!joints.empty()) BuildJoints();
 }
 
 void WorldImpl::Resolve(ColliderState* s) {
@@ -416,6 +423,7 @@ void WorldImpl::RemoveStandalone(ColliderState* s) {
 }
 
 void WorldImpl::RemoveBody(BodyState* b) {
+  DropJointsOf(b->body.get());
   if (b->body && b->inWorld) dyn->removeRigidBody(b->body.get());
   b->inWorld = false;
 }

@@ -10,6 +10,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/database_manager.h"
 #include "game/core/event_system_manager.h"
+#include "game/scenes/city_hideout.h"
 #include "game/scenes/city_world.h"
 #include "game/scenes/officer_template.h"
 #include "game/scenes/vehicle_templates.h"
@@ -48,7 +49,7 @@ constexpr TriggerPlacement kTriggers[GameModes::Count] = {
     {"TriggerRaid", {0, 0, 30}, 300, 5},
     {"TriggerEscort", {-35, 0, 0}, 240, 3},
     {"TriggerChase", {0, 0, -50}, 240, 3},
-    {"TriggerCriminal", {70, 0, 70}, 300, 4},
+    {"TriggerCriminal", {70, 0, 96}, 300, 4},  // short of the hideout's gate
 };
 
 GameObject* Child(World& world, GameObject* parent, const std::string& name, Vector3 local = Vec3::zero) {
@@ -160,6 +161,7 @@ void BuildCityScene(World& world) {
   }
   for (TriggerMission* tm : triggers)
     for (TriggerMission* other : triggers) tm->triggerMissions.push_back(other);
+  BuildCityHideout(k, triggers[GameModes::Criminal], officer);
   gm->trafficList.resize(1);
 
   // The player's vehicles; the set-up shows the selected one.

@@ -33,6 +33,12 @@
 #include "game/player/player_manager.h"
 #include "game/player/player_movements.h"
 #include "game/player/player_path.h"
+#include "game/player/player_ragdoll.h"
+#include "game/player/player_shoots.h"
+#include "game/player/muzzle_effect.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "game/scenes/ragdoll_template.h"
 #include "game/player/player_trigger.h"
 
 namespace ronda {
@@ -176,32 +182,67 @@ void BuildCarIK(Transform* officer, IKCarClass& ik) {
   ik.baseRightFoot = &Point(&feet->transform(), "BaseRightFoot", {0.14f, -0.3f, 0.62f})->transform();
 }
 
-// The body left behind at death: it falls as one piece and goes after 2 s.
-class OfficerRagdoll : public Component, public IRagdoll {
- public:
-  void AddForce(const Vector3& hitPoint, float force) override {
-    if (auto* rb = GetComponent<Rigidbody>()) rb->AddExplosionForce(force, hitPoint, 5.0f, 0.0f, ForceMode::Impulse);
-  }
-
- protected:
-  void Awake() override { Destroy(&gameObject(), 2.0f); }
-};
-
+// The body left behind at death, dressed in the uniform he wore.
 GameObject* BuildRagdoll(World& world) {
-  GameObject* go = world.CreateGameObject("OfficerRagdoll");
-  HumanoidRig* rig = HumanoidRig::Build(*go);
-  Dress(*rig);
-  rig->ApplyPose(HumanPoses::Idle(0));
-  auto* col = go->AddComponent<CapsuleCollider>();
-  col->SetCenter({0, 0.9f, 0});
-  col->SetHeight(1.8f);
-  col->SetRadius(0.25f);
-  auto* rb = go->AddComponent<Rigidbody>();
-  rb->SetMass(75);
-  // Leaning a little so that it topples instead of standing.
-  go->AddComponent<OfficerRagdoll>();
-  go->transform().Rotate({4, 0, 3});
+  World::BuildScope scope(world);
+  GameObject* go = BuildHumanRagdoll(world, "OfficerRagdoll", [](HumanoidRig& rig) { Dress(rig); });
+  auto* dress = go->AddComponent<PlayerRagdoll>();
+  dress->usePolantasSet = true;
+  dress->equipBase = &Point(&go->transform(), "EquipBase")->transform();
   return go;
+}
+
+// The pistol's muzzle: a short flash, a puff of smoke and a spent shell
+// thrown out to the right.
+void MuzzleFlash(Transform* muzzle) {
+  auto additive = Material::Create("Particles/Additive");
+  additive->SetColor("_TintColor", Color(0.5f, 0.42f, 0.25f, 0.5f));
+  auto* flash = muzzle->gameObject().AddComponent<ParticleSystem>();
+  auto& fm = flash->main();
+  fm.duration = 0.05f;
+  fm.looping = false;
+  fm.playOnAwake = false;
+  fm.startLifetime = {0.04f, 0.07f};
+  fm.startSpeed = {0.5f, 2.0f};
+  fm.startSize = {0.12f, 0.25f};
+  fm.startColor = Color(1.0f, 0.85f, 0.5f, 1);
+  fm.simulationSpace = SimulationSpace::World;
+  flash->emission().rateOverTime = 0;
+  flash->emission().bursts = {{0.0f, 5}};
+  flash->shape().angle = 12;
+  flash->shape().radius = 0.01f;
+  flash->renderer().material = additive;
+  auto* smoke = Point(muzzle, "Smoke")->AddComponent<ParticleSystem>();
+  auto& sm = smoke->main();
+  sm.duration = 0.1f;
+  sm.looping = false;
+  sm.playOnAwake = false;
+  sm.startLifetime = {0.3f, 0.6f};
+  sm.startSpeed = {0.3f, 0.8f};
+  sm.startSize = {0.05f, 0.12f};
+  sm.startColor = Color(0.8f, 0.8f, 0.8f, 0.3f);
+  sm.simulationSpace = SimulationSpace::World;
+  smoke->emission().rateOverTime = 0;
+  smoke->emission().bursts = {{0.0f, 3}};
+  smoke->shape().angle = 20;
+  smoke->sizeOverLifetime().enabled = true;
+  smoke->sizeOverLifetime().end = 3.0f;
+  auto* shell = Point(muzzle, "Shell", {0, 0, -0.1f}, {-30, 90, 0})->AddComponent<ParticleSystem>();
+  auto& shm = shell->main();
+  shm.duration = 0.05f;
+  shm.looping = false;
+  shm.playOnAwake = false;
+  shm.startLifetime = 0.7f;
+  shm.startSpeed = {1.5f, 2.2f};
+  shm.startSize = 0.025f;
+  shm.startColor = Color(0.85f, 0.65f, 0.2f, 1);
+  shm.gravityModifier = 1.0f;
+  shm.simulationSpace = SimulationSpace::World;
+  shell->emission().rateOverTime = 0;
+  shell->emission().bursts = {{0.0f, 1}};
+  shell->shape().angle = 8;
+  shell->shape().radius = 0.001f;
+  muzzle->gameObject().AddComponent<MuzzleEffect>();
 }
 
 // An item: its mesh on the bone it belongs to.
@@ -239,7 +280,7 @@ void RegisterItems() {
     GameObject* gun = w.CreateGameObject("WP-PISTOL-HS9");
     Part(&gun->transform(), "Slide", Mesh::Box({0.035f, 0.2f, 0.04f}), kDark, {0, -0.06f, 0.03f});
     Part(&gun->transform(), "Grip", Mesh::Box({0.03f, 0.04f, 0.1f}), kDark, {0, 0.02f, 0});
-    Point(&gun->transform(), "Muzzle", {0, -0.17f, 0.03f}, {90, 0, 0});
+    MuzzleFlash(&Point(&gun->transform(), "Muzzle", {0, -0.17f, 0.03f}, {90, 0, 0})->transform());
     return gun;
   });
 }
@@ -250,6 +291,7 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   World::BuildScope scope(world);
   GameObject* go = world.CreateGameObject("PlayerPolice");
   go->SetTag("Player");
+  go->SetLayer(kOfficerLayer);
   go->transform().SetPositionAndRotation(position, rotation);
   Transform* root = &go->transform();
 
@@ -308,6 +350,9 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   equip->equipBase = &Point(root, "EquipBase")->transform();
   equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f})->transform();
   equip->helmBase = &Point(rig->bone(B::Head), "HelmBase")->transform();
+
+  // His own shots pass through him and through the fallen.
+  go->AddComponent<PlayerShoots>()->layerMask = ~((1 << kOfficerLayer) | Physics::IgnoreRaycastLayer);
 
   auto* animator = go->AddComponent<Animator>();
   animator->SetAvatar(rig);

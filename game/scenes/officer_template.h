@@ -20,6 +20,8 @@ class World;
 
 inline constexpr const char* kOfficerTemplate = "Player/Officer";
 inline constexpr const char* kOfficerRagdollTemplate = "Player/OfficerRagdoll";
+/// The officer's layer: his own shots pass through it.
+inline constexpr int kOfficerLayer = 9;
 
 /// Builds the officer at a pose (call inside a build scope, or let
 /// Instantiate do it).

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/core/scenes_manager.h"
+#include "game/scenes/combat_dump.h"
 #include "game/scenes/scenes.h"
 
 namespace ronda {
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
   Registry::RegisterScene(SceneNames::Garage, BuildGarageScene);
   Registry::RegisterScene(SceneNames::City, BuildCityScene);
   RegisterMissionDumpSections();
+  RegisterCombatDumpSection();
 }
 
 }  // namespace ronda
