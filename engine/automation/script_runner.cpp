@@ -190,6 +190,7 @@ const Spec kSpecs[] = {
     {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
+    {"wait-until", 4, -1},
 };
 
 // Look-axis gain of "aim": axis units per degree off target (small, so the
@@ -310,15 +311,17 @@ bool ScriptRunner::Parse(const std::string& text) {
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
       if (c.args.size() == 4 && !seconds(3)) return bad("\"" + c.args[3] + "\" is not a number of seconds");
     }
-    if (c.op == "expect") {
+    if (c.op == "expect" || c.op == "wait-until") {
+      size_t at = c.op == "wait-until" ? 1 : 0;
+      if (at && !seconds(0)) return bad("\"" + c.args[0] + "\" is not a number of seconds");
       try {
-        nlohmann::json::json_pointer p(c.args[0]);
+        nlohmann::json::json_pointer p(c.args[at]);
       } catch (const std::exception&) {
-        return bad("\"" + c.args[0] + "\" is not a JSON pointer (like /settings/GameMode)");
+        return bad("\"" + c.args[at] + "\" is not a JSON pointer (like /settings/GameMode)");
       }
-      if (!ValidOp(c.args[1])) return bad("unknown comparison \"" + c.args[1] + "\"");
+      if (!ValidOp(c.args[at + 1])) return bad("unknown comparison \"" + c.args[at + 1] + "\"");
       // The value is everything after the operator, so unquoted text may hold spaces.
-      c.rest = Trim(std::string_view(raw).substr(ends[2]));
+      c.rest = Trim(std::string_view(raw).substr(ends[at + 2]));
     }
     commands_.push_back(std::move(c));
   }
@@ -331,10 +334,38 @@ std::string ScriptRunner::OutputPath(const std::string& path) const {
   return p.string();
 }
 
+bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string& what, bool& ok) const {
+  nlohmann::json dump = Automation::Dump(world);
+  nlohmann::json::json_pointer pointer(c.args[at]);
+  what = c.args[at] + " " + c.args[at + 1] + " " + c.rest;
+  ok = false;
+  if (!dump.contains(pointer)) {
+    what += ": the dump has no value there";
+    return false;
+  }
+  const nlohmann::json& actual = dump.at(pointer);
+  std::string why;
+  if (!Compare(actual, c.args[at + 1], ParseValue(c.rest), ok, why)) {
+    what += ": " + why + " (actual " + Show(actual) + ")";
+    return false;
+  }
+  if (!ok) what += ": actual " + Show(actual);
+  return true;
+}
+
 bool ScriptRunner::Waiting(World& world) {
   const TimeState& t = world.time();
   switch (block_) {
     case Block::None: return false;
+    case Block::Until: {
+      std::string what;
+      bool ok = false;
+      Holds(world, *untilCommand_, 1, what, ok);
+      if (ok) break;
+      if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
+      Fail(ScriptExit::ExpectationFailed, blockLine_, "wait-until " + what);
+      return true;
+    }
     case Block::Time:
       if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
       break;
@@ -439,6 +470,11 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     if (!WriteFileAtomic(path, Automation::Dump(world).dump(2) + "\n", &why))
       return error("cannot write " + path + (why.empty() ? "" : ": " + why));
     return true;
+  }
+  if (c.op == "wait-until") {
+    untilTime_ = t.unscaledTime + number(0);
+    untilCommand_ = &c;
+    return block(Block::Until);
   }
   if (c.op == "expect") {
     nlohmann::json dump = Automation::Dump(world);

@@ -27,6 +27,8 @@
 //   dump <file>                     writes Automation::Dump as JSON
 //   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
 //   log-expect <text>               a log line containing the text was written
+//   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
+//                                   holds; failing it when the time runs out
 //   screenshot <file>               through the renderer's hook
 //   aim <object> <seconds> [height] steers the look axes ("Mouse X"/"Mouse Y")
 //                                   so the screen centre follows the object's
@@ -87,13 +89,16 @@ class ScriptRunner {
   };
 
  private:
-  enum class Block { None, Time, Frames, Scene, Object };
+  enum class Block { None, Time, Frames, Scene, Object, Until };
   bool Parse(const std::string& text);
   bool Execute(World& world, const Command& c);  // false: stopped
   bool Waiting(World& world);                    // true while the current wait holds
   void Fail(ScriptExit code, int line, const std::string& what);
   std::string OutputPath(const std::string& path) const;
   void SteerAim(World& world);
+  /// Evaluates the comparison of `c` whose pointer is args[at]; false when it
+  /// cannot be evaluated. `what` describes it for a failure.
+  bool Holds(World& world, const Command& c, size_t at, std::string& what, bool& ok) const;
 
   std::string name_ = "script";
   std::vector<Command> commands_;
@@ -107,6 +112,7 @@ class ScriptRunner {
   ScriptExit exit_ = ScriptExit::Passed;
   std::string message_;
   std::string outputDir_;
+  const Command* untilCommand_ = nullptr;
   std::string aimTarget_;  // "aim" in force while not empty
   double aimUntil_ = 0;
   float aimHeight_ = 1.2f;

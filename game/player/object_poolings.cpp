@@ -8,12 +8,6 @@
 
 namespace ronda {
 
-void ObjectPoolings::Awake() { Instance = this; }
-
-void ObjectPoolings::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 int ObjectPoolings::IndexOf(const std::string& name) const {
   for (size_t i = 0; i < objectLists.size(); ++i)
     if (objectLists[i] == name) return int(i);

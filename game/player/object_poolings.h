@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 
 namespace ronda {
 
 class GameObject;
 
-class ObjectPoolings : public Component {
+class ObjectPoolings : public SingletonComponent<ObjectPoolings> {
  public:
-  static inline ObjectPoolings* Instance = nullptr;
-
   std::vector<std::string> objectLists;                  // template names
   std::vector<std::vector<Ref<GameObject>>> pooledObjects;  // free objects per template
   std::vector<int> amountToBuffer;
@@ -38,9 +36,7 @@ class ObjectPoolings : public Component {
   int FreeCount(const std::string& name) const;
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   int IndexOf(const std::string& name) const;

@@ -51,6 +51,8 @@ nlohmann::json Combat() {
     e["health"] = h->tempHealth;
     e["alive"] = up;
     e["active"] = h->gameObject().activeInHierarchy();
+    Vector3 p = h->transform().position();
+    e["position"] = {p.x, p.y, p.z};
     enemies.push_back(e);
     if (up && in) {
       alive[LogicName(in->enemyLogic)] = alive[LogicName(in->enemyLogic)].get<int>() + 1;
@@ -67,6 +69,8 @@ nlohmann::json Combat() {
     player = GameManager::Instance->playerPolice.get();
   if (player) {
     officer["active"] = player->activeInHierarchy();
+    Vector3 p = player->transform().position();
+    officer["position"] = {p.x, p.y, p.z};
     if (auto* h = player->GetComponent<PlayerHealth>()) {
       officer["health"] = h->tempHealth;
       officer["maxHealth"] = h->currHealth;

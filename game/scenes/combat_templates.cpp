@@ -255,7 +255,7 @@ GameObject* BuildCriminal(World& w) {
   inputs->speed = 1.5f;  // side-steps behind cover, not sprints
   auto* shoots = go->AddComponent<EnemyShoots>();
   shoots->layerMask = ~((1 << kEnemyLayer) | (1 << 2));
-  shoots->fireRate = 1.5f;
+  shoots->fireRate = 0.75f;
   auto* anims = go->AddComponent<EnemyAnimations>();
   anims->childToRotate = &body->transform();
   anims->animator = animator;

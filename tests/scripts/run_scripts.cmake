@@ -1,8 +1,11 @@
 # Plays automation scripts one after another in the real game, headless, all
 # on one data folder that starts empty, so a later script sees what an earlier
 # run saved. Fails on the first script that does not pass.
-# SAVE, when given, is a save file put in the folder first.
-#   cmake -DGAME=<ronda> -DDATA=<folder> -DSCRIPTS=<a.txt;b.txt> [-DSAVE=<file>] -P run_scripts.cmake
+# SAVE, when given, is a save file put in the folder first. SAVE_TOOL and
+# SAVE_MONEY_DUMP, when given, check afterwards that the save file on disk
+# (read with ronda-save dump) holds the money the named script dump showed.
+#   cmake -DGAME=<ronda> -DDATA=<folder> -DSCRIPTS=<a.txt;b.txt> [-DSAVE=<file>]
+#         [-DSAVE_TOOL=<ronda-save> -DSAVE_MONEY_DUMP=<dump.json>] -P run_scripts.cmake
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}/out")
 if(SAVE)
@@ -20,3 +23,18 @@ foreach(script IN LISTS SCRIPTS)
   endif()
   message(STATUS "${script}: passed")
 endforeach()
+
+if(SAVE_TOOL AND SAVE_MONEY_DUMP)
+  execute_process(COMMAND "${SAVE_TOOL}" dump "${DATA}/Data.text" RESULT_VARIABLE code OUTPUT_VARIABLE saved
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "ronda-save dump failed with ${code}: ${err}")
+  endif()
+  file(READ "${DATA}/out/${SAVE_MONEY_DUMP}" shown)
+  string(JSON savedMoney GET "${saved}" money)
+  string(JSON shownMoney GET "${shown}" player money)
+  if(NOT savedMoney EQUAL shownMoney)
+    message(FATAL_ERROR "the save holds ${savedMoney} rupiah, the game showed ${shownMoney}")
+  endif()
+  message(STATUS "save file: ${savedMoney} rupiah, as shown")
+endif()
