@@ -3,10 +3,15 @@
 
 #include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/kits/touch/touch_axis_button.h"
+#include "engine/kits/touch/touch_button.h"
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/ui_effects.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/visible_texts.h"
 
 namespace ronda {
 
@@ -70,9 +75,30 @@ nlohmann::json Hud() {
   return j;
 }
 
+// The screen as the player reads and touches it: every text shown, and every
+// on-screen control by name with its look (lit: showing an "on" picture;
+// usable: not greyed out).
+nlohmann::json Ui() {
+  World& world = World::Current();
+  nlohmann::json j;
+  j["texts"] = nlohmann::json::array();
+  for (const ShownText& t : VisibleTexts(world)) j["texts"].push_back(t.text);
+  nlohmann::json controls = nlohmann::json::object();
+  for (UIEffects* e : world.FindObjectsOfType<UIEffects>(false)) {
+    if (!e->GetComponent<TouchButton>() && !e->GetComponent<TouchAxisButton>()) continue;
+    nlohmann::json c;
+    c["lit"] = e->spriteIndex > 0;
+    c["usable"] = !e->disableEffect;
+    controls[e->gameObject().name()] = c;
+  }
+  j["controls"] = controls;
+  return j;
+}
+
 }  // namespace
 
 void RegisterMissionDumpSections() {
+  Automation::RegisterDumpSection("ui", Ui);
   Automation::RegisterDumpSection("mission", Mission);
   Automation::RegisterDumpSection("hud", Hud);
 }

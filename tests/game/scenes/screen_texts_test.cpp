@@ -1,0 +1,134 @@
+// Every text any scene shows comes from the localisation table in the chosen
+// language: a key's value, or one built from values and numbers ("Memuat 45%",
+// "Rp. 2.000"). A fixed caption, or one in the other language, fails. Every
+// registered scene is built in both languages, as it starts and with every
+// panel opened, so screens added later are covered too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/ui.h"
+#include "game/core/data_manager.h"
+#include "game/core/localization_manager.h"
+#include "game/core/setting_keys.h"
+#include "game/scenes/register.h"
+#include "game/ui/visible_texts.h"
+#include "tests/testkit/test_world.h"
+
+namespace ronda {
+namespace {
+
+// The values of one language as they reach the screen, longest first, so a
+// value inside a longer one is not taken out first.
+std::vector<std::string> ShownValues(const std::string& language) {
+  std::string table;
+  EXPECT_TRUE(Resources::LoadText("Datas/Localization", table));
+  std::vector<std::string> values;
+  for (auto& [key, value] : ParseLocalization(table, language)) {
+    std::string v = RichText::StripTags(value);
+    std::erase(v, '\r');
+    std::erase(v, '\n');
+    if (!v.empty()) values.push_back(v);
+  }
+  std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
+  return values;
+}
+
+// What is left of a shown text once the table's values are taken out: only
+// numbers, punctuation, spaces and the currency sign may remain.
+std::string NotFromTheTable(std::string shown, const std::vector<std::string>& values) {
+  std::erase(shown, '\n');
+  for (const std::string& v : values)
+    for (size_t at; (at = shown.find(v)) != std::string::npos;) shown.replace(at, v.size(), " ");
+  for (size_t at; (at = shown.find("Rp")) != std::string::npos;) shown.replace(at, 2, " ");
+  std::string left;
+  for (char c : shown)
+    if (!std::isdigit((unsigned char)c) && !std::isspace((unsigned char)c) && !std::strchr(".,:;/%-+()#!?*'\"", c))
+      left.push_back(c);
+  return left;
+}
+
+bool TypedByThePlayer(const Text& t) {
+  for (const Transform* p = &t.transform(); p; p = p->parent())
+    if (p->gameObject().GetComponent<InputField>()) return true;
+  return false;
+}
+
+// Names that are data rather than captions: vehicle and rank names of the
+// read-only tables and the player's own name.
+std::vector<std::string> WithDataNames(std::vector<std::string> values) {
+  for (const CarData& c : DataManager::CarDatas) values.push_back(c.name);
+  for (const RankData& r : DataManager::RankDatas) values.push_back(r.name);
+  values.push_back(DataManager::PlayerDatas.name);
+  std::erase(values, std::string());
+  std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
+  return values;
+}
+
+void ExpectLocalised(World& world, const std::vector<std::string>& tableValues, const std::string& where) {
+  const std::vector<std::string> values = WithDataNames(tableValues);
+  for (const ShownText& t : VisibleTexts(world)) {
+    if (t.source && TypedByThePlayer(*t.source)) continue;
+    std::string left = NotFromTheTable(t.text, values);
+    EXPECT_TRUE(left.empty()) << where << ": \"" << t.text << "\" on " << t.object
+                              << " is no text of the table (\"" << left << "\" is left)";
+  }
+}
+
+// Opens every panel: each opacity group shown and each hidden UI object switched on.
+void OpenEverything(World& world) {
+  for (CanvasGroup* g : world.FindObjectsOfType<CanvasGroup>(true)) {
+    g->SetAlpha(1);
+    g->SetInteractable(true);
+    g->SetBlocksRaycasts(true);
+  }
+  for (RectTransform* rt : world.FindObjectsOfType<RectTransform>(true))
+    if (!rt->gameObject().activeSelf()) rt->gameObject().SetActive(true);
+}
+
+TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
+  RegisterGameScenes();
+  ASSERT_FALSE(Registry::SceneNames().empty());
+  const std::pair<int, const char*> languages[] = {{0, "en"}, {1, "id"}};
+  for (auto [language, code] : languages) {
+    std::vector<std::string> values = ShownValues(code);
+    ASSERT_FALSE(values.empty());
+    for (const std::string& scene : Registry::SceneNames()) {
+      if (scene.empty()) continue;
+      SCOPED_TRACE(scene + " in " + code);
+      TestWorld tw;
+      RegisterGameScenes();
+      Settings::SetInt(SettingKeys::Language, language);
+      if (LocalizationManager* loc = LocalizationManager::Get()) {
+        loc->Init();
+        loc->UpdateLanguage();
+      }
+      tw.world.LoadScene(scene);
+      tw.Frames(3);
+      if (tw.world.activeScene().name() != scene) continue;  // not a scene of the game
+      ExpectLocalised(tw.world, values, scene + " (" + code + ")");
+      OpenEverything(tw.world);
+      tw.Frames(2);
+      EXPECT_FALSE(VisibleTexts(tw.world).empty()) << "nothing to read: the check would look at nothing";
+      ExpectLocalised(tw.world, values, scene + " opened (" + code + ")");
+    }
+  }
+}
+
+TEST(ScreenTexts, AFixedCaptionIsCaught) {
+  TestWorld tw;
+  std::vector<std::string> en = ShownValues("en");
+  EXPECT_EQ(NotFromTheTable("Loading 45%", en), "");
+  EXPECT_EQ(NotFromTheTable("Rp. 2.000", en), "");
+  EXPECT_NE(NotFromTheTable("Masuk", en), "");   // Indonesian in the English screen
+  EXPECT_NE(NotFromTheTable("GARASI", en), "");
+}
+
+}  // namespace
+}  // namespace ronda
