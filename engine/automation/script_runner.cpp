@@ -10,6 +10,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/ui/canvas.h"
@@ -190,8 +191,11 @@ const Spec kSpecs[] = {
     {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
-    {"wait-until", 4, -1},
+    {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},
 };
+
+// The finger a scripted drag uses, apart from taps and real fingers.
+constexpr int kDragFinger = 900;
 
 // Look-axis gain of "aim": axis units per degree off target (small, so the
 // damped follow camera does not overshoot).
@@ -311,6 +315,11 @@ bool ScriptRunner::Parse(const std::string& text) {
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
       if (c.args.size() == 4 && !seconds(3)) return bad("\"" + c.args[3] + "\" is not a number of seconds");
     }
+    if (c.op == "drag") {
+      for (size_t i = 0; i < 4; ++i)
+        if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
+      if (c.args.size() == 5 && !seconds(4)) return bad("\"" + c.args[4] + "\" is not a number of seconds");
+    }
     if (c.op == "expect" || c.op == "wait-until") {
       size_t at = c.op == "wait-until" ? 1 : 0;
       if (at && !seconds(0)) return bad("\"" + c.args[0] + "\" is not a number of seconds");
@@ -378,6 +387,9 @@ bool ScriptRunner::Waiting(World& world) {
         Fail(ScriptExit::ScriptError, blockLine_, "scene \"" + blockName_ + "\" did not load");
         return true;
       }
+      break;
+    case Block::Drag:
+      if (StepDrag(world)) return true;
       break;
     case Block::Object:
       if (ObjectsNamed(world, blockName_, true).empty()) {
@@ -452,6 +464,23 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     blockName_ = c.args[0];
     untilTime_ = t.unscaledTime + (c.args.size() > 1 ? number(1) : kDefaultWaitFor);
     return block(Block::Object);
+  }
+  if (c.op == "drag") {
+    Vector2 screen = world.Get<InputManager>().screenSize();
+    drag_ = {};
+    drag_.from = Vector2(number(0), number(1)) * screen;
+    drag_.to = Vector2(number(2), number(3)) * screen;
+    drag_.seconds = c.args.size() > 4 ? number(4) : 0.25;
+    drag_.start = t.unscaledTime;
+    drag_.last = drag_.from;
+    world.Get<InputManager>().TouchDown(kDragFinger, drag_.from);
+    world.Get<EventSystem>().PointerDown(kDragFinger, drag_.from);
+    drag_.down = true;
+    return block(Block::Drag);
+  }
+  if (c.op == "type") {
+    world.Get<EventSystem>().TextInput(c.rest);
+    return true;
   }
   if (c.op == "teleport") {
     GameObject* what = FindForTeleport(world, c.args[0]);
@@ -528,6 +557,27 @@ void ScriptRunner::SteerAim(World& world) {
   // Positive "Mouse X" turns right; positive "Mouse Y" looks up.
   input.SetAxis("Mouse X", std::clamp(yaw * kAimGain, -1.0f, 1.0f));
   input.SetAxis("Mouse Y", std::clamp(-pitch * kAimGain, -1.0f, 1.0f));
+}
+
+bool ScriptRunner::StepDrag(World& world) {
+  if (!drag_.down) return false;
+  auto& input = world.Get<InputManager>();
+  auto& es = world.Get<EventSystem>();
+  double elapsed = world.time().unscaledTime - drag_.start;
+  float k = drag_.seconds > 0 ? float(std::min(1.0, elapsed / drag_.seconds)) : 1.0f;
+  Vector2 p = drag_.from + (drag_.to - drag_.from) * k;
+  if (p != drag_.last) {
+    // A finger on a desktop also moves the pointer, as SDL reports it.
+    input.AddMouseDelta(p - drag_.last);
+    input.TouchMove(kDragFinger, p);
+    es.PointerMove(kDragFinger, p);
+    drag_.last = p;
+  }
+  if (k < 1.0f) return true;
+  input.TouchUp(kDragFinger, p);
+  es.PointerUp(kDragFinger, p);
+  drag_.down = false;
+  return false;
 }
 
 void ScriptRunner::Tick(World& world) {

@@ -21,6 +21,10 @@
 //   axis <name> <value> [seconds]   sets a virtual axis (for the time); does not wait
 //   tilt <x> <y> <z> [seconds]      device acceleration in gravity units
 //   tap <UI object name>            a finger tap at the object's centre
+//   drag <x0> <y0> <x1> <y1> [seconds]  a finger pressed at (x0, y0), moved evenly
+//                                   to (x1, y1) and lifted; fractions of the screen
+//                                   from the bottom left; waits until it is lifted
+//   type <text>                     typed text for the focused text field
 //   load <scene>                    loads the scene and waits until it is active
 //   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10 s)
 //   teleport <object> <target>      puts the object at the target's position and rotation
@@ -40,6 +44,8 @@
 // runs; failed expectations and commands that cannot act stop the run there.
 #include <string>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace ronda {
 
@@ -89,7 +95,7 @@ class ScriptRunner {
   };
 
  private:
-  enum class Block { None, Time, Frames, Scene, Object, Until };
+  enum class Block { None, Time, Frames, Scene, Object, Until, Drag };
   bool Parse(const std::string& text);
   bool Execute(World& world, const Command& c);  // false: stopped
   bool Waiting(World& world);                    // true while the current wait holds
@@ -116,6 +122,12 @@ class ScriptRunner {
   std::string aimTarget_;  // "aim" in force while not empty
   double aimUntil_ = 0;
   float aimHeight_ = 1.2f;
+  struct DragState {
+    Vector2 from{0, 0}, to{0, 0}, last{0, 0};
+    double start = 0, seconds = 0;
+    bool down = false;
+  } drag_;
+  bool StepDrag(World& world);  // true while the finger is still down
 };
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per

@@ -1,51 +1,39 @@
-// The garage menu, reduced to what the career needs: the selected vehicle on
-// the garage floor and one button per career mode.
+// The garage: the game's menu over a showroom of every vehicle, which the
+// orbit camera circles and the blob shadow follows.
 #include <cmath>
 
-#include "engine/core/game_object.h"
 #include "engine/core/core.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/projector.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
-#include "game/core/scenes_manager.h"
+#include "game/player/camera_zoom_orbit.h"
+#include "game/scenes/garage_menu.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/scenes/world_kit.h"
-#include "game/ui/ads_manager.h"
+#include "engine/kits/paint/painters.h"
 #include "game/ui/helper.h"
-#include "game/core/setting_keys.h"
+#include "game/ui/paintable_livery.h"
+#include "game/ui/setting_control.h"
+#include "game/ui/shadow_manager.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 
 namespace ronda {
 
 namespace {
-
-// Circles the shown vehicle slowly, keeping it right of the menu.
-class GarageOrbit : public Component {
- public:
-  Vector3 target{0, 0.8f, 0};
-  float radius = 9.5f, height = 2.8f, speed = 7.0f, angle = 210.0f, sideShift = 2.4f;
-
- protected:
-  void LateUpdate() override {
-    float a = (angle + Time::time() * speed) * Mathf::Deg2Rad;
-    Vector3 eye = target + Vector3(std::sin(a) * radius, height, std::cos(a) * radius);
-    Vector3 forward = glm::normalize(target - eye);
-    Vector3 right = glm::normalize(glm::cross(Vec3::up, forward));
-    transform().SetPosition(eye - right * sideShift);
-    transform().LookAt(target - right * sideShift);
-  }
-};
 
 void BuildGarageRoom(WorldKit& k) {
   RenderSettings::SetAmbientLight(Color(0.42f, 0.45f, 0.52f));
@@ -78,7 +66,6 @@ void BuildGarageRoom(WorldKit& k) {
   k.Put("FrontWall", k.box, concrete, {0, 4, -14}, {40, 8, 0.4f})->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("Ceiling", k.box, WorldKit::Lit(Color(0.16f, 0.17f, 0.19f)), {0, 8, 0}, {40, 0.2f, 40})
       ->SetShadowCastingMode(ShadowCasting::Off);
-  // Striped wall base and strip lamps along the ceiling.
   auto stripes = k.Textured("hazard_stripes", {20, 1});
   k.Put("BackStripe", k.box, stripes, {0, 0.4f, 13.7f}, {28, 0.8f, 0.2f})->SetShadowCastingMode(ShadowCasting::Off);
   auto strip = WorldKit::Lamp(Color(0.95f, 0.97f, 1.0f), Color(0.9f, 0.95f, 1.0f), 3.0f);
@@ -91,11 +78,50 @@ void BuildGarageRoom(WorldKit& k) {
     light->SetIntensity(2.2f);
     light->SetRange(16);
   }
-  // Shelves and a tyre stack for a lived-in garage.
   auto shelf = WorldKit::Lit(Color(0.2f, 0.32f, 0.55f), 0.3f, 0.3f);
   for (int i = 0; i < 3; ++i) k.Put("Shelf", k.box, shelf, {-9.0f + i * 3.2f, 1.6f, 13.2f}, {3.0f, 3.2f, 0.9f});
   auto tyre = WorldKit::Lit(Color(0.06f, 0.06f, 0.065f), 0.15f);
   for (int i = 0; i < 4; ++i) k.Put("Tyre", k.cylinder, tyre, {9.5f, 0.15f + i * 0.3f, 11.5f}, {1.3f, 0.28f, 1.3f});
+}
+
+// Every vehicle on the turntable, switched off; the shop shows one at a time.
+// Their livery renderers can be painted.
+std::vector<Ref<GameObject>> BuildShowroom(World& world) {
+  std::vector<Ref<GameObject>> vehicles;
+  for (int v = 0; v < kVehicleTemplateCount; ++v) {
+    GameObject* go = BuildVehicle(world, v, {0, 0.05f, 0}, Quat::Euler(0, 30, 0));
+    if (go) {
+      if (auto* fx = go->GetComponentInChildren<VehicleVisualEffects>(true))
+        for (Renderer* r : fx->liveryRenderers)
+          if (r && !r->GetComponent<PaintableLivery>()) r->gameObject().AddComponent<PaintableLivery>();
+      go->SetActive(false);
+    }
+    vehicles.push_back(go);
+  }
+  return vehicles;
+}
+
+void BuildShadow(World& world, const std::vector<Ref<GameObject>>& vehicles) {
+  GameObject* go = world.CreateGameObject("ShowroomShadow");
+  go->transform().SetPosition({0, 4, 0});
+  go->transform().SetEulerAngles({90, 0, 0});
+  auto* projector = go->AddComponent<Projector>();
+  auto mat = Material::Create("Projector/Multiply");
+  mat->SetColor(Material::kColor, Color(0, 0, 0, 0.65f));
+  projector->SetMaterial(mat);
+  projector->SetOrthographic(true);
+  auto* sm = go->AddComponent<ShadowManager>();
+  sm->projector = projector;
+  for (size_t v = 0; v < vehicles.size(); ++v) {
+    const VehicleTemplateSpec* spec = VehicleTemplate(int(v));
+    bool bike = spec && spec->isMotorbike();
+    sm->vehicles.push_back(vehicles[v]);
+    sm->nearClip.push_back(0.1f);
+    sm->farClip.push_back(6.0f);
+    sm->fov.push_back(30.0f);
+    sm->ratio.push_back(bike ? 0.45f : 0.55f);
+    sm->size.push_back(bike ? 1.3f : 2.6f);
+  }
 }
 
 }  // namespace
@@ -106,51 +132,35 @@ void BuildGarageScene(World& world) {
   GameObject* data = world.CreateGameObject("Data");
   data->AddComponent<DataManager>();
   data->AddComponent<SaveManager>();
+  data->AddComponent<DragSensitivity>();
 
   WorldKit k(world);
   BuildGarageRoom(k);
+
+  // The orbit rig carries the camera as its child (moved aside for painting).
+  GameObject* rig = world.CreateGameObject("CameraRig");
+  rig->transform().SetEulerAngles({15, 210, 0});
   Camera* cam = k.MainCamera();
   cam->SetFieldOfView(50);
-  cam->gameObject().AddComponent<GarageOrbit>();
-  int selected = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
-  if (!VehicleTemplate(selected)) selected = 0;
-  BuildVehicle(world, selected, {0, 0.05f, 0}, Quat::Euler(0, 30, 0));
+  cam->transform().SetParent(&rig->transform(), false);
+  auto* orbit = rig->AddComponent<CameraZoomOrbit>();
+  orbit->maxDistance = 9.5f;
+  orbit->distance = orbit->minDistance = 6.5f;
+  orbit->offsetY = 0.8f;
 
-  RectTransform* canvas = UIKit::Canvas(world, "MenuCanvas", 0);
-  RectTransform* menu = UIKit::Panel(canvas, "CareerPanel", {-560, -20}, {720, 960});
-  RectTransform* header = UIKit::Rect(menu, "Header", {0, 420}, {700, 100});
-  UIKit::Picture(header, "Textures/UI/panel_header", Color::White(), true);
-  Text* title = UIKit::Localize(UIKit::Label(header, "Title", {0, 0}, {660, 100}, "", 56), "MENU_GARAGE");
-  title->SetFontStyle(Text::FontStyle::Bold);
-  const char* icons[5] = {"traffic", "raid", "escort", "chase", "hostage"};
-  for (int mode = 0; mode < 5; ++mode) {
-    // "TITLE<br>description": the description in smaller type under the title.
-    std::string text = Helper::GetLocalizeString("MISSION_MODE_" + std::to_string(mode + 1));
-    size_t br = text.find("<br>");
-    if (br != std::string::npos) text = "<b>" + text.substr(0, br) + "</b><br><size=70%>" + text.substr(br + 4) + "</size>";
-    Button* b = UIKit::MakeButton(menu, "CareerMode" + std::to_string(mode), {0, 260.0f - 160.0f * mode}, {660, 140},
-                                  "", [mode] {
-                                    Settings::SetInt(SettingKeys::Multiplayer, 0);
-                                    if (AdsManager::Instance) AdsManager::Instance->ShowOnlyInterstitial();
-                                    ScenesManager::SetGameMode(mode);
-                                    if (ScenesManager::Instance) ScenesManager::Instance->LoadScene(SceneNames::City);
-                                  });
-    RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
-    RectTransform* ic = UIKit::Rect(rt, "Icon", {-265, 0}, {90, 90});
-    UIKit::Picture(ic, std::string("Textures/UI/icon_") + icons[mode], UIKit::ButtonTextColor())->SetRaycastTarget(false);
-    Text* t = UIKit::Label(rt, "Text", {55, 0}, {520, 130}, text, 30);
-    t->SetColor(UIKit::ButtonTextColor());
-    t->SetAlignment(TextAnchor::MiddleLeft);
-  }
-
-  // The vehicle on show.
-  if (const VehicleTemplateSpec* spec = VehicleTemplate(selected)) {
-    RectTransform* tag = UIKit::Panel(canvas, "VehicleTag", {560, -430}, {640, 110});
-    UIKit::Picture(UIKit::Rect(tag, "Icon", {-255, 0}, {70, 70}), "Textures/UI/icon_car")->SetRaycastTarget(false);
-    Text* name = UIKit::Label(tag, "VehicleName", {40, 0}, {520, 100}, spec->name, 40);
-    name->SetFontStyle(Text::FontStyle::Bold);
-    name->SetAlignment(TextAnchor::MiddleLeft);
-  }
+  GarageMenu menu;
+  menu.vehicles = BuildShowroom(world);
+  BuildShadow(world, menu.vehicles);
+  BuildGarageMenu(world, menu);
+  if (GameObject* pad = Helper::FindChildByName(menu.canvas->transform(), "Touchpad"))
+    orbit->touchpad = pad->GetComponent<RectTransform>();
+  BuildGarageShopPanels(menu);
+  BuildGarageSettingPanel(menu);
+  BuildGarageSkinPanel(world, menu);
+  BuildGarageWarning(menu);
+  BuildGalleryPanel(world);
+  if (auto* painter = world.FindObjectOfType<ScreenHitPainter>(true)) painter->camera = cam;
+  RegisterGarageDumpSection();
 }
 
 }  // namespace ronda

@@ -151,7 +151,8 @@ std::set<std::string> RequiredKeys() {
 
 // Numbered key families the code builds by appending a number to a prefix.
 const std::map<std::string, std::pair<int, int>> kKeyFamilies = {
-    {"MISSION_MODE_", {1, 5}}, {"RAID_STUFF_", {0, 9}}, {"ROOM_MODE_", {0, 3}}};
+    {"MISSION_MODE_", {1, 5}}, {"RAID_STUFF_", {0, 9}}, {"ROOM_MODE_", {0, 3}},
+    {"LIVERY_SLOT_", {0, 2}},  {"SIREN_SLOT_", {0, 5}}};
 
 // Upper-case literals in files that look texts up but are not text keys.
 const std::set<std::string> kNotKeys = {
@@ -160,6 +161,7 @@ const std::set<std::string> kNotKeys = {
     "HUD",        // an object name
     "DR",         // a virtual button name (drive/reverse)
     "BGM", "SFX", // mixer groups
+    "MAX",        // the top rank's mark in the status bar
 };
 
 // Every upper-snake literal in a game source file that looks texts up (or

@@ -89,6 +89,8 @@ TEST_F(Scenes, FromTheStartButtonToACareerMission) {
   for (int i = 0; i < 20 && Active() != "garage_scene"; ++i) tw.Frames(1);
   ASSERT_EQ(Active(), "garage_scene");
   tw.Frames(2);
+  ASSERT_TRUE(Tap("MenuCarrier"));
+  tw.Frames(1);
   ASSERT_TRUE(Tap("CareerMode3"));
   for (int i = 0; i < 20 && Active() != "city_1_scene"; ++i) tw.Frames(1);
   ASSERT_EQ(Active(), "city_1_scene");
