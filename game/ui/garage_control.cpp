@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
 #include "game/ui/helper.h"
@@ -20,8 +21,8 @@
 namespace ronda {
 
 namespace {
-int Selected() { return Settings::GetInt("SelectedVehicle", 0); }
-int SelectedLivery(int v) { return Settings::GetInt("SelectedLivery" + std::to_string(v), 0); }
+int Selected() { return Settings::GetInt(SettingKeys::SelectedVehicle, 0); }
+int SelectedLivery(int v) { return Settings::GetInt(SettingKeys::SelectedLivery(v), 0); }
 void Warn(WarningMode m) {
   if (WarningControl::current) WarningControl::current->ShowWarning(m);
 }
@@ -164,7 +165,7 @@ void GarageControl::BuyLivery() {
 }
 
 void GarageControl::UseLivery() {
-  Settings::SetInt("SelectedLivery" + std::to_string(Selected()), liveryIndex);
+  Settings::SetInt(SettingKeys::SelectedLivery(Selected()), liveryIndex);
   Warn(WarningMode::USE_LIVERY_OK);
   UpdateLiveryStats();
 }
@@ -187,7 +188,7 @@ void GarageControl::LoadSirine() {
   std::vector<AudioClipPtr> clips;
   for (int i = 0; i < kSirens; ++i) {
     std::string name = "car_sirine_" + std::to_string(i);
-    bool imported = Settings::GetInt("SelectedSiren" + std::to_string(i), 0) == 1;
+    bool imported = Settings::GetInt(SettingKeys::SelectedSiren(i), 0) == 1;
     AudioClipPtr clip = imported ? Helper::LoadSiren(name, false) : nullptr;
     if (!clip) clip = Helper::LoadSiren(name, true);
     if (!clip && size_t(i) < builtIn_.size()) clip = builtIn_[size_t(i)];
@@ -205,13 +206,13 @@ void GarageControl::UploadSirine(int slot) {
       if (!Helper::lastImportError.empty()) PopUp::Show(Helper::GetLocalizeString("IMPORT_FAILED"));
       return;
     }
-    Settings::SetInt("SelectedSiren" + std::to_string(slot), 1);
+    Settings::SetInt(SettingKeys::SelectedSiren(slot), 1);
     ResetSelectedSirine();
   });
 }
 
 void GarageControl::ResetSirine() {
-  for (int i = 0; i < kSirens; ++i) Settings::SetInt("SelectedSiren" + std::to_string(i), 0);
+  for (int i = 0; i < kSirens; ++i) Settings::SetInt(SettingKeys::SelectedSiren(i), 0);
   ResetSelectedSirine();
   Warn(WarningMode::SIREN_RESET);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/setting_keys.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "game/core/setting_manager.h"
@@ -42,9 +43,11 @@ const Group* GroupFor(int mode) {
 }  // namespace
 
 const char* SettingControl::SettingKey(int key) {
-  static const char* const kNames[kKeys] = {"SteerMode",      "SteerPos",    "GraphicQuality", "GraphicShadow",
-                                           "GraphicTraffic", "DayNightSystem", "RainSystem",  "SteerSensivity",
-                                           "SFXVolume",      "BGMVolume",   "GraphicResolution", "Language"};
+  static const char* const kNames[kKeys] = {
+      SettingKeys::SteerMode,      SettingKeys::SteerPos,       SettingKeys::GraphicQuality,
+      SettingKeys::GraphicShadow,  SettingKeys::GraphicTraffic, SettingKeys::DayNightSystem,
+      SettingKeys::RainSystem,     SettingKeys::SteerSensivity, SettingKeys::SFXVolume,
+      SettingKeys::BGMVolume,      SettingKeys::GraphicResolution, SettingKeys::Language};
   return key >= 0 && key < kKeys ? kNames[key] : "";
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
 #include "game/player/camera_zoom_orbit.h"
@@ -50,7 +51,7 @@ void ShopControl::Show(bool raise) {
 }
 
 void ShopControl::ResetVehicle() {
-  int selected = Settings::GetInt("SelectedVehicle", 0);
+  int selected = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (vehicleIndex == selected) return;
   vehicleIndex = selected;
   Show(false);
@@ -82,7 +83,7 @@ void ShopControl::UpdateVehicleStats() {
   const CarData* car = DataManager::CarOf(vehicleIndex);
   if (vehicleName) vehicleName->SetText(car ? car->name : std::string());
   bool owned = DataManager::PlayerDatas.OwnsVehicle(vehicleIndex);
-  bool selected = vehicleIndex == Settings::GetInt("SelectedVehicle", 0);
+  bool selected = vehicleIndex == Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (vehicleBuy) {
     vehicleBuy->SetChildText(owned ? Helper::GetLocalizeString("PURCHASED")
                                    : Helper::StringDot(car ? car->price : 0, true));
@@ -108,7 +109,7 @@ void ShopControl::BuyVehicle() {
 }
 
 void ShopControl::UseVehicle() {
-  Settings::SetInt("SelectedVehicle", vehicleIndex);
+  Settings::SetInt(SettingKeys::SelectedVehicle, vehicleIndex);
   if (WarningControl::current) WarningControl::current->ShowWarning(WarningMode::USE_VEHICLE_OK);
   UpdateVehicleStats();
 }

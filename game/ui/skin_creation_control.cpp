@@ -4,6 +4,7 @@
 #include "engine/kits/paint/color_picker.h"
 #include "engine/kits/paint/painters.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
 #include "game/player/camera_zoom_orbit.h"
@@ -36,7 +37,7 @@ void SkinCreationControl::EnableStickerCreation(bool isTrue, bool moveRight) {
     if (isTrue) stickerCreation->EnablePainting();
   }
   painting = isTrue;
-  int v = Settings::GetInt("SelectedVehicle", 0);
+  int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (auto* fx = EffectsOf(vehicleList, v)) fx->SetVehiclePaintable(isTrue);
   if (CameraZoomOrbit::current) CameraZoomOrbit::current->ResetCameraPosition(isTrue, moveRight);
 }
@@ -51,7 +52,7 @@ int SkinCreationControl::PaintDecalToTexture() {
 }
 
 void SkinCreationControl::PaySkinCreation() {
-  const int v = Settings::GetInt("SelectedVehicle", 0);
+  const int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   auto it = liveryNameList.find(v);
   const std::string name = (it == liveryNameList.end() ? std::string() : it->second) + "_3";
   DataManager::BuySkinCreation(v, [this, v, name](bool ok) {
@@ -61,7 +62,7 @@ void SkinCreationControl::PaySkinCreation() {
     }
     if (auto* fx = EffectsOf(vehicleList, v)) fx->SaveSkinCreation(name);
     SaveManager::SaveBySerialization();
-    Settings::SetInt("SelectedLivery" + std::to_string(v), 3);
+    Settings::SetInt(SettingKeys::SelectedLivery(v), 3);
     // The garage shows the saved custom livery now that it is the selected one.
     if (GarageControl::current) GarageControl::current->LoadLivery(v);
     if (StatusControl::current) StatusControl::current->UpdatePlayerStats();

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/setting_keys.h"
 #include "game/core/scenes_manager.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/garage_control.h"
@@ -80,7 +81,7 @@ void TaskControl::DoTask(Itembar& item) {
       Blur(true);
       ResetGaragePreview();
       if (m == M::MENU_MULTIPLAYER && MultiplayerMenu::current) MultiplayerMenu::current->ResetTabs();
-      Settings::SetInt("Multiplayer", m == M::MENU_MULTIPLAYER ? 1 : 0);
+      Settings::SetInt(SettingKeys::Multiplayer, m == M::MENU_MULTIPLAYER ? 1 : 0);
       break;
     case M::MENU_GARAGE:
       Highlight(item);
