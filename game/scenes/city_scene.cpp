@@ -11,6 +11,7 @@
 #include "game/core/database_manager.h"
 #include "game/core/event_system_manager.h"
 #include "game/scenes/city_hideout.h"
+#include "game/scenes/city_street.h"
 #include "game/scenes/city_world.h"
 #include "game/scenes/officer_template.h"
 #include "game/scenes/vehicle_templates.h"
@@ -181,6 +182,7 @@ void BuildCityScene(World& world) {
     setting->vehicleList.push_back(car);
     setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
+  BuildCityStreet(k, *gm, *officer, camera, *setting);
   auto* seat = controller->AddComponent<SeatPlayerAtStart>();
   seat->setting = setting;
   seat->officer = officer;

@@ -13,6 +13,7 @@ void RegisterGameScenes() {
   Registry::RegisterScene(SceneNames::City, BuildCityScene);
   RegisterMissionDumpSections();
   RegisterCombatDumpSection();
+  RegisterStreetDumpSections();
 }
 
 }  // namespace ronda

@@ -7,4 +7,6 @@ void BuildGarageScene(World& world);
 void BuildCityScene(World& world);
 /// The automation dump's "mission" and "hud" sections.
 void RegisterMissionDumpSections();
+/// The dump's "vehicle", "officer", "traffic" (pedestrians) and "chase" sections.
+void RegisterStreetDumpSections();
 }  // namespace ronda

@@ -1,0 +1,50 @@
+#include "game/scenes/city_hooks.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "game/player/player_trigger.h"
+#include "game/ui/ui_manager.h"
+#include "game/vehicles/vehicle_events.h"
+#include "game/world/pedestrian_controller.h"
+
+namespace ronda {
+
+namespace {
+
+class CityStartupCheck : public Component {
+ public:
+  std::vector<std::string> missing;
+
+ protected:
+  void Start() override {
+    missing = MissingCityHooks(world());
+    for (const std::string& m : missing) Log::Error("City start-up check: " + m + " is not installed");
+  }
+};
+
+}  // namespace
+
+void InstallCityHooks(Camera* camera) {
+  VehicleEvents::findPedestrian = [](GameObject& go) { return go.GetComponent<PedestrianController>(); };
+  Ref<Camera> cam = camera;
+  UIManager::worldToScreenPoint = [cam](const Vector3& p) {
+    if (!cam) return Vector2(0, 0);
+    Vector3 s = cam->WorldToScreenPoint(p);
+    return Vector2(s.x, s.y);
+  };
+}
+
+std::vector<std::string> MissingCityHooks(World& world) {
+  std::vector<std::string> missing;
+  if (!PlayerTrigger::findTrafficCar) missing.push_back("findTrafficCar");
+  if (!VehicleEvents::findPedestrian) missing.push_back("findPedestrian");
+  if (!UIManager::worldToScreenPoint) missing.push_back("worldToScreenPoint");
+  if (!world.FindWithTag("Respawn")) missing.push_back("Respawn");
+  return missing;
+}
+
+void AddCityStartupCheck(World& world) { world.CreateGameObject("CityStartupCheck")->AddComponent<CityStartupCheck>(); }
+
+}  // namespace ronda

@@ -1,0 +1,103 @@
+// What automation scripts and bug reports see of the player's vehicle, the
+// officer, the pedestrians and the chase.
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/kits/traffic/pedestrian_navigation.h"
+#include "engine/kits/traffic/pedestrian_network.h"
+#include "engine/kits/vehicle/vehicle_controller.h"
+#include "game/core/game_manager.h"
+#include "game/player/player_health.h"
+#include "game/player/player_movements.h"
+#include "game/scenes/scenes.h"
+#include "game/vehicles/bike_control.h"
+#include "game/vehicles/vehicle_standard_input.h"
+#include "game/vehicles/vehicle_visual_effects.h"
+#include "game/world/pedestrian_controller.h"
+
+namespace ronda {
+
+namespace {
+
+nlohmann::json Xyz(const Vector3& p) {
+  nlohmann::json a = nlohmann::json::array();
+  a.push_back(p.x);
+  a.push_back(p.y);
+  a.push_back(p.z);
+  return a;
+}
+
+// The vehicle the player uses: the one he last entered, else the one shown.
+GameObject* PlayerVehicle() {
+  if (GameManager::Instance && GameManager::Instance->playerVehicle) return GameManager::Instance->playerVehicle.get();
+  for (GameObject* go : World::Current().FindGameObjectsWithTag("PlayerCar"))
+    if (go->activeInHierarchy() && go->GetComponent<VehicleVisualEffects>()) return go;
+  return nullptr;
+}
+
+nlohmann::json Vehicle() {
+  GameObject* v = PlayerVehicle();
+  if (!v) return nullptr;
+  nlohmann::json j;
+  auto* vfx = v->GetComponent<VehicleVisualEffects>();
+  j["name"] = v->name();
+  j["speedKmh"] = vfx ? vfx->GetVehicleSpeed() : 0.0f;
+  int gear = 0;
+  if (auto* car = v->GetComponent<VehicleController>()) gear = car->gear();
+  else if (auto* bike = v->GetComponent<BikeControl>()) gear = bike->currentGear;
+  j["gear"] = gear;
+  auto* input = v->GetComponent<VehicleStandardInput>();
+  j["handbrake"] = input && input->IsHandbrake();
+  j["position"] = Xyz(v->transform().position());
+  return j;
+}
+
+nlohmann::json Officer() {
+  GameObject* go = nullptr;
+  if (GameManager::Instance && GameManager::Instance->playerPolice) go = GameManager::Instance->playerPolice.get();
+  if (!go) go = World::Current().FindWithTag("Player");
+  if (!go) return nullptr;
+  nlohmann::json j;
+  auto* move = go->GetComponent<PlayerMovements>();
+  auto* health = go->GetComponent<PlayerHealth>();
+  j["inVehicle"] = move && move->InsideCar();
+  j["health"] = health ? health->tempHealth : 0;
+  j["active"] = go->activeInHierarchy();
+  j["position"] = Xyz(go->transform().position());
+  return j;
+}
+
+// The pedestrians: alive, walking over a crossing, waiting at a kerb.
+void AddPedestrians(nlohmann::json& j) {
+  int alive = 0, crossing = 0, waiting = 0;
+  for (PedestrianController* pc : World::Current().FindObjectsOfType<PedestrianController>()) {
+    if (!pc->doWalking) continue;
+    ++alive;
+    if (auto* nav = pc->GetComponent<PedestrianNavigation>(); nav && nav->network && nav->currentLink() >= 0) {
+      if (nav->network->link(nav->currentLink()).crossing >= 0 && !nav->MustWait()) ++crossing;
+      if (nav->MustWait()) ++waiting;
+    }
+  }
+  j["pedestrians"] = alive;
+  j["pedestriansCrossing"] = crossing;
+  j["pedestriansWaiting"] = waiting;
+}
+
+nlohmann::json Traffic() {
+  nlohmann::json j = nlohmann::json::object();
+  AddPedestrians(j);
+  return j;
+}
+
+}  // namespace
+
+void RegisterStreetDumpSections() {
+  Automation::RegisterDumpSection("vehicle", Vehicle);
+  Automation::RegisterDumpSection("officer", Officer);
+  Automation::RegisterDumpSection("traffic", Traffic);
+}
+
+}  // namespace ronda
