@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/render/camera.h"
 #include "game/player/player_trigger.h"
 #include "game/ui/ui_manager.h"
@@ -27,6 +28,17 @@ class CityStartupCheck : public Component {
 }  // namespace
 
 void InstallCityHooks(Camera* camera) {
+  // The raid's look ray reaches a traffic car through the kit's AI on the
+  // hit object's grandparent, which carries the car's vehicle id.
+  if (!PlayerTrigger::findTrafficCar)
+    PlayerTrigger::findTrafficCar = [](GameObject& go) {
+      PlayerTrigger::TrafficCarInfo info;
+      if (auto* ai = go.GetComponent<TrafficCarAI>()) {
+        info.ai = ai;
+        info.vehicleId = ai->vehicleId;
+      }
+      return info;
+    };
   VehicleEvents::findPedestrian = [](GameObject& go) { return go.GetComponent<PedestrianController>(); };
   Ref<Camera> cam = camera;
   UIManager::worldToScreenPoint = [cam](const Vector3& p) {

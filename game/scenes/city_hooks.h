@@ -10,8 +10,10 @@ namespace ronda {
 class Camera;
 class World;
 
-/// Installs the pedestrian finder for vehicles and the world-to-screen map of
-/// the penalty label (through `camera`; it may go away, the map then gives 0,0).
+/// Installs the pedestrian finder for vehicles, the traffic-car finder of the
+/// raid's look ray (unless the traffic set-up has put its own) and the
+/// world-to-screen map of the penalty label (through `camera`; it may go
+/// away, the map then gives 0,0).
 void InstallCityHooks(Camera* camera);
 
 /// Names of what the city needs and lacks: "findTrafficCar", "findPedestrian",

@@ -1,5 +1,7 @@
 #include "game/scenes/city_street_life.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -21,14 +23,17 @@ SidewalkGrid CityGrid() {
 
 }  // namespace
 
-PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera) {
+PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera, const nlohmann::json& tuning) {
   RegisterPedestrianTemplates();
   Sidewalks walks = BuildSidewalks(CityGrid());
   GameObject* root = world.CreateGameObject("Pedestrians");
   auto* spawner = root->AddComponent<PedestrianSpawner>();
   spawner->network = walks.network;
   spawner->center = &player->gameObject();
-  spawner->amount = kCityPedestrians;
+  spawner->amount = tuning.value("amount", kCityPedestrians);
+  spawner->spawnRadius = tuning.value("spawnRadius", spawner->spawnRadius);
+  spawner->minSpawnDistance = tuning.value("minSpawnDistance", spawner->minSpawnDistance);
+  spawner->maxDistance = tuning.value("maxDistance", spawner->maxDistance);
   spawner->create = [&world](int i) { return world.Instantiate(PedestrianTemplateName(i % kPedestrianLooks)); };
   Ref<Camera> cam = camera;
   spawner->isVisible = [cam](const Vector3& p) {

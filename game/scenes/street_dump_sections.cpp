@@ -10,6 +10,8 @@
 #include "engine/kits/traffic/pedestrian_network.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "game/core/game_manager.h"
+#include "game/duty/car_busted_bar.h"
+#include "game/duty/chase_manager.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movements.h"
 #include "game/scenes/scenes.h"
@@ -92,12 +94,41 @@ nlohmann::json Traffic() {
   return j;
 }
 
+// One busting-bar value (0..1) per fleeing car still in the chase, and where
+// the cars are.
+nlohmann::json Chase() {
+  ChaseManager* cm = ChaseManager::Instance;
+  if (!cm) return nullptr;
+  nlohmann::json j;
+  j["active"] = cm->gameObject().activeInHierarchy();
+  j["bars"] = nlohmann::json::array();
+  j["cars"] = nlohmann::json::array();
+  int busted = 0;
+  for (const auto& f : cm->fleeingCars) {
+    if (!f.car) continue;
+    if (!f.car->activeSelf()) {
+      ++busted;
+      continue;
+    }
+    auto* bar = f.car->GetComponent<CarBustedBar>();
+    j["bars"].push_back(bar ? bar->SliderValue() : 0.0f);
+    nlohmann::json c;
+    c["name"] = f.car->name();
+    c["position"] = Xyz(f.car->transform().position());
+    c["inRange"] = bar && bar->updateBar;
+    j["cars"].push_back(c);
+  }
+  j["gone"] = busted;
+  return j;
+}
+
 }  // namespace
 
 void RegisterStreetDumpSections() {
   Automation::RegisterDumpSection("vehicle", Vehicle);
   Automation::RegisterDumpSection("officer", Officer);
   Automation::RegisterDumpSection("traffic", Traffic);
+  Automation::RegisterDumpSection("chase", Chase);
 }
 
 }  // namespace ronda

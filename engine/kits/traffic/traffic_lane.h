@@ -18,7 +18,9 @@
 namespace ronda {
 
 /// What walks or drives on a lane.
-enum class LaneKind { Road, Sidewalk, Crossing };
+/// A Circuit lane is driven only by the cars placed on it (a chase route over
+/// the roads): cars are never spawned onto it nor snapped to it.
+enum class LaneKind { Road, Sidewalk, Crossing, Circuit };
 
 struct TrafficPoint {
   Vector3 position{0, 0, 0};

@@ -1,0 +1,14 @@
+#pragma once
+// The chase content of the city from the street data ("Datas/CityStreet"):
+// the circuits as lanes of the traffic kit's graph and the fleeing cars that
+// loop them, each with its busting bar and range volume, under ChaseManager.
+#include <nlohmann/json_fwd.hpp>
+
+namespace ronda {
+
+class ChaseManager;
+class World;
+
+ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase);
+
+}  // namespace ronda
