@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/render/camera.h"
@@ -39,7 +40,14 @@ void InstallCityHooks(Camera* camera) {
       }
       return info;
     };
-  VehicleEvents::findPedestrian = [](GameObject& go) { return go.GetComponent<PedestrianController>(); };
+  // Given the object two levels above a hit collider (as vehicles ask) or the
+  // hit collider's own object (as shots ask).
+  VehicleEvents::findPedestrian = [](GameObject& go) -> PedestrianController* {
+    if (auto* pc = go.GetComponent<PedestrianController>()) return pc;
+    Transform* parent = go.transform().parent();
+    Transform* grand = parent ? parent->parent() : nullptr;
+    return grand ? grand->gameObject().GetComponent<PedestrianController>() : nullptr;
+  };
   Ref<Camera> cam = camera;
   UIManager::worldToScreenPoint = [cam](const Vector3& p) {
     if (!cam) return Vector2(0, 0);

@@ -1,6 +1,7 @@
 #include "game/world/pedestrian_controller.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -82,6 +83,7 @@ void PedestrianController::OnPedestrianKilled(PedestrianController* pedestrian, 
   // One death, one fine: reports that come in after it (a second bullet, the
   // car still touching) change nothing.
   if (!doWalking) return;
+  Log::Info("Pedestrian killed: " + gameObject().name() + ", force " + std::to_string(int(force)));
   if (!tempRagdoll && !ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
     GameObject* rd = world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
     tempRagdoll = rd;

@@ -6,6 +6,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/traffic/pedestrian_navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ronda {
@@ -15,7 +17,33 @@ void PedestrianAI::Awake() {
   body_ = GetComponent<Rigidbody>();
 }
 
-void PedestrianAI::OnEnable() { pace_ = 0; }
+void PedestrianAI::OnEnable() {
+  pace_ = 0;
+  blocked_ = false;
+  // Spread the looks of a crowd over the interval.
+  lookTimer_ = lookInterval * float(InstanceId() % 7) / 7.0f;
+}
+
+bool PedestrianAI::LookAhead(const Vector3& toward) const {
+  Vector3 dir = Vec3::Normalized(Vector3(toward.x, 0, toward.z));
+  if (Vec3::Magnitude(dir) < 0.5f) return false;
+  // From just outside the walker's own collider, at hip height.
+  Vector3 from = transform().position() + Vector3(0, 0.8f, 0) + dir * 0.35f;
+  float left = lookAhead;
+  // Only bodies that move block: walls and posts are off the walking line,
+  // and walkers pass each other (the look goes on past them).
+  for (int tries = 0; tries < 3 && left > 0.05f; ++tries) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, dir, hit, left, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+      return false;
+    Rigidbody* other = hit.rigidbody;
+    if (!other) return false;
+    if (other != body_ && !other->GetComponent<PedestrianAI>()) return true;
+    from = hit.point + dir * 0.6f;
+    left -= hit.distance + 0.6f;
+  }
+  return false;
+}
 
 PedestrianAI::Controls PedestrianAI::Decide(const Vector3& local, float forwardSpeed, bool hold) const {
   Controls c{0, 0, 0};
@@ -37,7 +65,12 @@ void PedestrianAI::FixedUpdate() {
   Vector3 local = t.InverseTransformDirection(navigation_->Target() - t.position());
   local.y = 0;
   Vector3 v = velocityQuery ? velocityQuery() : t.InverseTransformDirection(body_->velocity());
-  Controls c = Decide(local, v.z, navigation_->MustWait());
+  lookTimer_ -= Time::fixedDeltaTime();
+  if (lookTimer_ <= 0) {
+    lookTimer_ = lookInterval;
+    blocked_ = LookAhead(navigation_->Target() - t.position());
+  }
+  Controls c = Decide(local, v.z, navigation_->MustWait() || blocked_);
   steer_ = c.steer;
   brake_ = c.brake;
   throttle_ = c.throttle;

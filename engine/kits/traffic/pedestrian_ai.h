@@ -25,6 +25,10 @@ class PedestrianAI : public Component {
   float acceleration = 3.0f;
   /// The turn (degrees) at which the steering is full.
   float fullSteerAngle = 45.0f;
+  /// A body (a vehicle) this close ahead makes the walker stand and wait;
+  /// looked for every `lookInterval` seconds.
+  float lookAhead = 2.0f;
+  float lookInterval = 0.2f;
 
   /// Called every step with (steering, brake, throttle, upside down).
   std::function<void(float, float, float, bool)> onUpdate;
@@ -36,6 +40,8 @@ class PedestrianAI : public Component {
   float brake() const { return brake_; }
   /// The forward pace the body walks at now, m/s.
   float pace() const { return pace_; }
+  /// Something that moves (a vehicle) stands in the way.
+  bool blocked() const { return blocked_; }
 
   /// Computes the control values for a point in the walker's local frame, the
   /// walker's forward speed (m/s) and whether it must stand.
@@ -52,7 +58,10 @@ class PedestrianAI : public Component {
  private:
   PedestrianNavigation* navigation_ = nullptr;
   Rigidbody* body_ = nullptr;
+  bool LookAhead(const Vector3& toward) const;
   float steer_ = 0, throttle_ = 0, brake_ = 0, pace_ = 0;
+  float lookTimer_ = 0;
+  bool blocked_ = false;
 };
 
 }  // namespace ronda

@@ -9,6 +9,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/kits/traffic/pedestrian_ai.h"
 #include "engine/kits/traffic/pedestrian_spawner.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/data_manager.h"
@@ -128,6 +129,11 @@ TEST(PedestrianController, TheCityKeepsItsCrowdWalking) {
   EXPECT_GT(walked, kCityPedestrians * 2 / 3);
   // Every pedestrian's hit collider is where vehicles and shots look for it.
   EXPECT_EQ(VehicleEvents::findPedestrian(alive[0]->gameObject()), alive[0]);
+  GameObject* hitBox = alive[0]->mainCollider ? &alive[0]->mainCollider->gameObject() : nullptr;
+  ASSERT_NE(hitBox, nullptr);
+  EXPECT_TRUE(hitBox->CompareTag("TrafficCar"));
+  EXPECT_EQ(hitBox->transform().parent()->parent(), &alive[0]->transform());
+  EXPECT_EQ(VehicleEvents::findPedestrian(*hitBox), alive[0]);
 }
 
 TEST(PedestrianController, AKillFinesSavesShowsTheLabelAndRemovesThePedestrian) {

@@ -10,6 +10,7 @@
 #include "engine/kits/traffic/pedestrian_navigation.h"
 #include "engine/kits/traffic/pedestrian_network.h"
 #include "engine/kits/traffic/pedestrian_spawner.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/testkit/test_world.h"
 
@@ -152,6 +153,37 @@ TEST(PedestrianAI, WalksAtTheReportedControlsAndAsksForItsVelocity) {
   EXPECT_NEAR(w.ai->pace(), 1.5f, 1e-3f);
   // 0.5 s to reach the pace, then 1.5 m/s.
   EXPECT_NEAR(w.go->transform().position().z, 1.5f * 2.75f, 0.2f);
+}
+
+TEST(PedestrianAI, WaitsForAVehicleStandingInTheWayButPassesOtherWalkers) {
+  TestWorld tw;
+  PedestrianNetwork net;
+  int a = net.AddNode({0, 0, 0}), b = net.AddNode({0, 0, 40});
+  int ab = net.AddLink(a, b);
+  Walker w = MakeWalker(tw.world, &net);
+  w.nav->PlaceOn(ab, b, 0);
+  // A car across the pavement 6 m ahead.
+  GameObject* car = tw.world.CreateGameObject("Car");
+  car->transform().SetPosition({0, 0.8f, 6});
+  car->AddComponent<BoxCollider>()->SetSize({4, 1.4f, 2});
+  auto* carBody = car->AddComponent<Rigidbody>();
+  carBody->SetIsKinematic(true);
+  // Another walker standing in the way is no obstacle.
+  Walker other = MakeWalker(tw.world, &net);
+  other.go->transform().SetPosition({0, 0, 2.5f});
+  other.ai->SetEnabled(false);
+  other.go->AddComponent<CapsuleCollider>()->SetCenter({0, 0.9f, 0});
+  w.go->AddComponent<CapsuleCollider>()->SetCenter({0, 0.9f, 0});
+  tw.Run(6.0f);
+  EXPECT_TRUE(w.ai->blocked());
+  EXPECT_LT(w.ai->pace(), 0.05f);
+  float z = w.go->transform().position().z;
+  EXPECT_GT(z, 2.0f);
+  EXPECT_LT(z, 5.0f);
+  car->SetActive(false);  // the car drives off
+  tw.Run(3.0f);
+  EXPECT_FALSE(w.ai->blocked());
+  EXPECT_GT(w.go->transform().position().z, 7.0f);
 }
 
 TEST(PedestrianSpawner, KeepsTheCrowdAroundTheCentre) {
