@@ -154,8 +154,8 @@ int RunSaveTool(int argc, const char* const* argv, std::ostream& out, std::ostre
   std::string text;
   if (jsonFile == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (!ReadFile(jsonFile, text)) {
-    err << "ronda-save: cannot read " << jsonFile << "\n";
+  } else if (std::string why; ReadFileBounded(jsonFile, text, size_t(16) << 20, &why) != ReadStatus::Ok) {
+    err << "ronda-save: " << why << "\n";
     return 1;
   }
   json j = json::parse(text, nullptr, false);

@@ -234,9 +234,10 @@ void ScriptRunner::Abort(const std::string& reason) {
 bool ScriptRunner::Load(const std::string& path) {
   name_ = path;
   std::string text;
-  if (!ReadFile(path, text)) {
+  std::string why;
+  if (ReadFileBounded(path, text, size_t(1) << 20, &why) != ReadStatus::Ok) {
     commands_.clear();
-    Fail(ScriptExit::ScriptError, 0, "cannot read the script");
+    Fail(ScriptExit::ScriptError, 0, "cannot read the script: " + why);
     return false;
   }
   return Parse(text);
@@ -429,7 +430,7 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   if (c.op == "frames") {
     int n = 0;
     ParseInt(c.args[0], n);
-    untilFrame_ = t.frameCount + n;
+    untilFrame_ = int64_t(t.frameCount) + n;
     return block(Block::Frames);
   }
   if (c.op == "press") return input.Press(c.args[0], &why) || error(why);
@@ -457,7 +458,7 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     if (!world.HasScene(c.args[0])) return error("no scene named \"" + c.args[0] + "\"");
     world.LoadScene(c.args[0]);
     blockName_ = c.args[0];
-    untilFrame_ = t.frameCount + 1;
+    untilFrame_ = int64_t(t.frameCount) + 1;
     return block(Block::Scene);
   }
   if (c.op == "wait-for") {

@@ -42,6 +42,7 @@
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
 // runs; failed expectations and commands that cannot act stop the run there.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ class ScriptRunner {
   size_t next_ = 0;
   Block block_ = Block::None;
   double untilTime_ = 0;
-  int untilFrame_ = 0;
+  int64_t untilFrame_ = 0;  // wide: a frame count may be up to INT_MAX
   std::string blockName_;
   int blockLine_ = 0;
   bool finished_ = false;

@@ -1,11 +1,12 @@
 #include "engine/render/texture.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "engine/resources/image.h"
+#include "engine/storage/atomic_file.h"
 
 namespace ronda {
 namespace {
@@ -54,23 +55,20 @@ std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto t = Decode(bytes.data(), bytes.size());
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return nullptr;
+  auto t = Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (t) t->SetName(path);
   return t;
 }
 
 bool Texture::LoadImage(const uint8_t* data, size_t size) {
-  if (!data || size == 0 || size > size_t(1) << 31) return false;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* img = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
-  if (!img) return false;
-  width_ = w;
-  height_ = h;
-  pixels_ = FlipRows(img, w, h);
-  stbi_image_free(img);
+  // The one picture decoder, with its size limits, serves textures too.
+  ImageData image;
+  if (!DecodeImage(data, size, image)) return false;
+  width_ = image.width;
+  height_ = image.height;
+  pixels_ = FlipRows(image.pixels.data(), image.width, image.height);
   ++version_;
   return true;
 }

@@ -1,7 +1,8 @@
 #include "engine/resources/image.h"
 
-#include <stb/stb_image.h>
+#include <png.h>
 #include <stb/stb_image_write.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,18 +13,67 @@
 namespace ronda {
 namespace {
 
-// Bigger than any texture the game uses; a damaged header must not make us
-// allocate gigabytes.
+// Bigger than any texture the game uses or photo a player imports; a damaged
+// or hostile header must not make us allocate gigabytes.
 constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t(1) << 25;  // 32 M pixels, 128 MB as RGBA
 
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
 }
 
-std::string StbReason() {
-  const char* reason = stbi_failure_reason();
-  return reason ? reason : "unknown error";
+bool CheckDecodable(int w, int h, std::string* error) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels)
+    return Fail(error, "picture too large: " + std::to_string(w) + "x" + std::to_string(h));
+  return true;
+}
+
+bool DecodePng(const uint8_t* bytes, size_t size, ImageData& out, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size))
+    return Fail(error, std::string("cannot read the picture header: ") + image.message);
+  if (!CheckDecodable(int(image.width), int(image.height), error) || image.width > INT32_MAX) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    return Fail(error, std::string("cannot decode the picture: ") + image.message);
+  out.width = int(image.width);
+  out.height = int(image.height);
+  out.channels = 4;
+  out.pixels = std::move(pixels);
+  return true;
+}
+
+bool DecodeJpg(const uint8_t* bytes, size_t size, ImageData& out, std::string* error) {
+  if (size > 0xFFFFFFFFu) return Fail(error, "image data too large");
+  tjhandle tj = tjInitDecompress();
+  if (!tj) return Fail(error, "cannot start the JPEG decoder");
+  struct Closer {
+    tjhandle h;
+    ~Closer() { tjDestroy(h); }
+  } closer{tj};
+  int w = 0, h = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(tj, bytes, (unsigned long)size, &w, &h, &subsampling, &colourspace) != 0)
+    return Fail(error, std::string("cannot read the picture header: ") + tjGetErrorStr2(tj));
+  if (!CheckDecodable(w, h, error)) return false;
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  int flags = 0;
+#ifdef TJFLAG_LIMITSCANS
+  flags |= TJFLAG_LIMITSCANS;  // a progressive file with thousands of scans is an attack
+#endif
+  if (tjDecompress2(tj, bytes, (unsigned long)size, pixels.data(), w, 0, h, TJPF_RGBA, flags) != 0 &&
+      tjGetErrorCode(tj) != TJERR_WARNING)
+    return Fail(error, std::string("cannot decode the picture: ") + tjGetErrorStr2(tj));
+  out.width = w;
+  out.height = h;
+  out.channels = 4;
+  out.pixels = std::move(pixels);
+  return true;
 }
 
 bool IsPng(const uint8_t* p, size_t n) {
@@ -60,21 +110,10 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (!bytes || size == 0) return Fail(error, "no image data");
-  if (!IsPng(bytes, size) && !IsJpg(bytes, size)) return Fail(error, "not a PNG or JPG picture");
   if (size > size_t(INT32_MAX)) return Fail(error, "image data too large");
-  int w = 0, h = 0, n = 0;
-  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n))
-    return Fail(error, std::string("cannot read the picture header: ") + StbReason());
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
-    return Fail(error, "picture too large: " + std::to_string(w) + "x" + std::to_string(h));
-  stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
-  if (!pixels) return Fail(error, std::string("cannot decode the picture: ") + StbReason());
-  out.width = w;
-  out.height = h;
-  out.channels = 4;
-  out.pixels.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-  stbi_image_free(pixels);
-  return true;
+  if (IsPng(bytes, size)) return DecodePng(bytes, size, out, error);
+  if (IsJpg(bytes, size)) return DecodeJpg(bytes, size, out, error);
+  return Fail(error, "not a PNG or JPG picture");
 }
 
 bool LoadImageFile(const std::string& path, ImageData& out, std::string* error) {

@@ -1,5 +1,7 @@
 #pragma once
-// Pictures in memory and their PNG/JPG files (stb underneath).
+// Pictures in memory and their PNG/JPG files: decoded by libpng and
+// libjpeg-turbo (maintained, fuzzed decoders: pictures come from players),
+// encoded by stb.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +21,9 @@ struct ImageData {
 };
 
 /// PNG or JPG content, whatever the file was called. False (with a reason) on
-/// anything else, on damaged data and on pictures over 16384 pixels a side.
+/// anything else, on damaged data and on pictures over 16384 pixels a side or
+/// 32 M pixels in all (checked from the header, before decoding). `out` is only
+/// written on success.
 bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error = nullptr);
 bool LoadImageFile(const std::string& path, ImageData& out, std::string* error = nullptr);
 

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -103,13 +106,33 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   return true;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+ReadStatus ReadFileBounded(const std::string& path, std::string& bytes, size_t maxBytes,
+                           std::string* error) {
+  auto fail = [&](ReadStatus status, const std::string& why) {
+    if (error) *error = why;
+    return status;
+  };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    int err = errno;
+    return fail(err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed,
+                "cannot open " + path + ": " + std::strerror(err));
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
     ::close(fd);
-    return false;
+    return fail(ReadStatus::Failed, "cannot stat " + path + ": " + std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ReadStatus::NotAFile, path + " is not a regular file");
+  }
+  if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(ReadStatus::TooLarge, path + " is " + std::to_string(st.st_size) +
+                                          " bytes, more than the " + std::to_string(maxBytes) +
+                                          " allowed");
   }
   std::string out;
   out.reserve(size_t(st.st_size));
@@ -118,15 +141,53 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      int err = errno;
       ::close(fd);
-      return false;
+      return fail(ReadStatus::Failed, "cannot read " + path + ": " + std::strerror(err));
     }
     if (n == 0) break;
+    if (size_t(n) > maxBytes - out.size()) {
+      ::close(fd);
+      return fail(ReadStatus::TooLarge, path + " grew past the " + std::to_string(maxBytes) +
+                                            " bytes allowed while it was read");
+    }
     out.append(buffer, size_t(n));
   }
   ::close(fd);
   bytes = std::move(out);
-  return true;
+  return ReadStatus::Ok;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+  return ReadFileBounded(path, bytes, maxBytes) == ReadStatus::Ok;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = target.filename().string() + ".tmp.";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<pid>.<n>": a writer that is still running owns its file.
+    const std::string rest = name.substr(prefix.size());
+    size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) continue;
+    if (rest.find_first_not_of("0123456789.") != std::string::npos) continue;
+    long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+    if (pid <= 0) continue;
+    if (pid == long(::getpid())) continue;
+    if (::kill(pid_t(pid), 0) == 0 || errno == EPERM) continue;  // alive
+    std::error_code rm;
+    if (fs::remove(it->path(), rm)) ++removed;
+  }
+  if (removed > 0)
+    Log::Info("Removed " + std::to_string(removed) + " unfinished temporary file(s) of " + path);
+  return removed;
 }
 
 }  // namespace ronda

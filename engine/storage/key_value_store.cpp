@@ -5,7 +5,9 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/storage/app_paths.h"
@@ -39,8 +41,8 @@ int ClampToInt(sqlite3_int64 v) {
 // What to do with a database that failed to open.
 enum class OpenFailure {
   None,
-  Damaged,    // not a database, corrupt, unreadable or of another shape: move it aside
-  Transient,  // busy, disk full, out of memory: keep the file, work in memory
+  Damaged,    // not a database, corrupt or of another shape: move it aside
+  Transient,  // busy, disk full, no permission, I/O error: keep the file, work in memory
 };
 
 }  // namespace
@@ -75,6 +77,10 @@ struct KeyValueStore::Impl {
       case SQLITE_NOMEM:
       case SQLITE_IOERR:
       case SQLITE_INTERRUPT:
+      case SQLITE_READONLY:
+      case SQLITE_CANTOPEN:
+      case SQLITE_PERM:
+      case SQLITE_AUTH:
         return OpenFailure::Transient;
       default:
         return OpenFailure::Damaged;
@@ -95,9 +101,10 @@ struct KeyValueStore::Impl {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
+      // Intact but not ours to write: never moved aside (see OpenOrRecover).
       reason = "database file is read-only";
       Close();
-      return OpenFailure::Damaged;
+      return OpenFailure::Transient;
     }
     // WAL lets another process read while we write; FULL makes every commit
     // reach the disk before SetInt returns.
@@ -157,6 +164,40 @@ struct KeyValueStore::Impl {
     return true;
   }
 
+  // The pairs of a database we may not write, read without changing it.
+  static std::vector<std::pair<std::string, int>> ReadOnlyPairs(const std::string& file) {
+    std::vector<std::pair<std::string, int>> out;
+    // "immutable": no lock or shared-memory file is made, which a folder we may
+    // not write would refuse (the database is in WAL mode).
+    std::string uri = "file:";
+    for (char c : file) {
+      if (c == '%' || c == '?' || c == '#') {
+        static const char kHex[] = "0123456789ABCDEF";
+        uri += '%';
+        uri += kHex[(unsigned char)c >> 4];
+        uri += kHex[(unsigned char)c & 15];
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    sqlite3* ro = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* q = nullptr;
+      if (sqlite3_prepare_v2(ro, "SELECT key, value FROM prefs", -1, &q, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+          out.emplace_back(std::string(text ? text : "", size_t(sqlite3_column_bytes(q, 0))),
+                           ClampToInt(sqlite3_column_int64(q, 1)));
+        }
+      }
+      sqlite3_finalize(q);
+    }
+    sqlite3_close_v2(ro);
+    return out;
+  }
+
   void OpenOrRecover() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -164,6 +205,11 @@ struct KeyValueStore::Impl {
       fs::create_directories(parent, ec);
     std::string reason;
     OpenFailure failure = Open(path, reason);
+    // Something that is not a file in the database's place is no database of
+    // ours; a regular file we cannot open may be intact and stays untouched.
+    if (failure == OpenFailure::Transient && fs::exists(fs::symlink_status(path, ec)) &&
+        !fs::is_regular_file(path, ec))
+      failure = OpenFailure::Damaged;
     if (failure == OpenFailure::Damaged && fs::exists(fs::symlink_status(path, ec))) {
       std::string aside;
       if (MoveAside(aside)) {
@@ -175,13 +221,48 @@ struct KeyValueStore::Impl {
       }
     }
     if (failure != OpenFailure::None) {
-      // Keep the game running on an in-memory store; nothing on disk is touched.
+      // Keep the game running on an in-memory store that starts from what the
+      // file holds (when it can be read at all); nothing on disk is touched.
+      persistent = false;
       Log::Error("Settings database " + path + " could not be opened (" + reason +
                  "); settings will not be kept after this session");
+      std::vector<std::pair<std::string, int>> kept;
+      if (failure == OpenFailure::Transient && fs::exists(path, ec)) kept = ReadOnlyPairs(path);
       std::string memoryReason;
-      if (Open(":memory:", memoryReason) != OpenFailure::None)
+      if (Open(":memory:", memoryReason) != OpenFailure::None) {
         Log::Error("In-memory settings store failed too: " + memoryReason);
+        return;
+      }
+      for (const auto& [key, value] : kept) {
+        StepScope scope{set};
+        BindKey(set, key);
+        sqlite3_bind_int(set, 2, value);
+        sqlite3_step(set);
+      }
     }
+  }
+
+  // A change that did not reach the disk: kept here (and read from here) until
+  // a retry stores it. nullopt is a delete.
+  std::map<std::string, std::optional<int>> unsaved;
+  bool persistent = true;
+
+  bool StoreSet(const std::string& key, int value) {
+    if (!set) return false;
+    StepScope scope{set};
+    BindKey(set, key);
+    sqlite3_bind_int(set, 2, value);
+    int rc = sqlite3_step(set);
+    if (rc != SQLITE_DONE) Report("write", rc);
+    return rc == SQLITE_DONE;
+  }
+  bool StoreDelete(const std::string& key) {
+    if (!del) return false;
+    StepScope scope{del};
+    BindKey(del, key);
+    int rc = sqlite3_step(del);
+    if (rc != SQLITE_DONE) Report("delete", rc);
+    return rc == SQLITE_DONE;
   }
 
   void Report(const char* what, int rc) const {
@@ -203,6 +284,8 @@ KeyValueStore::~KeyValueStore() = default;
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
   std::lock_guard lock(impl_->mutex);
+  if (auto it = impl_->unsaved.find(key); it != impl_->unsaved.end())
+    return it->second.value_or(defaultValue);
   if (!impl_->get) return defaultValue;
   StepScope scope{impl_->get};
   BindKey(impl_->get, key);
@@ -212,18 +295,19 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
   return defaultValue;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) {
+bool KeyValueStore::SetInt(const std::string& key, int value) {
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->set) return;
-  StepScope scope{impl_->set};
-  BindKey(impl_->set, key);
-  sqlite3_bind_int(impl_->set, 2, value);
-  int rc = sqlite3_step(impl_->set);
-  if (rc != SQLITE_DONE) impl_->Report("write", rc);
+  if (impl_->StoreSet(key, value)) {
+    impl_->unsaved.erase(key);
+    return true;
+  }
+  impl_->unsaved[key] = value;
+  return false;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
   std::lock_guard lock(impl_->mutex);
+  if (auto it = impl_->unsaved.find(key); it != impl_->unsaved.end()) return it->second.has_value();
   if (!impl_->has) return false;
   StepScope scope{impl_->has};
   BindKey(impl_->has, key);
@@ -234,19 +318,36 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->del) return;
-  StepScope scope{impl_->del};
-  BindKey(impl_->del, key);
-  int rc = sqlite3_step(impl_->del);
-  if (rc != SQLITE_DONE) impl_->Report("delete", rc);
+  if (impl_->StoreDelete(key)) impl_->unsaved.erase(key);
+  else impl_->unsaved[key] = std::nullopt;
 }
 
 void KeyValueStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
+  impl_->unsaved.clear();
   if (!impl_->delAll) return;
   StepScope scope{impl_->delAll};
   int rc = sqlite3_step(impl_->delAll);
   if (rc != SQLITE_DONE) impl_->Report("delete", rc);
+}
+
+bool KeyValueStore::RetryUnsaved() {
+  std::lock_guard lock(impl_->mutex);
+  for (auto it = impl_->unsaved.begin(); it != impl_->unsaved.end();) {
+    bool stored = it->second ? impl_->StoreSet(it->first, *it->second) : impl_->StoreDelete(it->first);
+    it = stored ? impl_->unsaved.erase(it) : std::next(it);
+  }
+  return impl_->unsaved.empty();
+}
+
+size_t KeyValueStore::UnsavedCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->unsaved.size();
+}
+
+bool KeyValueStore::persistent() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->persistent;
 }
 
 std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
@@ -262,7 +363,13 @@ std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
                      ClampToInt(sqlite3_column_int64(impl_->all, 1)));
   }
   if (rc != SQLITE_DONE) impl_->Report("read", rc);
-  return out;
+  if (impl_->unsaved.empty()) return out;
+  std::map<std::string, int> merged(out.begin(), out.end());
+  for (const auto& [key, value] : impl_->unsaved) {
+    if (value) merged[key] = *value;
+    else merged.erase(key);
+  }
+  return {merged.begin(), merged.end()};
 }
 
 const std::string& KeyValueStore::path() const { return impl_->path; }

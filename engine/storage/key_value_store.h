@@ -1,6 +1,12 @@
 #pragma once
 // The persistent integer settings store ("stored settings"), kept in SQLite
-// under the user data folder. A Set is durable when it returns.
+// under the user data folder. A Set that returns true is durable. One that
+// could not reach the disk (disk full, I/O error) returns false; its value is
+// still what Get returns, and RetryUnsaved() stores it later. A database that
+// cannot be opened for writing but is intact (read-only, no permission) is
+// never moved aside: its values are used for this session in memory and
+// persistent() is false.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,13 +25,20 @@ class KeyValueStore : public WorldSystem {
   ~KeyValueStore() override;
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
-  void SetInt(const std::string& key, int value);
+  bool SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
   /// Every stored pair, sorted by key.
   std::vector<std::pair<std::string, int>> All() const;
   const std::string& path() const;
+
+  /// Tries again to store every change that did not reach the disk; true when none is left.
+  bool RetryUnsaved();
+  /// Changes held in memory only because their write failed.
+  size_t UnsavedCount() const;
+  /// False when the database could not be opened for writing (values last this session only).
+  bool persistent() const;
 
  private:
   struct Impl;
@@ -37,8 +50,8 @@ struct Settings {
   static int GetInt(const std::string& key, int defaultValue = 0) {
     return World::Current().Get<KeyValueStore>().GetInt(key, defaultValue);
   }
-  static void SetInt(const std::string& key, int value) {
-    World::Current().Get<KeyValueStore>().SetInt(key, value);
+  static bool SetInt(const std::string& key, int value) {
+    return World::Current().Get<KeyValueStore>().SetInt(key, value);
   }
   static bool HasKey(const std::string& key) {
     return World::Current().Get<KeyValueStore>().HasKey(key);

@@ -1,6 +1,7 @@
 #include "engine/ui/rich_text.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace ronda {
@@ -29,11 +30,15 @@ std::string Unquote(std::string v) {
   return v;
 }
 
+// Far beyond any size, spacing or sprite index a text uses.
+constexpr float kMaxNumber = 100000.0f;
+
 bool ParseNumber(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  // Texts come from tables and players: inf, nan and huge values never reach layout.
+  return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= kMaxNumber;
 }
 
 // "12", "12px", "50%", "1.5em", and for sizes "+4" / "-4".
@@ -93,10 +98,17 @@ class Parser {
  public:
   std::vector<RichRun> Run(const std::string& s) {
     size_t i = 0;
+    // The first '>' after the current '<', kept between tags: searching anew at
+    // every '<' made a text of unclosed '<' quadratic.
+    size_t close = 0;
+    bool closeKnown = false;
     while (i < s.size()) {
       char c = s[i];
       if (c == '<') {
-        size_t close = s.find('>', i + 1);
+        if (!closeKnown || (close != std::string::npos && close <= i)) {
+          close = s.find('>', i + 1);
+          closeKnown = true;
+        }
         size_t reopen = s.find('<', i + 1);
         if (close != std::string::npos && (reopen == std::string::npos || reopen > close) &&
             Tag(s.substr(i + 1, close - i - 1))) {
@@ -241,7 +253,7 @@ class Parser {
     auto index = [&](const std::string& v) {
       float n;
       std::string u = Unquote(v);
-      if (!ParseNumber(u, n) || n < 0 || n != float(int(n))) return false;
+      if (!ParseNumber(u, n) || n < 0 || n != std::floor(n)) return false;
       r.spriteIndex = int(n);
       haveIndex = true;
       return true;

@@ -1,5 +1,8 @@
 #include "game/core/json_helper.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -12,13 +15,39 @@ using nlohmann::json;
 
 // Members missing or of the wrong kind keep their defaults, as the engine's
 // JSON reader does.
+// A whole number of int range, a fraction cut toward zero as that reader does;
+// anything else (1e40, 3000000000, nan) keeps the default rather than wrapping.
+bool ToInt(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return false;
+    out = int(v.get<uint64_t>());
+    return true;
+  }
+  if (v.is_number_integer()) {
+    int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    out = int(n);
+    return true;
+  }
+  double d = v.get<double>();
+  if (!std::isfinite(d)) return false;
+  d = std::trunc(d);
+  if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
+    return false;
+  out = int(d);
+  return true;
+}
+
 template <class V> void Read(const json& j, const char* key, V& field) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if constexpr (std::is_same_v<V, std::string>) {
     if (it->is_string()) field = it->template get<std::string>();
   } else {
-    if (it->is_number()) field = it->template get<V>();
+    static_assert(std::is_same_v<V, int>, "table fields are int or text");
+    if (!it->is_number()) return;
+    if (!ToInt(*it, field))
+      Log::Warning(std::string("Table value of \"") + key + "\" out of range: " + it->dump());
   }
 }
 

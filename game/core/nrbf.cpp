@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/assert.h"
 #include "engine/storage/atomic_file.h"
 
 namespace ronda::nrbf {
@@ -103,16 +104,25 @@ class In {
       n |= uint32_t(byte & 0x7F) << (7 * i);
       if (!(byte & 0x80)) break;
     }
-    if (n > kMaxString || n > b_.size() - p_) return false;
+    if (n > kMaxString) {
+      tooLong_ = true;
+      return false;
+    }
+    if (n > b_.size() - p_) return false;
     s.assign(b_.substr(p_, n));
     p_ += n;
     return true;
   }
   size_t remaining() const { return b_.size() - p_; }
+  /// The reason for a failed Str: over-long text is not a truncated file.
+  std::string Why(const char* truncated) const {
+    return tooLong_ ? "text longer than " + std::to_string(kMaxString) + " bytes" : truncated;
+  }
 
  private:
   std::string_view b_;
   size_t p_ = 0;
+  bool tooLong_ = false;
 };
 
 // The classes this graph may hold.
@@ -211,7 +221,7 @@ class Parser {
       case kLibrary: {
         int32_t id;
         std::string name;
-        if (!in_.I32(id) || !in_.Str(name)) return Fail("truncated library record");
+        if (!in_.I32(id) || !in_.Str(name)) return Fail(in_.Why("truncated library record"));
         if (!NewId(id)) return false;
         libraries_[id] = name;
         return true;
@@ -235,7 +245,7 @@ class Parser {
   bool StringRecord(int& index) {
     int32_t id;
     Obj o;
-    if (!in_.I32(id) || !in_.Str(o.text)) return Fail("truncated string");
+    if (!in_.I32(id) || !in_.Str(o.text)) return Fail(in_.Why("truncated string"));
     if (!NewId(id)) return false;
     o.type = Obj::String;
     o.id = id;
@@ -249,8 +259,8 @@ class Parser {
     if (!in_.I32(id) || !in_.I32(length) || !in_.U8(prim)) return Fail("truncated array");
     if (!NewId(id)) return false;
     if (prim != kInt32) return Fail("array of an unexpected element type");
-    if (length < 0 || length > kMaxElements || size_t(length) * 4 > in_.remaining())
-      return Fail("bad array length");
+    if (length < 0 || length > kMaxElements) return Fail("bad array length " + std::to_string(length));
+    if (size_t(length) * 4 > in_.remaining()) return Fail("truncated array");
     Obj o;
     o.type = Obj::IntArray;
     o.id = id;
@@ -269,11 +279,11 @@ class Parser {
     if (arrayType != 0 || rank != 1) return Fail("unexpected array shape");
     if (!in_.I32(length) || !in_.U8(elementType)) return Fail("truncated array");
     if (elementType != kSystemClass) return Fail("array of an unexpected element type");
-    if (!in_.Str(elementName)) return Fail("truncated array");
+    if (!in_.Str(elementName)) return Fail(in_.Why("truncated array"));
     if (!SameType(elementName, kPair)) return Fail("array of an unexpected element type");
     // An element takes at least 5 bytes (a reference).
-    if (length < 0 || length > kMaxElements || size_t(length) * 5 > in_.remaining())
-      return Fail("bad array length");
+    if (length < 0 || length > kMaxElements) return Fail("bad array length " + std::to_string(length));
+    if (size_t(length) * 5 > in_.remaining()) return Fail("truncated array");
     Obj o;
     o.type = Obj::PairArray;
     o.id = id;
@@ -303,6 +313,7 @@ class Parser {
   bool ClassRecord(uint8_t rec, int& index) {
     int32_t id;
     if (!in_.I32(id)) return Fail("truncated class record");
+    if (!NewId(id)) return false;
     const ClassMeta* meta = nullptr;
     if (rec == kClassWithId) {
       int32_t metaId;
@@ -316,7 +327,6 @@ class Parser {
       meta = m.get();
       metas_[id] = std::move(m);
     }
-    if (!NewId(id)) return false;
     Obj o;
     o.type = Obj::Class;
     o.id = id;
@@ -361,7 +371,7 @@ class Parser {
   std::unique_ptr<ClassMeta> ReadMeta(bool withLibrary) {
     std::string className;
     int32_t count;
-    if (!in_.Str(className) || !in_.I32(count)) return Fail("truncated class record"), nullptr;
+    if (!in_.Str(className) || !in_.I32(count)) return Fail(in_.Why("truncated class record")), nullptr;
     auto meta = std::make_unique<ClassMeta>();
     if (withLibrary && className == "PlayerData") meta->kind = Kind::PlayerData;
     else if (!withLibrary && SameType(className, kDictionary)) meta->kind = Kind::Dictionary;
@@ -373,7 +383,7 @@ class Parser {
     if (count < 0 || size_t(count) > rules.size()) return Fail("unexpected members in " + className), nullptr;
     for (int32_t i = 0; i < count; ++i) {
       std::string member;
-      if (!in_.Str(member)) return Fail("truncated class record"), nullptr;
+      if (!in_.Str(member)) return Fail(in_.Why("truncated class record")), nullptr;
       meta->members.push_back(std::move(member));
     }
     // Every member of the class exactly once (optional ones at most once).
@@ -404,7 +414,7 @@ class Parser {
         if (prim != kInt32) return Fail(std::string("member \"") + s->name + "\" is not an Int32"), nullptr;
       } else if (s->type == kSystemClass) {
         std::string name;
-        if (!in_.Str(name)) return Fail("truncated class record"), nullptr;
+        if (!in_.Str(name)) return Fail(in_.Why("truncated class record")), nullptr;
         if (!SameType(name, s->className))
           return Fail(std::string("member \"") + s->name + "\" has an unexpected class"), nullptr;
       }
@@ -465,6 +475,7 @@ class Parser {
       return Fail(std::string("bad value for ") + what);
     }
     if (out->type != type) return Fail(std::string(what) + " refers to the wrong kind of object");
+    used_.insert(out);
     return true;
   }
 
@@ -479,6 +490,7 @@ class Parser {
     if (it == index_.end()) return Fail("root object missing");
     const Obj& root = objs_[it->second];
     if (root.type != Obj::Class || root.meta->kind != Kind::PlayerData) return Fail("root is not a PlayerData");
+    used_.insert(&root);
 
     PlayerData data;
     const Obj* o;
@@ -500,11 +512,18 @@ class Parser {
       if (!o || o->meta->kind != Kind::Comparer) return Fail("dictionary without its comparer");
       int32_t hashSize = Member(*dict, "HashSize")->number;
       if (hashSize < 0) return Fail("bad dictionary size");
+      // Buckets and pairs come together: a dictionary that was never added to
+      // has neither, any other has at least one bucket per pair.
       const Value* pairsValue = Member(*dict, "KeyValuePairs");
+      const bool hasPairs = pairsValue && pairsValue->type != Value::Null;
+      if (hashSize == 0 && hasPairs) return Fail("dictionary has pairs but no buckets");
       if (hashSize > 0) {
         const Obj* pairs = nullptr;
         if (!pairsValue || !Resolve(*pairsValue, Obj::PairArray, pairs, "KeyValuePairs")) return false;
         if (!pairs) return Fail("dictionary without its pairs");
+        if (pairs->values.size() > size_t(hashSize))
+          return Fail("dictionary holds " + std::to_string(pairs->values.size()) + " pairs in " +
+                      std::to_string(hashSize) + " buckets");
         for (const Value& element : pairs->values) {
           const Obj* pair;
           if (!Resolve(element, Obj::Class, pair, "pair")) return false;
@@ -517,6 +536,10 @@ class Parser {
         }
       }
     }
+    // Every record must belong to the player: one left over means the counts
+    // and the records disagree (a cut pair array, a stray record).
+    for (const Obj& o : objs_)
+      if (!used_.count(&o)) return Fail("record " + std::to_string(o.id) + " is not part of the save");
     out = std::move(data);
     return true;
   }
@@ -528,6 +551,7 @@ class Parser {
   std::unordered_map<int32_t, std::unique_ptr<ClassMeta>> metas_;
   std::unordered_map<int32_t, size_t> index_;
   std::vector<Obj> objs_;
+  std::unordered_set<const Obj*> used_;
 };
 
 // The platform's hash-table sizes: the first prime of its table at least `min`.
@@ -688,21 +712,70 @@ bool ReadPlayerData(std::string_view bytes, PlayerData& out, std::string* error)
   }
   Parser parser(bytes);
   if (parser.Parse(out)) return true;
-  if (error) *error = parser.error();
+  RONDA_ASSERT(!parser.error().empty(), "save refused without a reason");
+  if (error) *error = parser.error().empty() ? "unreadable save" : parser.error();
   return false;
 }
 
-bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* error) {
-  std::string bytes;
-  if (!ReadFile(path, bytes)) {
-    if (error) *error = "cannot read " + path;
+bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* error,
+                        LoadStatus* status) {
+  std::string bytes, why;
+  auto set = [&](LoadStatus s) {
+    if (status) *status = s;
+  };
+  switch (ReadFileBounded(path, bytes, kMaxStream, &why)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing:
+      set(LoadStatus::Missing);
+      if (error) *error = why;
+      return false;
+    case ReadStatus::Failed:
+      set(LoadStatus::ReadFailed);
+      if (error) *error = why;
+      return false;
+    case ReadStatus::NotAFile:
+    case ReadStatus::TooLarge:
+      set(LoadStatus::Unreadable);
+      if (error) *error = why;
+      return false;
+  }
+  if (!ReadPlayerData(bytes, out, error)) {
+    set(LoadStatus::Unreadable);
     return false;
   }
-  return ReadPlayerData(bytes, out, error);
+  set(LoadStatus::Ok);
+  return true;
+}
+
+bool EncodePlayerData(const PlayerData& data, std::string& bytes, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (data.name.size() > kMaxString)
+    return fail("name longer than " + std::to_string(kMaxString) + " bytes");
+  if (data.carUnlocks.size() > size_t(kMaxElements))
+    return fail("more than " + std::to_string(kMaxElements) + " car entries");
+  if (data.liveryUnlocks.size() > size_t(kMaxElements))
+    return fail("more than " + std::to_string(kMaxElements) + " livery entries");
+  for (const auto& [vehicle, liveries] : data.liveryUnlocks)
+    if (liveries.size() > size_t(kMaxElements))
+      return fail("more than " + std::to_string(kMaxElements) + " liveries for vehicle " +
+                  std::to_string(vehicle));
+  std::string out = WritePlayerData(data);
+  // The reader is the judge: what it would refuse (size limits included) is
+  // never written, so a save the game made always loads again.
+  PlayerData back;
+  std::string why;
+  if (!ReadPlayerData(out, back, &why)) return fail("the save would not read back: " + why);
+  if (!(back == data)) return fail("the save would not read back the same");
+  bytes = std::move(out);
+  return true;
 }
 
 bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string* error) {
-  return WriteFileAtomic(path, WritePlayerData(data), error);
+  std::string bytes;
+  return EncodePlayerData(data, bytes, error) && WriteFileAtomic(path, bytes, error);
 }
 
 }  // namespace ronda::nrbf

@@ -21,9 +21,19 @@ std::string WritePlayerData(const PlayerData& data);
 /// are not a readable PlayerData. `out` is only written on success.
 bool ReadPlayerData(std::string_view bytes, PlayerData& out, std::string* error = nullptr);
 
-/// Reads a save file; false with a reason when it is missing or unreadable.
-bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* error = nullptr);
-/// Writes a save file atomically (temporary file, flush, rename).
+/// Why a save file did not load. Missing and ReadFailed are about the file system
+/// (the file may be intact); Unreadable is about its content (too large, not a
+/// regular file, or refused by the reader).
+enum class LoadStatus { Ok, Missing, ReadFailed, Unreadable };
+
+/// Reads a save file (at most 1 MB, checked before reading); false with a reason
+/// and, when asked, the status.
+bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* error = nullptr,
+                        LoadStatus* status = nullptr);
+/// The stream for `data`, refused (with a reason) when the reader would refuse
+/// it or read it back differently: over-long names, too many entries.
+bool EncodePlayerData(const PlayerData& data, std::string& bytes, std::string* error = nullptr);
+/// Encodes and writes a save file atomically (temporary file, flush, rename).
 bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string* error = nullptr);
 
 /// Bucket count the platform's Dictionary has after `count` adds to an empty one

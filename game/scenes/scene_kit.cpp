@@ -109,6 +109,7 @@ SceneCore BuildSceneCore(World& world) {
   });
   ad->gameObject().SetActive(false);
   BuildConfirmDialog(overlay);
+  BuildStorageNotice(overlay);
 
   GameObject* soundRoot = world.CreateGameObject("SoundManager");
   core.sound = soundRoot->AddComponent<SoundManager>();

@@ -17,6 +17,7 @@ class UIManager;
 class GameManager;
 class TriggerMission;
 class GameObject;
+class StorageNotice;
 
 struct SceneCore {
   EventSystemManager* hub = nullptr;
@@ -31,6 +32,10 @@ struct SceneCore {
 /// waiting overlays, ads manager with its ad panel, sound manager with its
 /// channels, settings manager and the quit key. Call inside a build scope.
 SceneCore BuildSceneCore(World& world);
+
+/// The notice that tells the player when progress or settings were not saved
+/// (top of `overlay`, hidden until needed).
+StorageNotice* BuildStorageNotice(RectTransform* overlay);
 
 /// The city HUD (UIManager and UIEvent) with every panel, its buttons wired to
 /// the mission controller.

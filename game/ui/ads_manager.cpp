@@ -50,7 +50,7 @@ AdService& AdsManager::service() {
 
 void AdsManager::LoadUnitIds() {
   std::string text;
-  if (!ReadFile(AppPaths::DataDir() + "/ads.json", text)) return;
+  if (!ReadFile(AppPaths::DataDir() + "/ads.json", text, size_t(1) << 20)) return;
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) {
     Log::Warning("ads.json is not a JSON object; default ad units kept");

@@ -116,6 +116,9 @@ TEST_F(SaveToolTest, RefusesJsonThatIsNoPlayer) {
       {"fraction", with("point", 1.5), "point must be a whole number"},
       {"vehicles not numbers", with("carUnlocks", {1, "x"}), "carUnlocks[1]"},
       {"livery key", badKey.dump(), "key \"seven\""},
+      // What the game's reader would refuse is never written.
+      {"name too long", with("name", std::string(70000, 'a')), "name longer than 65536 bytes"},
+      {"too many cars", with("carUnlocks", std::vector<int>(70000, 1)), "more than 65536 car entries"},
   };
   ASSERT_TRUE(WriteFileAtomic(Path("Data.text"), "old"));
   for (const Case& c : cases) {

@@ -180,6 +180,15 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
   EXPECT_TRUE(Log::Contains("missing.script: cannot read the script"));
 }
 
+// The largest frame count waits that long instead of wrapping into the past.
+TEST_F(ScriptFixture, TheLargestFrameCountWaitsWithoutOverflow) {
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("frames 2147483647\npress I\n", "long"));
+  Run(r, 5);
+  EXPECT_FALSE(r.finished());
+  EXPECT_EQ(Probe::instance->presses, 0);
+}
+
 TEST_F(ScriptFixture, ExpectComparesNumbersNumericallyAndStringsAsStrings) {
   struct Case {
     const char* line;

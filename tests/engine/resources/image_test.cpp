@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/storage/atomic_file.h"
+#include "tests/testkit/png_header.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -119,6 +120,35 @@ TEST(ImageData, EncodersRefuseMalformedPictures) {
     EXPECT_FALSE(EncodePng(image, bytes, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(EncodeJpg(image, bytes, 75, &error));
+  }
+}
+
+TEST(ImageData, ThePixelLimitIsCheckedFromTheHeaderBeforeDecoding) {
+  struct Case {
+    uint32_t w, h;
+  } cases[] = {{8000, 8000}, {16385, 1}, {1, 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::vector<uint8_t> png = PngHeaderClaiming(c.w, c.h);
+    ImageData out;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(png.data(), png.size(), out, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  }
+}
+
+TEST(ImageData, KnownDecoderAttacksAreRefused) {
+  // Files that crashed or overran earlier picture decoders.
+  const std::string dir = std::string(RONDA_SOURCE_DIR) + "/tests/fuzz/reproducers/image/";
+  for (const char* name : {"huffman-overrun.jpg"}) {
+    SCOPED_TRACE(name);
+    std::string bytes;
+    ASSERT_TRUE(ReadFile(dir + name, bytes));
+    ImageData out;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(bytes.data(), bytes.size(), out, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.empty());
   }
 }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "tests/testkit/test_world.h"
 
@@ -91,6 +95,66 @@ TEST(AtomicFile, ReadFileRejectsMissingFilesAndFolders) {
   EXPECT_FALSE(ReadFile(tw.dataDir() + "/missing", bytes));
   EXPECT_FALSE(ReadFile(tw.dataDir(), bytes));
   EXPECT_EQ(bytes, "unchanged");
+}
+
+TEST(AtomicFile, BoundedReadRefusesBigFilesBeforeReadingThem) {
+  TestWorld tw;
+  const std::string path = tw.dataDir() + "/Data.text";
+  // A sparse 100 GB file: refused by its size, nothing allocated or read.
+  {
+    std::ofstream(path) << "x";
+  }
+  ASSERT_EQ(::truncate(path.c_str(), off_t(100) << 30), 0);
+  std::string bytes = "unchanged", error;
+  EXPECT_EQ(ReadFileBounded(path, bytes, 1 << 20, &error), ReadStatus::TooLarge);
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+  EXPECT_FALSE(ReadFile(path, bytes));  // the default bound holds too
+  EXPECT_EQ(bytes, "unchanged");
+
+  struct Case {
+    size_t size, bound;
+    ReadStatus want;
+  } cases[] = {{0, 0, ReadStatus::Ok}, {10, 10, ReadStatus::Ok}, {11, 10, ReadStatus::TooLarge},
+               {200000, 1 << 20, ReadStatus::Ok}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileAtomic(path, std::string(c.size, 'a')));
+    EXPECT_EQ(ReadFileBounded(path, bytes, c.bound), c.want) << c.size << " " << c.bound;
+    if (c.want == ReadStatus::Ok) {
+      EXPECT_EQ(bytes.size(), c.size);
+    }
+  }
+  EXPECT_EQ(ReadFileBounded(tw.dataDir() + "/missing", bytes, 10), ReadStatus::Missing);
+  EXPECT_EQ(ReadFileBounded(tw.dataDir(), bytes, 10), ReadStatus::NotAFile);
+}
+
+TEST(AtomicFile, UnreadableFileIsAnIoFailureNotMissing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TestWorld tw;
+  const std::string path = tw.dataDir() + "/Data.text";
+  ASSERT_TRUE(WriteFileAtomic(path, "save"));
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  std::string bytes;
+  EXPECT_EQ(ReadFileBounded(path, bytes, 100), ReadStatus::Failed);
+  ::chmod(path.c_str(), 0644);
+}
+
+TEST(AtomicFile, StaleTemporariesOfDeadWritersAreRemoved) {
+  TestWorld tw;
+  const std::string path = tw.dataDir() + "/Data.text";
+  ASSERT_TRUE(WriteFileAtomic(path, "save"));
+  // A pid that cannot be running (above the kernel's limit), this process's own,
+  // and names that only look alike.
+  const std::string dead = path + ".tmp.4194999.0";
+  const std::string own = path + ".tmp." + std::to_string(::getpid()) + ".7";
+  const std::string others[] = {path + ".tmp.x.1", tw.dataDir() + "/Other.text.tmp.4194999.0",
+                                path + ".tmpfile"};
+  for (const std::string& p : {dead, own}) std::ofstream(p) << "half";
+  for (const std::string& p : others) std::ofstream(p) << "other";
+  EXPECT_EQ(RemoveStaleTemporaries(path), 1);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(own));
+  for (const std::string& p : others) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(Read(path), "save");
 }
 
 }  // namespace

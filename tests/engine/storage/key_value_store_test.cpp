@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/app_paths.h"
 #include "tests/testkit/test_world.h"
+#include "tests/testkit/unprivileged.h"
 
 extern char** environ;
 
@@ -322,6 +325,63 @@ TEST(KeyValueStore, UnusableFolderFallsBackToMemory) {
   EXPECT_EQ(store.GetInt("Language"), 1);
   EXPECT_TRUE(Log::Contains("could not be opened"));
   EXPECT_TRUE(fs::is_regular_file(blocker));
+}
+
+TEST(KeyValueStore, AFullDiskKeepsTheValuesAndARetryStoresThem) {
+  TestWorld tw;
+  const std::string db = tw.dataDir() + "/settings.db";
+  {
+    KeyValueStore store(tw.world);
+    ASSERT_TRUE(store.SetInt("SFXVolume", 8));
+  }
+  // In a child: no file may grow past one byte, as on a full disk.
+  EXPECT_TRUE(RunInChild([&] {
+    World world;
+    KeyValueStore store(world, db);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit full{1, RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    EXPECT_FALSE(store.SetInt("SFXVolume", 3));
+    EXPECT_FALSE(store.SetInt("Language", 1));
+    store.DeleteKey("SFXVolume");
+    EXPECT_FALSE(store.HasKey("SFXVolume"));  // the delete holds in memory
+    EXPECT_EQ(store.GetInt("Language"), 1);
+    EXPECT_EQ(store.UnsavedCount(), 2u);
+    EXPECT_EQ(store.All(), (std::vector<std::pair<std::string, int>>{{"Language", 1}}));
+    EXPECT_FALSE(store.RetryUnsaved());
+    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &room), 0);
+    EXPECT_TRUE(store.RetryUnsaved());
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+  }));
+  KeyValueStore reopened(tw.world, db);
+  EXPECT_EQ(reopened.GetInt("Language"), 1);
+  EXPECT_FALSE(reopened.HasKey("SFXVolume"));
+}
+
+TEST(KeyValueStore, AnIntactDatabaseWeMayNotWriteIsUsedAndNeverMovedAside) {
+  TestWorld tw;
+  const std::string db = tw.dataDir() + "/settings.db";
+  {
+    KeyValueStore store(tw.world);
+    ASSERT_TRUE(store.SetInt("Language", 1));
+    ASSERT_TRUE(store.SetInt("SteerMode", 2));
+  }
+  // Readable by anyone, writable by nobody but its owner.
+  ASSERT_EQ(::chmod(tw.dataDir().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(db.c_str(), 0444), 0);
+  EXPECT_TRUE(RunUnprivileged([&] {
+    World world;
+    KeyValueStore store(world, db);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.GetInt("Language"), 1);
+    EXPECT_EQ(store.GetInt("SteerMode"), 2);
+    EXPECT_TRUE(store.SetInt("Language", 0));  // in memory for this session
+    EXPECT_EQ(store.GetInt("Language"), 0);
+  }));
+  ::chmod(db.c_str(), 0644);
+  EXPECT_TRUE(MovedAside(tw.dataDir()).empty());
+  EXPECT_EQ(KeyValueStore(tw.world, db).GetInt("Language"), 1);
 }
 
 }  // namespace

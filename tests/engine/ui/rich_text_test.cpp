@@ -107,5 +107,24 @@ TEST(RichText, NewlinesBreakAndNeighboursMerge) {
   EXPECT_TRUE(RichText::Parse("").empty());
 }
 
+// Numbers a text cannot use leave the tag as plain text instead of reaching layout.
+TEST(RichText, OutOfRangeNumbersAreNotTags) {
+  for (const char* text : {"<sprite=inf>", "<sprite=3e9>", "<sprite=nan>", "<sprite=-1>", "<sprite=1.5>",
+                           "<size=inf>", "<size=1e30>"}) {
+    EXPECT_EQ(Shape(RichText::Parse(text)), text) << text;
+  }
+  EXPECT_EQ(Shape(RichText::Parse("<sprite=7>")), "[s7]");
+}
+
+// Many '<' with no '>' after them: the text is kept whole and parsing stays
+// linear (this took minutes when each '<' searched the rest of the text).
+TEST(RichText, UnclosedAnglesStayText) {
+  const std::string text = std::string(400000, '<') + "a<b" + std::string(1000, '<');
+  std::string joined;
+  for (const RichRun& r : RichText::Parse(text)) joined += r.text;
+  EXPECT_EQ(joined, text);
+  EXPECT_EQ(Shape(RichText::Parse("<<b>x</b>")), "</x");
+}
+
 }  // namespace
 }  // namespace ronda

@@ -38,5 +38,22 @@ TEST(JsonHelper, BadOrMissingTablesAreEmpty) {
   EXPECT_EQ(JsonHelper::LoadData<CarData>("CarData").size(), 30u);
 }
 
+// Numbers beyond int keep the default instead of wrapping or being cut.
+TEST(JsonHelper, OutOfRangeNumbersKeepTheirDefaults) {
+  struct Case {
+    const char* value;
+    int want;
+  } cases[] = {{"1e40", 0},          {"-1e40", 0},         {"3000000000", 0},
+               {"-2147483649", 0},   {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+               {"18446744073709551615", 0}, {"12.9", 12},  {"-7.5", -7}};
+  for (const Case& c : cases) {
+    std::vector<CarData> cars =
+        JsonHelper::FromJson<CarData>(std::string(R"([{"name":"Truk","price":)") + c.value + "}]");
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(cars[0].price, c.want) << c.value;
+    EXPECT_EQ(cars[0].name, "Truk");
+  }
+}
+
 }  // namespace
 }  // namespace ronda

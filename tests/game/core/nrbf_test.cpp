@@ -181,5 +181,64 @@ TEST(Nrbf, DuplicateDictionaryKeysAreUnreadable) {
   EXPECT_NE(error.find("duplicate"), std::string::npos) << error;
 }
 
+// Files whose counts, sizes or records disagree are refused, each with its reason.
+TEST(Nrbf, InconsistentSavesAreRefusedWithAReason) {
+  const std::string dir = std::string(RONDA_SOURCE_DIR) + "/tests/fuzz/reproducers/save/";
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"pairs-cut-to-14.Data.text", "is not part of the save"},
+      {"hash-size-0.Data.text", "pairs but no buckets"},
+      {"hash-size-below-count.Data.text", "30 pairs in 5 buckets"},
+      {"stray-record.Data.text", "record 99 is not part of the save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string bytes;
+    ASSERT_TRUE(ReadFile(dir + c.file, bytes));
+    PlayerData data;
+    data.money = 5;
+    std::string error;
+    EXPECT_FALSE(nrbf::ReadPlayerData(bytes, data, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(data.money, 5);
+  }
+}
+
+TEST(Nrbf, TheWriterRefusesWhatTheReaderWould) {
+  PlayerData longName;
+  longName.name.assign(70000, 'n');
+  PlayerData manyCars;
+  manyCars.carUnlocks.assign(70000, 1);
+  PlayerData manyLiveries;
+  manyLiveries.liveryUnlocks[2].assign(70000, 0);
+  struct Case {
+    const char* what;
+    const PlayerData* data;
+    const char* writerReason;
+    const char* readerReason;
+  } cases[] = {
+      {"long name", &longName, "name longer than 65536", "text longer than 65536"},
+      {"many cars", &manyCars, "more than 65536 car entries", "bad array length 70000"},
+      {"many liveries", &manyLiveries, "liveries for vehicle 2", "bad array length 70000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = "untouched", error;
+    EXPECT_FALSE(nrbf::EncodePlayerData(*c.data, bytes, &error));
+    EXPECT_NE(error.find(c.writerReason), std::string::npos) << error;
+    EXPECT_EQ(bytes, "untouched");
+    // The raw stream is refused by the reader for what it is, not as "truncated".
+    PlayerData back;
+    EXPECT_FALSE(nrbf::ReadPlayerData(nrbf::WritePlayerData(*c.data), back, &error));
+    EXPECT_NE(error.find(c.readerReason), std::string::npos) << error;
+  }
+  std::string bytes, error;
+  PlayerData fine;
+  fine.name.assign(65536, 'n');
+  EXPECT_TRUE(nrbf::EncodePlayerData(fine, bytes, &error)) << error;
+}
+
 }  // namespace
 }  // namespace ronda

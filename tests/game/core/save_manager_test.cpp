@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "engine/storage/atomic_file.h"
 #include "game/core/data_manager.h"
 #include "game/core/nrbf.h"
+#include "game/ui/storage_notice.h"
 #include "tests/testkit/test_world.h"
+#include "tests/testkit/unprivileged.h"
 
 namespace ronda {
 namespace {
@@ -31,7 +39,10 @@ std::vector<std::string> CorruptFiles(const std::string& dir) {
 
 class SaveManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { DataManager::PlayerDatas = PlayerData(); }
+  void SetUp() override {
+    DataManager::PlayerDatas = PlayerData();
+    StorageNotice::ResetSession();
+  }
   std::string FileBytes() {
     std::string b;
     ReadFile(SaveManager::SavePath(), b);
@@ -138,6 +149,80 @@ TEST_F(SaveManagerTest, LoadedPlayersAreMadeSafeForTheGame) {
   ASSERT_EQ(p.liveryUnlocks.size(), 30u);
   EXPECT_EQ(p.liveryUnlocks.at(3), (std::vector<int>{1, 1, 0, 0}));
   EXPECT_EQ(p.liveryUnlocks.at(4), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// A save that cannot be read (no permission here; an I/O error alike) is not a
+// damaged save: it stays where it is, is never written over this session, and
+// the player is told.
+TEST_F(SaveManagerTest, ASaveThatCannotBeReadIsLeftAloneAndNotOverwritten) {
+  DataManager::PlayerDatas.name = "Budi";
+  DataManager::PlayerDatas.money = 4321;
+  ASSERT_TRUE(SaveManager::SaveBySerialization());
+  const std::string before = FileBytes();
+  ASSERT_EQ(::chmod(SaveManager::SavePath().c_str(), 0), 0);
+  EXPECT_TRUE(RunUnprivileged([&] {
+    SaveManager::LoadByDeSerialization();
+    EXPECT_EQ(DataManager::PlayerDatas, PlayerData());
+    EXPECT_TRUE(SaveManager::SavingBlocked());
+    EXPECT_EQ(StorageNotice::LastWarning(), StorageNotice::kSaveUnreadable);
+    DataManager::PlayerDatas.money = 1;
+    EXPECT_FALSE(SaveManager::SaveBySerialization());
+    EXPECT_TRUE(Log::Contains("could not be read"));
+  }));
+  ::chmod(SaveManager::SavePath().c_str(), 0644);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_TRUE(CorruptFiles(tw.dataDir()).empty());
+}
+
+// A huge save (a sparse 100 GB file) is refused by its size before anything is
+// read, moved aside like any other unreadable save, and the game starts.
+TEST_F(SaveManagerTest, AHugeSaveIsRefusedByItsSizeAndMovedAside) {
+  { std::ofstream(SaveManager::SavePath()) << "x"; }
+  ASSERT_EQ(::truncate(SaveManager::SavePath().c_str(), off_t(100) << 30), 0);
+  SaveManager::LoadByDeSerialization();
+  EXPECT_EQ(DataManager::PlayerDatas, PlayerData());
+  EXPECT_EQ(FileBytes(), Fixture("default.Data.text"));
+  ASSERT_EQ(CorruptFiles(tw.dataDir()).size(), 1u);
+  EXPECT_EQ(fs::file_size(CorruptFiles(tw.dataDir())[0]), uintmax_t(100) << 30);
+}
+
+TEST_F(SaveManagerTest, TemporariesOfInterruptedSavesAreRemovedAtStart) {
+  PutSave(Fixture("default.Data.text"));
+  const std::string stale = SaveManager::SavePath() + ".tmp.4194999.3";
+  { std::ofstream(stale) << "half a save"; }
+  SaveManager::LoadByDeSerialization();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(DataManager::PlayerDatas, PlayerData());
+}
+
+// A failed save is shown on the notice and retried until it lands.
+TEST_F(SaveManagerTest, AFailedSaveIsShownAndRetried) {
+  SaveManager::LoadByDeSerialization();
+  GameObject* go = tw.world.CreateGameObject("Notice");
+  GameObject* strip = tw.world.CreateGameObject("Strip");
+  auto* notice = go->AddComponent<StorageNotice>();
+  notice->panel = strip;
+  notice->label = strip->AddComponent<Text>();
+  notice->retrySeconds = 1.0f;
+  tw.Frames(2);
+  EXPECT_FALSE(strip->activeSelf());
+
+  DataManager::PlayerDatas.money = 777;
+  FileFaults::FailAt(FileFaults::Step::BeforeRename);
+  EXPECT_FALSE(SaveManager::SaveBySerialization());
+  EXPECT_TRUE(SaveManager::SavePending());
+  EXPECT_EQ(notice->shownKey(), StorageNotice::kSaveFailed);
+  EXPECT_TRUE(strip->activeSelf());
+  EXPECT_FALSE(notice->label->text().empty());
+  EXPECT_NE(notice->label->text(), StorageNotice::kSaveFailed);  // the localised words
+
+  tw.Run(1.5f);  // one retry, which now succeeds
+  EXPECT_FALSE(SaveManager::SavePending());
+  PlayerData onDisk;
+  ASSERT_TRUE(nrbf::LoadPlayerDataFile(SaveManager::SavePath(), onDisk));
+  EXPECT_EQ(onDisk.money, 777);
+  tw.Run(notice->showSeconds);
+  EXPECT_FALSE(strip->activeSelf());
 }
 
 }  // namespace
