@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace ronda {
@@ -175,6 +176,33 @@ bool TapByName(World& world, const std::string& name, std::string& error) {
   return false;
 }
 
+constexpr int kFirstFinger = 5000;  // away from real fingers and taps
+
+// The first active object of that name whose centre a finger would hit, and its
+// screen rectangle.
+bool ReachableByName(World& world, const std::string& name, GameObject*& found, Rect& screen, std::string& error) {
+  std::vector<GameObject*> candidates = ObjectsNamed(world, name, true);
+  if (candidates.empty()) {
+    error = "no active object named \"" + name + "\"";
+    return false;
+  }
+  auto& es = world.Get<EventSystem>();
+  world.Get<UISystem>().UpdateLayouts();
+  for (GameObject* go : candidates) {
+    auto* rt = RectTransform::Of(*go);
+    Vector2 centre;
+    if (!rt || !EventSystem::ScreenCenterOf(*go, centre)) continue;
+    RaycastResult hit = es.Raycast(centre);
+    if (hit.isValid() && IsBelow(*hit.gameObject, *go)) {
+      found = go;
+      screen = rt->GetScreenRect();
+      return true;
+    }
+  }
+  error = "\"" + name + "\" cannot be touched (covered or not taking touches)";
+  return false;
+}
+
 GameObject* FindForTeleport(World& world, const std::string& name) {
   auto active = ObjectsNamed(world, name, true);
   if (!active.empty()) return active.front();
@@ -191,7 +219,8 @@ const Spec kSpecs[] = {
     {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
-    {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},
+    {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
+    {"touch-drag", 5, 6}, {"untouch", 1, 1},
 };
 
 // The finger a scripted drag uses, apart from taps and real fingers.
@@ -310,6 +339,13 @@ bool ScriptRunner::Parse(const std::string& text) {
     if (c.op == "aim") {
       if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
       if (c.args.size() == 3 && !ParseFloat(c.args[2], f)) return bad("\"" + c.args[2] + "\" is not a number");
+    }
+    if (c.op == "touch" && c.args.size() == 2 && !seconds(1))
+      return bad("\"" + c.args[1] + "\" is not a number of seconds");
+    if (c.op == "touch-drag") {
+      for (size_t i = 1; i < 5; ++i)
+        if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
+      if (c.args.size() == 6 && !seconds(5)) return bad("\"" + c.args[5] + "\" is not a number of seconds");
     }
     if (c.op == "tilt") {
       for (size_t i = 0; i < 3; ++i)
@@ -454,6 +490,37 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     return true;
   }
   if (c.op == "tap") return TapByName(world, c.args[0], why) || error(why);
+  if (c.op == "touch" || c.op == "touch-drag") {
+    bool drag = c.op == "touch-drag";
+    GameObject* go = nullptr;
+    Rect r;
+    if (!ReachableByName(world, c.args[0], go, r, why)) return error(why);
+    for (const Finger& f : fingers_)
+      if (f.object == c.args[0]) return error("a finger is already on \"" + c.args[0] + "\"");
+    Finger f;
+    f.pointerId = kFirstFinger + nextFinger_++;
+    f.object = c.args[0];
+    Vector2 centre = r.center(), half(r.width * 0.5f, r.height * 0.5f);
+    f.x = centre.x + (drag ? number(1) : 0.0f) * half.x;
+    f.y = centre.y + (drag ? number(2) : 0.0f) * half.y;
+    f.toX = centre.x + (drag ? number(3) : 0.0f) * half.x;
+    f.toY = centre.y + (drag ? number(4) : 0.0f) * half.y;
+    f.moving = drag;
+    size_t secondsArg = drag ? 5 : 1;
+    f.liftAt = c.args.size() > secondsArg ? t.unscaledTime + number(secondsArg) : -1.0;
+    world.Get<EventSystem>().PointerDown(f.pointerId, {f.x, f.y});
+    fingers_.push_back(f);
+    return true;
+  }
+  if (c.op == "untouch") {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+      if (fingers_[i].object == c.args[0]) {
+        world.Get<EventSystem>().PointerUp(fingers_[i].pointerId, {fingers_[i].x, fingers_[i].y});
+        fingers_.erase(fingers_.begin() + long(i));
+        return true;
+      }
+    return error("no finger on \"" + c.args[0] + "\"");
+  }
   if (c.op == "load") {
     if (!world.HasScene(c.args[0])) return error("no scene named \"" + c.args[0] + "\"");
     world.LoadScene(c.args[0]);
@@ -581,10 +648,33 @@ bool ScriptRunner::StepDrag(World& world) {
   return false;
 }
 
+void ScriptRunner::MoveFingers(World& world) {
+  auto& es = world.Get<EventSystem>();
+  double now = world.time().unscaledTime;
+  for (size_t i = 0; i < fingers_.size();) {
+    Finger& f = fingers_[i];
+    if (f.moving) {
+      f.moving = false;
+      f.x = f.toX;
+      f.y = f.toY;
+      es.PointerMove(f.pointerId, {f.x, f.y});
+      ++i;
+      continue;
+    }
+    if (f.liftAt >= 0 && now + kTimeEpsilon >= f.liftAt) {
+      es.PointerUp(f.pointerId, {f.x, f.y});
+      fingers_.erase(fingers_.begin() + long(i));
+      continue;
+    }
+    ++i;
+  }
+}
+
 void ScriptRunner::Tick(World& world) {
   if (finished_) return;
   world.MakeCurrent();
   SteerAim(world);
+  MoveFingers(world);
   if (Waiting(world)) return;
   while (!finished_ && next_ < commands_.size()) {
     const Command& c = commands_[next_++];

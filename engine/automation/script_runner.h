@@ -38,6 +38,13 @@
 //                                   so the screen centre follows the object's
 //                                   point `height` (1.2) above its origin, as a
 //                                   player's mouse would; does not wait
+//   touch <UI object> [seconds]     a finger held on the object's centre (for the
+//                                   time, or until untouch); does not wait
+//   touch-drag <UI object> <x0> <y0> <x1> <y1> [seconds]  a finger put down at (x0, y0)
+//                                   and moved to (x1, y1) in the next frame, in
+//                                   half-sizes of the object from its centre
+//                                   (1 0 is its right edge), then held like touch
+//   untouch <UI object>             lifts the finger on the object
 // Keys are named as in KeyCodeFromName ("I", "Space", "Keypad1"); other names are
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
@@ -129,7 +136,20 @@ class ScriptRunner {
     bool down = false;
   } drag_;
   bool StepDrag(World& world);  // true while the finger is still down
+  // Fingers held by touch and touch-drag.
+  struct Finger {
+    int pointerId = 0;
+    std::string object;
+    float x = 0, y = 0;  // screen pixels where it is
+    float toX = 0, toY = 0;
+    bool moving = false;
+    double liftAt = -1;  // unscaled time; < 0: held until untouch
+  };
+  std::vector<Finger> fingers_;
+  int nextFinger_ = 0;
+  void MoveFingers(World& world);
 };
+
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per
 /// frame. A world that has not run a frame yet runs one first, so a scene load

@@ -9,7 +9,10 @@
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/hud_controls.h"
 #include "game/ui/ui_effects.h"
+#include "game/vehicles/vehicle_standard_input.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/visible_texts.h"
 
@@ -92,6 +95,22 @@ nlohmann::json Ui() {
     controls[e->gameObject().name()] = c;
   }
   j["controls"] = controls;
+  // The vehicle the HUD drives, or the one last used when on foot.
+  VehicleVisualEffects* v = nullptr;
+  if (auto* hud = world.FindObjectOfType<HudControls>()) v = hud->vehicle();
+  if (!v && GameManager::Instance && GameManager::Instance->playerVehicle)
+    v = GameManager::Instance->playerVehicle->GetComponent<VehicleVisualEffects>();
+  if (v) {
+    nlohmann::json car;
+    car["speed"] = v->GetVehicleSpeed();
+    car["handbrake"] = v->HandbrakeOn();
+    car["occupied"] = v->VehicleOccupied();
+    if (v->vehicleStandardInput) {
+      car["steer"] = v->vehicleStandardInput->Steer();
+      car["throttle"] = v->vehicleStandardInput->Throttle();
+    }
+    j["vehicle"] = car;
+  }
   return j;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/ui.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -162,6 +163,9 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
       {"expect /a ==\n", 1, "wrong number of arguments"},
       {"tap \"Start\n", 1, "unclosed quote"},
       {"teleport Probe\n", 1, "wrong number of arguments"},
+      {"touch-drag Pad 0 0 1\n", 1, "wrong number of arguments"},
+      {"touch-drag Pad 0 0 right 0\n", 1, "not a number"},
+      {"touch Pad soon\n", 1, "not a number of seconds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -340,6 +344,67 @@ TEST(AutomationDump, ReservedOrEmptySectionNamesAreRefusedAndThrowingSectionsRep
   EXPECT_EQ(dump["broken"]["error"], "no save loaded");
   EXPECT_EQ(dump["settings"]["GameMode"], 3);
   EXPECT_FALSE(Automation::Dump(tw.world).contains("broken"));
+}
+
+// Notes where fingers went down, moved and came up.
+class FingerLog : public Component, public IPointerDownHandler, public IPointerUpHandler,
+                  public IInitializePotentialDragHandler, public IDragHandler {
+ public:
+  std::vector<std::string> events;
+  void OnPointerDown(PointerEventData& e) override { Note("down", e); }
+  void OnPointerUp(PointerEventData& e) override { Note("up", e); }
+  void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+  void OnDrag(PointerEventData& e) override { Note("drag", e); }
+
+ private:
+  void Note(const char* what, const PointerEventData& e) {
+    events.push_back(std::string(what) + " " + std::to_string(int(e.position.x)) + "," +
+                     std::to_string(int(e.position.y)) + " @" + std::to_string(world().time().frameCount));
+  }
+};
+
+TEST_F(ScriptFixture, FingersHeldAndDraggedOnNamedObjects) {
+  world.Get<UISystem>().SetScreenSize(1000, 500);
+  RectTransform* root = CreateUIObject("Canvas");
+  root->gameObject().AddComponent<Canvas>();
+  RectTransform* pad = CreateUIObject("Pad", root);
+  pad->SetAnchors({0, 0}, {0, 0});
+  pad->SetPivot({0, 0});
+  pad->SetAnchoredPosition({100, 100});
+  pad->SetSizeDelta({200, 100});
+  pad->gameObject().AddComponent<Image>();
+  auto* log = pad->gameObject().AddComponent<FingerLog>();
+  world.Step(1.0f / 30);
+  int f0 = world.time().frameCount;
+  auto at = [&](int frame) { return " @" + std::to_string(f0 + frame); };
+
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("touch Pad 0.1\nwait 0.2\ntouch-drag Pad -1 0 1 1\nframes 3\nuntouch Pad\n"));
+  Run(r);
+  ASSERT_FALSE(r.failed()) << r.message();
+  // Held a tenth of a second at the centre (200, 150); then put down on the left
+  // edge and moved to the top-right corner the next frame, lifted there.
+  ASSERT_EQ(log->events.size(), 5u);
+  EXPECT_EQ(log->events[0], "down 200,150" + at(0));
+  EXPECT_EQ(log->events[1].substr(0, 11), "up 200,150 ");
+  EXPECT_EQ(log->events[2].substr(0, 12), "down 100,150");
+  EXPECT_EQ(log->events[3].substr(0, 12), "drag 300,200");
+  EXPECT_EQ(log->events[4].substr(0, 10), "up 300,200");
+
+  const std::pair<const char*, const char*> errors[] = {
+      {"untouch Pad\n", "no finger on \"Pad\""},
+      {"touch Nothing\n", "no active object named \"Nothing\""},
+      {"touch Pad\ntouch Pad\n", "already on \"Pad\""},
+  };
+  for (auto [text, what] : errors) {
+    SCOPED_TRACE(text);
+    ScriptRunner bad;
+    ASSERT_TRUE(bad.LoadText(text));
+    Run(bad);
+    EXPECT_EQ(bad.exitCode(), int(ScriptExit::ScriptError));
+    EXPECT_NE(bad.message().find(what), std::string::npos) << bad.message();
+    world.Get<EventSystem>().PointerUp(5000, {0, 0});
+  }
 }
 
 }  // namespace
