@@ -43,9 +43,10 @@ void GirlKidsManager::OnTriggerEnter(Collider& other) {
 Routine GirlKidsManager::Rescue() {
   if (ScenesManager::Instance) ScenesManager::Instance->ShowFadeInScreen(true);
   co_await WaitForSeconds(2.0f);
-  Quaternion q = startRot;
-  q.y += 180.0f;
-  transform().SetRotation(glm::normalize(q));
+  // A half turn about the vertical, whatever way she faced at the start
+  // (adding 180 to the quaternion's y only turns her when she started near
+  // the identity rotation; facing south she would not turn at all).
+  transform().SetRotation(glm::normalize(Quat::AngleAxis(180.0f, Vec3::up) * startRot));
   if (helpText) helpText->SetText(Helper::GetLocalizeString("THANK_YOU"));
   co_await WaitForSeconds(1.0f);
   if (GameManager::Instance) GameManager::Instance->SetIsCriminalWin(true);

@@ -108,7 +108,7 @@ void BuildCityHideout(WorldKit& k, TriggerMission* criminalTrigger, GameObject* 
   GameObject* poolObject = world.CreateGameObject("ObjectPoolings");
   auto* pool = poolObject->AddComponent<ObjectPoolings>();
   pool->objectLists = {kBulletEffect};
-  pool->amountToBuffer = {24};
+  pool->amountToBuffer = {40};
 
   GameObject* site = world.CreateGameObject("Hideout");
   Walls(k, &site->transform());

@@ -202,7 +202,7 @@ GameObject* BuildBulletEffect(World& w) {
   // A thin smoke wisp that keeps the effect (and its hole) out for a while.
   auto* wisp = Point(&go->transform(), "Wisp")->AddComponent<ParticleSystem>();
   auto& wm = wisp->main();
-  wm.duration = 6.0f;
+  wm.duration = 9.6f;  // about the hole's life
   wm.looping = false;
   wm.startLifetime = {0.8f, 1.2f};
   wm.startSpeed = {0.1f, 0.3f};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/database_manager.h"
+#include "game/vehicles/vehicle_events.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 #include "tests/game/player/officer_fixture.h"
 
 namespace ronda::officer_test {
@@ -63,6 +65,45 @@ TEST(PlayerEquipments, PistolGoesInAndOutOfTheHand) {
   d.equip().SetWeaponByID("WP-NONE", true);
   EXPECT_TRUE(d.Worn().empty());
   EXPECT_EQ(d.equip().gunBase->childCount(), 0);
+}
+
+// On a motorbike the helmet replaces the hat; belt and vest stay, once each.
+TEST(PlayerEquipments, TheHelmetSwapsInForTheHatOnMotorbikesOnly) {
+  DressWorld d(true);
+  VehicleEvents* bike = nullptr;
+  VehicleEvents* car = nullptr;
+  {
+    World::BuildScope scope(d.world);
+    for (bool motorbike : {true, false}) {
+      GameObject* v = d.world.CreateGameObject(motorbike ? "Bike" : "Car");
+      auto* vfx = v->AddComponent<VehicleVisualEffects>();
+      vfx->isMotorbike = motorbike;
+      auto* events = v->AddComponent<VehicleEvents>();
+      events->vehicleVisualEffects = vfx;
+      (motorbike ? bike : car) = events;
+    }
+  }
+  d.Frames(1);
+  auto helmetShown = [&] {
+    return d.equip().helmBase->childCount() == 1 && d.equip().helmBase->GetChild(0)->gameObject().activeSelf();
+  };
+  d.equip().EquipHelmet(car, true);
+  d.Frames(2);
+  EXPECT_EQ(d.Worn(), kUniform);
+  EXPECT_EQ(d.equip().helmBase->childCount(), 0);
+
+  for (int ride = 0; ride < 2; ++ride) {
+    SCOPED_TRACE(ride);
+    d.equip().EquipHelmet(bike, true);
+    d.Frames(2);
+    EXPECT_TRUE(helmetShown());
+    EXPECT_EQ(d.Worn(), (Names{"EQ-POLANTAS-BELT(Clone)", "EQ-POLANTAS-VEST(Clone)"}));
+    d.equip().EquipHelmet(bike, false);
+    d.Frames(2);
+    EXPECT_FALSE(helmetShown());
+    EXPECT_EQ(d.equip().helmBase->childCount(), 1);  // kept, hidden
+    EXPECT_EQ(d.Worn(), (Names{"EQ-POLANTAS-BELT(Clone)", "EQ-POLANTAS-VEST(Clone)", "EQ-POLANTAS-HAT(Clone)"}));
+  }
 }
 
 }  // namespace
