@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
+#include "game/player/enemy_equipments.h"
 #include "game/player/enemy_manager.h"
 #include "game/player/player_health.h"
 #include "game/ui/sound_manager.h"
@@ -17,12 +18,20 @@ namespace ronda {
 
 void EnemyHealth::Awake() { enemyManager = GetComponent<EnemyManager>(); }
 
+void EnemyHealth::ShowBody(bool show) {
+  for (Renderer* r : skinRender)
+    if (r) r->SetEnabled(show);
+  // The pistol in his hand goes with the body, instead of hanging in the air.
+  EnemyEquipments* equip = enemyManager ? enemyManager->Equipments() : nullptr;
+  if (equip && equip->gunBase)
+    for (Renderer* r : equip->gunBase->gameObject().GetComponentsInChildren<Renderer>(true)) r->SetEnabled(show);
+}
+
 void EnemyHealth::OnEnable() {
   tempRagdoll = nullptr;
   tempHealth = currHealth;
   dead_ = false;
-  for (Renderer* r : skinRender)
-    if (r) r->SetEnabled(true);
+  ShowBody(true);
   if (enemyManager && enemyManager->EnemyCollider()) enemyManager->EnemyCollider()->SetEnabled(true);
   if (healthBar) healthBar->SetFillAmount(1);
 }
@@ -43,8 +52,7 @@ void EnemyHealth::DecreaseHealth() {
 
 void EnemyHealth::Die() {
   dead_ = true;
-  for (Renderer* r : skinRender)
-    if (r) r->SetEnabled(false);
+  ShowBody(false);
   if (enemyManager && enemyManager->EnemyCollider()) enemyManager->EnemyCollider()->SetEnabled(false);
   if (GameManager::Instance) GameManager::Instance->SetVehicleCount(1);
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::MAN_DIE);

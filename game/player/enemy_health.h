@@ -39,6 +39,7 @@ class EnemyHealth : public Component {
 
  private:
   void Die();
+  void ShowBody(bool show);
   Routine DeactivateLater();
   // A death is counted once, also when no ragdoll could be made.
   bool dead_ = false;

@@ -83,8 +83,9 @@ nlohmann::json Combat() {
     if (auto* s = player->GetComponent<PlayerShoots>()) officer["shotsFired"] = s->shotsFired();
   }
   officer["dead"] = GameManager::Instance ? GameManager::Instance->isPlayerDead : false;
-  officer["ragdolls"] = int(w.FindObjectsOfType<Ragdoll>().size());
   j["officer"] = officer;
+  // Fallen officer, criminals and pedestrians alike (each lasts 2 s).
+  j["ragdolls"] = int(w.FindObjectsOfType<Ragdoll>().size());
 
   // The pistol never runs dry: its rate is the only limit.
   nlohmann::json ammo;

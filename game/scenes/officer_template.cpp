@@ -327,9 +327,10 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   health->ragdollTemplate = kOfficerRagdollTemplate;
   RectTransform* canvasRt = CreateUIObject("HealthCanvas");
   canvasRt->transform().SetParent(root, false);
-  canvasRt->transform().SetLocalPosition({0, 2.1f, 0});
+  // Small and high: over the shoulder while aiming it sits close to the camera.
+  canvasRt->transform().SetLocalPosition({0, 2.25f, 0});
   canvasRt->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  canvasRt->SetSizeDelta({100, 12});
+  canvasRt->SetSizeDelta({50, 6});
   canvasRt->gameObject().AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
   RectTransform* back = CreateUIObject("Back", canvasRt);
   back->SetAnchors({0, 0}, {1, 1});
@@ -337,7 +338,7 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   back->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
   RectTransform* fill = CreateUIObject("Fill", canvasRt);
   fill->SetAnchors({0, 0}, {1, 1});
-  fill->SetSizeDelta({-4, -4});
+  fill->SetSizeDelta({-2, -2});
   auto* bar = fill->gameObject().AddComponent<Image>();
   bar->SetColor(Color(0.2f, 0.85f, 0.25f));
   bar->SetType(Image::Type::Filled);
