@@ -12,7 +12,11 @@
 #include "game/core/event_system_manager.h"
 #include "game/scenes/city_hideout.h"
 #include "game/scenes/city_street.h"
+#include "game/scenes/city_layout.h"
+#include "game/scenes/city_missions.h"
+#include "game/scenes/city_traffic.h"
 #include "game/scenes/city_world.h"
+#include "game/world/city_traffic_spawner.h"
 #include "game/scenes/officer_template.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/scenes/world_kit.h"
@@ -34,24 +38,12 @@ namespace ronda {
 
 namespace {
 
-constexpr int kTrafficVehicles = 21;  // traffic vehicle ids 0..20
+constexpr int kTrafficVehicles = kTrafficVehicleKinds;  // traffic vehicle ids 0..20
 constexpr int kPlayerVehicles = 30;
 
-struct TriggerPlacement {
-  const char* name;
-  Vector3 position;
-  float timer;
-  int target;
-};
-
-// Mission time and target per mode.
-constexpr TriggerPlacement kTriggers[GameModes::Count] = {
-    {"TriggerTraffic", {70, 0, 0}, 120, 20},
-    {"TriggerRaid", {0, 0, 30}, 300, 5},
-    {"TriggerEscort", {-35, 0, 0}, 240, 3},
-    {"TriggerChase", {0, 0, -50}, 240, 3},
-    {"TriggerCriminal", {70, 0, 96}, 300, 4},  // short of the hideout's gate
-};
+// The trigger of each mode; where it stands, its time and target come from the layout.
+constexpr const char* kTriggerNames[GameModes::Count] = {"TriggerTraffic", "TriggerRaid", "TriggerEscort",
+                                                         "TriggerChase", "TriggerCriminal"};
 
 GameObject* Child(World& world, GameObject* parent, const std::string& name, Vector3 local = Vec3::zero) {
   GameObject* go = world.CreateGameObject(name, parent ? &parent->transform() : nullptr);
@@ -91,8 +83,9 @@ const Color kTriggerTints[GameModes::Count] = {Color(0.1f, 0.9f, 1.0f), Color(1.
                                                Color(0.3f, 1.0f, 0.4f), Color(1.0f, 0.3f, 0.2f),
                                                Color(0.8f, 0.4f, 1.0f)};
 
-TriggerMission* BuildTrigger(World& world, GameObject* group, const TriggerPlacement& place) {
-  GameObject* go = Child(world, group, place.name, place.position);
+TriggerMission* BuildTrigger(World& world, GameObject* group, const CityMission& place) {
+  GameObject* go = Child(world, group, place.trigger, place.pose.position);
+  go->transform().SetRotation(Quat::Euler(0, place.pose.yaw, 0));
   // The volume the player's car drives into; rays pass through it.
   auto* volume = go->AddComponent<BoxCollider>();
   volume->SetIsTrigger(true);
@@ -125,45 +118,48 @@ void BuildCityScene(World& world) {
 
   WorldKit k(world);
   k.SkyAndSun();
-  BuildCityStreets(k);
+  const CityLayout& city = ShippedCityLayout();
+  BuildCityStreets(k, city);
+  std::map<std::string, std::pair<float, float>> controlSpots;
+  for (const CityMission& m : city.missions)
+    if (!m.junction.empty()) controlSpots[m.junction] = {m.controlSpot.position.x, m.controlSpot.position.z};
+  CityTraffic traffic = BuildCityTraffic(k, city, controlSpots);
+  AddRaidStopKeeper(k);
   Camera* camera = k.MainCamera();
   auto* follow = camera->gameObject().AddComponent<VehicleCameraController>();
 
   GameObject* controller = world.CreateGameObject("GameManager");
   auto* gm = controller->AddComponent<GameManager>();
   for (int i = 0; i < kTrafficVehicles; ++i) gm->vehicleList.push_back(TrafficTemplateName(i));
+  gm->trafficSpawner = traffic.spawner;
+  traffic.spawner->amount = GameManager::TrafficAmountFromSetting();
 
   // The officer waits by the car's door; he is seated on the first frame.
   GameObject* officer = BuildOfficer(world, kCitySpawnPoint + Vector3(-3.0f, -0.25f, 0), Quat::Euler(0, 90, 0));
   gm->playerPolice = officer;
   follow->SetTarget(&officer->transform());
+  traffic.spawner->officer = officer;
 
   // One trigger group per mode; the controller shows the chosen mode's group.
   std::vector<TriggerMission*> triggers;
   for (int mode = 0; mode < GameModes::Count; ++mode) {
     GameObject* group = world.CreateGameObject("HUDMission" + std::to_string(mode));
     gm->HUDMissions.push_back(group);
-    TriggerMission* tm = BuildTrigger(world, group, kTriggers[mode]);
+    CityMission place;
+    if (const CityMission* m = city.Mission(kTriggerNames[mode])) place = *m;
+    else place.trigger = kTriggerNames[mode];
+    TriggerMission* tm = BuildTrigger(world, group, place);
     triggers.push_back(tm);
     std::string title = Helper::GetLocalizeString("MISSION_MODE_" + std::to_string(mode + 1));
     title = title.substr(0, title.find("<br>"));
     BuildTriggerMarker(k, tm->gameObject(), tm->arrowT1.get(), tm->arrowT2.get(), tm->bound.get(),
-                       title.empty() ? std::string(kTriggers[mode].name) : title, kTriggerTints[mode]);
-    if (mode == GameModes::Raid) {
-      GameObject* drivers = Child(world, tm->container.get(), "Driver");
-      auto* driver = drivers->AddComponent<RandomDriver>();
-      for (int d = 0; d < 6; ++d) {
-        GameObject* model = Child(world, drivers, (d < 3 ? "DriverMale" : "DriverFemale") + std::to_string(d % 3));
-        model->SetActive(false);
-        driver->drivers.push_back(model);
-      }
-      tm->driver = driver;
-    }
+                       title.empty() ? place.trigger : title, kTriggerTints[mode]);
+    BuildMissionContent(k, city, traffic, place, *tm, *gm, mode);
   }
   for (TriggerMission* tm : triggers)
     for (TriggerMission* other : triggers) tm->triggerMissions.push_back(other);
   BuildCityHideout(k, triggers[GameModes::Criminal], officer);
-  gm->trafficList.resize(1);
+  if (gm->trafficList.empty()) gm->trafficList.resize(1);
 
   // The player's vehicles; the set-up shows the selected one.
   GameObject* settings = world.CreateGameObject("GameSetting");

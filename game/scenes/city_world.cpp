@@ -11,107 +11,94 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "game/scenes/city_layout.h"
 #include "game/scenes/world_kit.h"
 
 namespace ronda {
 
 namespace {
 
-constexpr float kRoadWidth = 10.0f;
-constexpr float kLines[3] = {-70.0f, 0.0f, 70.0f};  // road centre lines, both axes
-constexpr float kExtent = 105.0f;                    // the roads end here
-constexpr float kPavementHeight = 0.15f;
-
-// Spans between junctions along one road: [from, to] pairs.
+// Spans between junction edges along one road line: [from, to] pairs.
 struct Span {
   float a, b;
 };
-constexpr Span kSpans[4] = {{-kExtent, -75}, {-65, -5}, {5, 65}, {75, kExtent}};
 
-void Roads(WorldKit& k) {
-  const float half = kRoadWidth * 0.5f;
-  for (float line : kLines)
-    for (const Span& s : kSpans) {
-      float len = s.b - s.a, mid = (s.a + s.b) * 0.5f;
-      auto road = k.Textured("road_straight", {1, std::round(len / kRoadWidth)}, 0.12f);
-      // Along z (texture lanes run along v), and the same span turned along x.
-      k.Put("RoadNS", Mesh::Plane(kRoadWidth, len, 1), road, {line, 0.01f, mid}, Vec3::one)
-          ->SetShadowCastingMode(ShadowCasting::Off);
-      k.Put("RoadEW", Mesh::Plane(kRoadWidth, len, 1), road, {mid, 0.01f, line}, Vec3::one, {0, 90, 0})
-          ->SetShadowCastingMode(ShadowCasting::Off);
-    }
+std::vector<Span> BlockSpans(const std::vector<float>& lines, float halfRoad, float extent) {
+  std::vector<Span> spans;
+  if (lines.empty()) return spans;
+  spans.push_back({-extent, lines.front() - halfRoad});
+  for (size_t i = 1; i < lines.size(); ++i) spans.push_back({lines[i - 1] + halfRoad, lines[i] - halfRoad});
+  spans.push_back({lines.back() + halfRoad, extent});
+  return spans;
+}
+
+void Roads(WorldKit& k, const CityLayout& city) {
+  const float w = city.roadWidth, half = w * 0.5f;
+  for (const CityRoad& r : city.roads) {
+    const CityNode& a = city.nodes[size_t(r.a)];
+    const CityNode& b = city.nodes[size_t(r.b)];
+    Vector3 d = b.position - a.position;
+    float len = Vec3::Magnitude(d);
+    // The plate runs between the junction plates (a road end has none).
+    float from = a.end ? 0.0f : half, to = b.end ? len : len - half;
+    if (to - from < 0.5f) continue;
+    Vector3 dir = d / len;
+    Vector3 mid = a.position + dir * ((from + to) * 0.5f);
+    auto road = k.Textured("road_straight", {1, std::round((to - from) / w)}, 0.12f);
+    bool alongX = std::abs(dir.x) > 0.5f;
+    k.Put(alongX ? "RoadEW" : "RoadNS", Mesh::Plane(w, to - from, 1), road, {mid.x, 0.01f, mid.z}, Vec3::one,
+          {0, alongX ? 90.0f : 0.0f, 0})
+        ->SetShadowCastingMode(ShadowCasting::Off);
+  }
   auto junction = k.Textured("road_junction", {1, 1}, 0.12f);
   auto plain = k.Textured("asphalt", {2, 2}, 0.12f);
-  for (float x : kLines)
-    for (float z : kLines)
-      k.Put("Junction", Mesh::Plane(kRoadWidth, kRoadWidth, 1), x == 0 && z == 0 ? junction : plain, {x, 0.01f, z},
-            Vec3::one)
+  for (const CityNode& n : city.nodes)
+    if (!n.end)
+      k.Put("Junction", Mesh::Plane(w, w, 1), n.signal ? junction : plain, {n.position.x, 0.01f, n.position.z}, Vec3::one)
           ->SetShadowCastingMode(ShadowCasting::Off);
-  (void)half;
+  // Zebra crossings on every arm of a signalled junction.
+  auto paint = WorldKit::Lit(Color(0.92f, 0.92f, 0.9f), 0.1f);
+  for (const CityNode& n : city.nodes) {
+    if (!n.signal) continue;
+    for (int arm = 0; arm < 4; ++arm) {
+      Vector3 dir = arm == 0 ? Vec3::forward : arm == 1 ? Vec3::right : arm == 2 ? Vec3::back : Vec3::left;
+      Vector3 side(dir.z, 0, -dir.x);
+      Vector3 c = n.position + dir * city.crossingSetback;
+      for (float t = -half + 0.6f; t < half - 0.4f; t += 1.2f) {
+        Vector3 p = c + side * t;
+        Vector3 scale = std::abs(dir.x) > 0.5f ? Vector3(city.crossingWidth, 0.01f, 0.6f)
+                                               : Vector3(0.6f, 0.01f, city.crossingWidth);
+        k.Put("Zebra", k.box, paint, {p.x, 0.02f, p.z}, scale)->SetShadowCastingMode(ShadowCasting::Off);
+      }
+    }
+  }
 }
 
 // A kerbed pavement slab covering a block, with a collider so wheels climb it.
-void Block(WorldKit& k, const Span& xs, const Span& zs) {
+void Block(WorldKit& k, const Span& xs, const Span& zs, float height) {
   Vector3 c((xs.a + xs.b) * 0.5f, 0, (zs.a + zs.b) * 0.5f);
-  Vector3 size(xs.b - xs.a, kPavementHeight, zs.b - zs.a);
+  Vector3 size(xs.b - xs.a, height, zs.b - zs.a);
   auto kerb = k.Textured("kerb", {size.x / 2, 1}, 0.1f);
   auto walk = k.Textured("sidewalk", {size.x / 4, size.z / 4}, 0.1f);
-  k.Solid("Kerb", kerb, c + Vector3(0, kPavementHeight * 0.5f, 0), size)->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("Pavement", k.box, walk, c + Vector3(0, kPavementHeight + 0.005f, 0), {size.x - 0.5f, 0.01f, size.z - 0.5f})
+  k.Solid("Kerb", kerb, c + Vector3(0, height * 0.5f, 0), size)->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("Pavement", k.box, walk, c + Vector3(0, height + 0.005f, 0), {size.x - 0.5f, 0.01f, size.z - 0.5f})
       ->SetShadowCastingMode(ShadowCasting::Off);
 }
 
-void Buildings(WorldKit& k) {
-  const char* facades[3] = {"building_office", "building_shop", "building_apartment"};
-  const float top = kPavementHeight;
-  int n = 0;
-  // Inner blocks (60 x 60): three buildings on the outer corners and a park.
-  for (int bx = 0; bx < 2; ++bx)
-    for (int bz = 0; bz < 2; ++bz) {
-      float sx = bx ? 1.0f : -1.0f, sz = bz ? 1.0f : -1.0f;
-      Vector3 c(sx * 35, top, sz * 35);
-      float heights[3] = {14.0f + 6.0f * ((n + 1) % 3), 9.0f + 4.0f * (n % 2), 24.0f + 6.0f * (n % 3)};
-      k.Building("Building" + std::to_string(n++), c + Vector3(sx * 14, 0, sz * 14), {22, heights[0], 22},
-                 facades[(bx + bz) % 3]);
-      k.Building("Building" + std::to_string(n++), c + Vector3(-sx * 14, 0, sz * 15), {22, heights[1], 20},
-                 facades[(bx + bz + 1) % 3]);
-      k.Building("Building" + std::to_string(n++), c + Vector3(sx * 15, 0, -sz * 14), {20, heights[2], 22},
-                 facades[(bx + bz + 2) % 3]);
-      // The corner by the crossing is a small park.
-      Vector3 park = c + Vector3(-sx * 14, 0, -sz * 14);
-      k.Put("Lawn", k.box, k.Textured("grass", {4, 4}, 0.05f), park + Vector3(0, 0.02f, 0), {20, 0.04f, 20})
-          ->SetShadowCastingMode(ShadowCasting::Off);
-      k.Tree(park + Vector3(-4, 0, -3), 1.1f);
-      k.Tree(park + Vector3(5, 0, 4), 0.9f);
-    }
-  // Outer blocks: one building each, facing the ring road.
-  for (int i = 0; i < 4; ++i) {
-    float along = (i % 2 ? 35.0f : -35.0f);
-    float out = (i < 2 ? 90.0f : -90.0f);
-    k.Building("Building" + std::to_string(n++), {along, top, out}, {40, 10.0f + 8.0f * i, 22}, facades[i % 3]);
-    k.Building("Building" + std::to_string(n++), {out, top, along}, {22, 30.0f - 6.0f * i, 40}, facades[(i + 1) % 3]);
-  }
-  // Tall towers on the corners of the district.
-  for (int i = 0; i < 4; ++i) {
-    float x = i % 2 ? 90.0f : -90.0f, z = i < 2 ? 90.0f : -90.0f;
-    k.Building("Tower" + std::to_string(i), {x, top, z}, {24, 40.0f + 8.0f * i, 24}, "building_office");
+void Buildings(WorldKit& k, const CityLayout& city) {
+  for (const CityBuilding& b : city.buildings) k.Building(b.name, b.position, b.size, b.facade);
+  for (const CityPark& p : city.parks) {
+    Vector3 at(p.position.x, city.pavementHeight, p.position.z);
+    k.Put("Lawn", k.box, k.Textured("grass", {4, 4}, 0.05f), at + Vector3(0, 0.02f, 0), {p.size.x, 0.04f, p.size.y})
+        ->SetShadowCastingMode(ShadowCasting::Off);
+    for (const Vector3& t : p.trees) k.Tree({t.x, city.pavementHeight, t.z}, t.y);
   }
 }
 
-void Lamps(WorldKit& k) {
-  // Along both sides of the two central roads, arms reaching over the road.
-  const float edge = kRoadWidth * 0.5f + 0.8f;
-  for (float t : {-55.0f, -25.0f, 25.0f, 55.0f}) {
-    k.StreetLamp({edge, kPavementHeight, t}, -90);
-    k.StreetLamp({-edge, kPavementHeight, t + 15}, 90);
-    k.StreetLamp({t, kPavementHeight, edge}, 180);
-    k.StreetLamp({t + 15, kPavementHeight, -edge}, 0);
-  }
-  // Trees along the pavements between the lamps.
-  for (float t : {-45.0f, -15.0f, 40.0f}) {
-    k.Tree({edge + 1.2f, kPavementHeight, t}, 0.8f);
-    k.Tree({t, kPavementHeight, -edge - 1.2f}, 0.8f);
-  }
+void Lamps(WorldKit& k, const CityLayout& city) {
+  for (const CityPose& l : city.streetLamps)
+    k.StreetLamp({l.position.x, city.pavementHeight, l.position.z}, l.yaw);
+  for (const Vector3& t : city.trees) k.Tree({t.x, city.pavementHeight, t.z}, t.y);
 }
 
 std::shared_ptr<Texture> FadeTexture() {
@@ -127,19 +114,23 @@ std::shared_ptr<Texture> FadeTexture() {
 
 }  // namespace
 
-void BuildCityStreets(WorldKit& k) {
+void BuildCityStreets(WorldKit& k) { BuildCityStreets(k, ShippedCityLayout()); }
+
+void BuildCityStreets(WorldKit& k, const CityLayout& city) {
   auto grass = k.Textured("grass", {50, 50}, 0.05f);
-  k.Put("Grass", Mesh::Plane(500, 500, 1), grass, {0, 0, 0}, Vec3::one)->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("Grass", Mesh::Plane(city.ground, city.ground, 1), grass, {0, 0, 0}, Vec3::one)
+      ->SetShadowCastingMode(ShadowCasting::Off);
   // A triangle mesh rather than a huge box: wheels ride on rays, which lose
   // precision against very large boxes.
-  const float h = 250;
+  const float h = city.ground * 0.5f;
   k.Object("GroundCollider")->AddComponent<MeshCollider>()->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
                                                                      {0, 2, 1, 0, 3, 2});
-  Roads(k);
-  for (const Span& xs : kSpans)
-    for (const Span& zs : kSpans) Block(k, xs, zs);
-  Buildings(k);
-  Lamps(k);
+  Roads(k, city);
+  const float half = city.roadWidth * 0.5f;
+  for (const Span& xs : BlockSpans(city.LinesX(), half, city.extent))
+    for (const Span& zs : BlockSpans(city.LinesZ(), half, city.extent)) Block(k, xs, zs, city.pavementHeight);
+  Buildings(k, city);
+  Lamps(k, city);
 }
 
 void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, GameObject* arrowT2, GameObject* bound,

@@ -1,4 +1,5 @@
 #include "game/scenes/scene_kit.h"
+#include "game/scenes/city_traffic.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -268,15 +269,6 @@ UIManager* BuildCityHud(World& world) {
 
 std::string TrafficTemplateName(int vehicleId) { return "Traffic/car_" + std::to_string(vehicleId); }
 
-void RegisterTrafficTemplates(int count) {
-  for (int i = 0; i < count; ++i) {
-    std::string name = TrafficTemplateName(i);
-    Registry::RegisterTemplate(name, [name](World& world) {
-      GameObject* car = world.CreateGameObject(name);
-      car->SetTag("TrafficCar");
-      return car;
-    });
-  }
-}
+void RegisterTrafficTemplates(int count) { RegisterTrafficCarTemplates(count); }
 
 }  // namespace ronda

@@ -22,6 +22,8 @@
 
 namespace ronda {
 
+nlohmann::json TrafficDumpSection();  // traffic_dump.cpp
+
 namespace {
 
 nlohmann::json Xyz(const Vector3& p) {
@@ -89,7 +91,9 @@ void AddPedestrians(nlohmann::json& j) {
 }
 
 nlohmann::json Traffic() {
-  nlohmann::json j = nlohmann::json::object();
+  // Cars, pulled-over cars and lights first, then the pedestrians.
+  nlohmann::json j = TrafficDumpSection();
+  if (!j.is_object()) j = nlohmann::json::object();
   AddPedestrians(j);
   return j;
 }
