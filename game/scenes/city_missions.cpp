@@ -186,6 +186,12 @@ void AddRaidStopKeeper(WorldKit& k) { k.Object("RaidStopKeeper")->AddComponent<R
 
 void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic, const CityMission& place,
                          TriggerMission& tm, GameManager& gm, int mode) {
+  // Where a player (or a script) brings the car to drive into the trigger:
+  // 10 m before it, facing it.
+  std::string name = place.trigger.rfind("Trigger", 0) == 0 ? place.trigger.substr(7) : place.trigger;
+  GameObject* approach = k.Object(name + "Approach", tm.transform().parent());
+  approach->transform().SetPositionAndRotation(
+      tm.transform().position() - tm.transform().forward() * 10.0f + Vector3(0, 0.3f, 0), tm.transform().rotation());
   if (!tm.container) return;
   switch (mode) {
     case GameModes::Traffic: TrafficContent(k, city, traffic, place, tm, gm); break;

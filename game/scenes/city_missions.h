@@ -12,7 +12,8 @@ struct CityLayout;
 struct CityMission;
 struct CityTraffic;
 
-/// Fills `tm`'s container (and its check places) for its mode. For the
+/// Fills `tm`'s container (and its check places) for its mode, and puts the
+/// mission's approach point ("RaidApproach" for "TriggerRaid") 10 m before it. For the
 /// traffic-control mode the junction's lights go into the controller's
 /// traffic list at the trigger's mission id.
 void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic, const CityMission& place,

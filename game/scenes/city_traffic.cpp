@@ -362,7 +362,7 @@ std::shared_ptr<Material> Paint(int id) {
 
 }  // namespace
 
-std::string TrafficAITemplateName(int vehicleId) { return "TrafficAI/car_" + std::to_string(vehicleId); }
+std::string TrafficAITemplateName(int vehicleId) { return "TrafficAI/traffic_car_" + std::to_string(vehicleId); }
 
 GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
   World& world = k.world;

@@ -43,7 +43,7 @@ std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffi
                                                    const std::string& node, GameObject* parent);
 
 /// "Traffic/car_<id>": a parked traffic vehicle of that kind (the raid's
-/// stopped car); "TrafficAI/car_<id>": the same vehicle driving in traffic.
+/// stopped car); "TrafficAI/traffic_car_<id>": the same vehicle driving in traffic.
 void RegisterTrafficCarTemplates(int count);
 std::string TrafficAITemplateName(int vehicleId);
 /// Builds the driving traffic car of a kind (what the "TrafficAI/" templates make).
