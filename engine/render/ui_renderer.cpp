@@ -234,9 +234,12 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
       maxSize = std::max(maxSize, a.size);
       float fa = a.font ? a.font->Ascent * (a.size / a.font->FontSize) : a.size * 0.85f;
       asc = std::max(asc, fa);
-      tag = std::max(tag, a.lineHeight);
     }
-    if (l.end < atoms.size() && atoms[l.end].kind == Atom::Break) tag = std::max(tag, atoms[l.end].lineHeight);
+    // The <line-height> in force where a line ends sets how far the next line
+    // starts below it, so "<line-height=0.001><br>" puts the next line on the same
+    // row (a label left, its value right).
+    if (l.end < atoms.size() && atoms[l.end].kind == Atom::Break) tag = atoms[l.end].lineHeight;
+    else if (l.end > l.begin) tag = atoms[l.end - 1].lineHeight;
     if (maxSize == 0) {
       maxSize = l.end < atoms.size() ? atoms[l.end].size : rq.size;
       asc = maxSize * 0.85f;
@@ -245,7 +248,8 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
     // Trailing spaces do not count towards alignment.
     float w = l.width;
     for (size_t k = l.end; k > l.begin && atoms[k - 1].kind == Atom::Space; --k) w -= atoms[k - 1].advance;
-    metrics.push_back({h, asc + (h - maxSize * 1.2f) * 0.5f + maxSize * 0.08f, w});
+    // A tight line keeps its baseline; only a roomier one is centred in its height.
+    metrics.push_back({h, asc + std::max(0.0f, h - maxSize * 1.2f) * 0.5f + maxSize * 0.08f, w});
     total += h;
   }
   size_t shown = lines.size();

@@ -169,7 +169,7 @@ UIManager* BuildCityHud(World& world) {
   ui->statusBustedSliderEffect = slider;
 
   // End-of-mission panel and the rewarded-ad offer.
-  RectTransform* win = UIKit::Panel(canvas, "WinPanel", V(0, 0), V(900, 760));
+  RectTransform* win = UIKit::Panel(canvas, "WinPanel", V(0, 0), V(900, 760), Color::White());
   ui->winEffect = &win->gameObject();
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);

@@ -44,6 +44,8 @@ void UIEvent::OnPlayerTriggerMission(TriggerMission* trigger, bool active) {
   // A running mission offers no other mission (the controller ignores it too).
   if (GameManager::Instance && GameManager::Instance->IsMissionStarted()) return;
   if (UIManager* ui = UIManager::Instance) {
+    // Nor while the last mission's results are on screen.
+    if (active && UIManager::IsShown(ui->winEffect.get())) return;
     ui->EnableMissionPanel(trigger, active);
     ui->UpdateMissionPanel(trigger);
   }

@@ -171,7 +171,11 @@ void UIManager::EnableBustedPanel(bool active, IBustedBar* bar) {
 
 // --- end of mission ----------------------------------------------------------------
 
-void UIManager::EnableWinPanel(bool active) { ShowPanel(winEffect.get(), active); }
+void UIManager::EnableWinPanel(bool active) {
+  ShowPanel(winEffect.get(), active);
+  // The trigger the player is put back at must not open its mission panel under the results.
+  if (active) ShowPanel(missionEffect.get(), false);
+}
 
 void UIManager::EnableRewardedPanel(bool active) { SetActive(rewardEffect, active); }
 

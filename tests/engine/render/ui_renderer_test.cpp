@@ -177,5 +177,30 @@ TEST_F(UiDrawTest, AlignTagsSetTheAlignmentOfTheirLines) {
   }
 }
 
+// "<line-height=0.001><br>" puts the next line on the same row: a label on the
+// left with its value on the right, row after row (the end-of-mission panel).
+TEST_F(UiDrawTest, ATinyLineHeightKeepsTheNextLineOnTheSameRow) {
+  if (!ui.hasUiFont()) GTEST_SKIP() << "SKIPPED: the generated UI font is not built";
+  const float size = 24;
+  RectTransform* r = Box("Rows", 100, 100, 600, 300);
+  auto* text = r->gameObject().AddComponent<Text>();
+  text->SetFontSize(int(size));
+  text->SetText("<align=left>A<line-height=0.001><br><align=right>B<line-height=1em><br>"
+                "<align=left>C<line-height=0.001><br><align=right>D<line-height=1em>");
+  ui.Build(tw.world, 1280, 720, time);
+  std::vector<Vector2> v = ui.vertexPositions();
+  ASSERT_EQ(v.size(), 16u);
+  auto bottom = [&](int g) {
+    float y = -1e9f;
+    for (int k = 0; k < 4; ++k) y = std::max(y, v[size_t(g * 4 + k)].y);
+    return y;
+  };
+  auto left = [&](int g) { return std::min(v[size_t(g * 4)].x, v[size_t(g * 4 + 2)].x); };
+  EXPECT_NEAR(bottom(0), bottom(1), 1.0f);  // A and B on one row
+  EXPECT_NEAR(bottom(2), bottom(3), 1.0f);  // C and D on the next
+  EXPECT_NEAR(std::abs(bottom(2) - bottom(0)), size, 2.0f);
+  EXPECT_LT(left(0), left(1));
+}
+
 }  // namespace
 }  // namespace ronda

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/duty/random_driver.h"
@@ -163,6 +164,18 @@ TEST_F(Hud, EnterAndExitSwitchTheControls) {
   EXPECT_FALSE(ui().onFootControls->activeSelf());
   ui().HideControlPanel(true);
   EXPECT_FALSE(ui().controlPanelEffect->activeSelf());
+}
+
+TEST_F(Hud, TheMissionPanelNeverShowsUnderTheResults) {
+  ui().EnableMissionPanel(nullptr, true);
+  ui().EnableWinPanel(true);
+  EXPECT_FALSE(UIManager::IsShown(ui().missionEffect.get()));
+  // Put back at the trigger while the results are up: the panel stays shut.
+  EventSystemManager::onPlayerTriggerMission.Invoke(nullptr, true);
+  EXPECT_FALSE(UIManager::IsShown(ui().missionEffect.get()));
+  ui().EnableWinPanel(false);
+  EventSystemManager::onPlayerTriggerMission.Invoke(nullptr, true);
+  EXPECT_TRUE(UIManager::IsShown(ui().missionEffect.get()));
 }
 
 }  // namespace
