@@ -29,6 +29,7 @@
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/scenes/scene_kit.h"
+#include "game/scenes/player_vehicle_extras.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/ui_manager.h"
@@ -179,6 +180,7 @@ void BuildCityScene(World& world) {
     setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
   BuildCityStreet(k, *gm, *officer, camera, *setting);
+  AddPlayerVehicleExtras(*settings, setting->vehicleList);
   auto* seat = controller->AddComponent<SeatPlayerAtStart>();
   seat->setting = setting;
   seat->officer = officer;

@@ -1,4 +1,5 @@
 // What automation scripts see of the garage menu.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
@@ -87,7 +88,9 @@ nlohmann::json Garage() {
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& [mode, set] : pc->panelList)
       for (const auto& p : set.panels)
-        if (p && p->IsPanelShown() && !shown.contains(p->gameObject().name())) shown.push_back(p->gameObject().name());
+        if (p && p->IsPanelShown() &&
+            std::find(shown.begin(), shown.end(), nlohmann::json(p->gameObject().name())) == shown.end())
+          shown.push_back(p->gameObject().name());
     j["panels"] = shown;
     j["blur"] = pc->blurOn();
   }
@@ -123,6 +126,7 @@ nlohmann::json Garage() {
       j["skin"]["lock"] = s->lockView;
       j["skin"]["category"] = s->category;
       j["skin"]["decal"] = s->decalIndex;
+      j["skin"]["painted"] = s->paintedTexels;
       j["skin"]["okShown"] = s->decalPaintOk && s->decalPaintOk->gameObject().activeInHierarchy();
       Vector2 p = s->StampPoint();
       j["skin"]["stamp"] = {p.x, p.y};

@@ -27,7 +27,7 @@ void BuildGalleryPanel(World& world) {
   browser->title->SetFontStyle(Text::FontStyle::Bold);
 
   // The folder: typed in and opened with the button, or reached by the shortcuts.
-  InputField* field = GarageKit::TextField(panel, "GalleryPath", {-190, 320}, {960, 80}, "GALLERY_PATH_HINT", 0);
+  InputField* field = GarageKit::TextField(panel, "GalleryPath", {-190, 305}, {960, 76}, "GALLERY_PATH_HINT", 0);
   browser->pathField = field;
   auto button = [&](const std::string& name, Vector2 pos, Vector2 size, const std::string& key, std::function<void()> fn) {
     Button* b = UIKit::MakeButton(panel, name, pos, size, "", std::move(fn));
@@ -36,7 +36,7 @@ void BuildGalleryPanel(World& world) {
         ->SetColor(UIKit::ButtonTextColor());
     return b;
   };
-  button("GalleryGo", {470, 320}, {300, 80}, "GALLERY_OPEN", [ref] { if (ref) ref->Go(); });
+  button("GalleryGo", {470, 305}, {300, 76}, "GALLERY_OPEN", [ref] { if (ref) ref->Go(); });
   button("GalleryUp", {-520, 220}, {300, 76}, "GALLERY_UP", [ref] { if (ref) ref->Up(); });
   button("GalleryPictures", {-180, 220}, {340, 76}, "GALLERY_PICTURES", [ref] { if (ref) ref->Home(MediaKind::Image); });
   button("GalleryMusic", {180, 220}, {340, 76}, "GALLERY_MUSIC", [ref] { if (ref) ref->Home(MediaKind::Audio); });
@@ -55,6 +55,8 @@ void BuildGalleryPanel(World& world) {
     browser->entryTexts.push_back(t);
   }
   browser->notice = UIKit::Label(panel, "GalleryNotice", {0, 60}, {1200, 80}, "", 32);
+  browser->folderText = UIKit::Label(panel, "GalleryFolder", {0, 372}, {1300, 34}, "", 24);
+  browser->folderText->SetColor(Color(0.75f, 0.85f, 1.0f, 1));
   UIKit::IconButton(panel, "GalleryPrev", {-200, -430}, 70, "arrow_left", "", [ref] { if (ref) ref->PrevPage(); });
   UIKit::IconButton(panel, "GalleryNext", {200, -430}, 70, "arrow_right", "", [ref] { if (ref) ref->NextPage(); });
   browser->pageText = UIKit::Label(panel, "GalleryPage", {0, -430}, {280, 60}, "", 30);

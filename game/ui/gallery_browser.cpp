@@ -48,7 +48,8 @@ void GalleryBrowser::Open(const std::string& path) {
   if (notice) notice->SetText(!ok ? Helper::GetLocalizeString("GALLERY_NO_FOLDER")
                               : entries.empty() ? Helper::GetLocalizeString("GALLERY_EMPTY")
                                                 : std::string());
-  if (pathField) pathField->SetTextWithoutNotify(folder);
+  // The field is for typing another folder; the one shown is in folderText.
+  if (pathField) pathField->SetTextWithoutNotify("");
   Refresh();
 }
 

@@ -84,7 +84,7 @@ Routine PickRoutine(MediaKind kind, std::string title, std::string mediaType,
       }))
     co_return;
   Helper::isUploading = true;
-  co_await WaitUntil{[state] { return state->answered; }};
+  while (!state->answered) co_await NextFrame{};
   done(state->path);
 }
 

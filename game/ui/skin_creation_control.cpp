@@ -1,6 +1,7 @@
 #include "game/ui/skin_creation_control.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/kits/paint/color_picker.h"
 #include "engine/kits/paint/painters.h"
 #include "engine/storage/key_value_store.h"
@@ -39,6 +40,13 @@ void SkinCreationControl::EnableStickerCreation(bool isTrue, bool moveRight) {
   painting = isTrue;
   int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (auto* fx = EffectsOf(vehicleList, v)) fx->SetVehiclePaintable(isTrue);
+  // Mirrored strokes go through the middle of the vehicle being painted.
+  if (stickerCreation && stickerCreation->hitScreen && v >= 0 && v < int(vehicleList.size()) && vehicleList[size_t(v)])
+    stickerCreation->hitScreen->mirrorRoot = &vehicleList[size_t(v)]->transform();
+  if (stickerCreation && stickerCreation->mirror && v >= 0 && v < int(vehicleList.size()) && vehicleList[size_t(v)]) {
+    Transform& t = vehicleList[size_t(v)]->transform();
+    stickerCreation->mirror->transform().SetPositionAndRotation(t.position() + Vector3(0, 1.0f, 0), t.rotation());
+  }
   if (CameraZoomOrbit::current) CameraZoomOrbit::current->ResetCameraPosition(isTrue, moveRight);
 }
 
@@ -48,7 +56,9 @@ void SkinCreationControl::ChangeDecalTexture(int i) {
 
 int SkinCreationControl::PaintDecalToTexture() {
   if (!stickerCreation || !stickerCreation->hitScreen || !painting) return 0;
-  return stickerCreation->hitScreen->PaintAt(stickerCreation->StampPoint(), stickerCreation->paintDecal.get(), nullptr);
+  int n = stickerCreation->hitScreen->PaintAt(stickerCreation->StampPoint(), stickerCreation->paintDecal.get(), nullptr);
+  stickerCreation->paintedTexels += n;
+  return n;
 }
 
 void SkinCreationControl::PaySkinCreation() {

@@ -121,7 +121,9 @@ Vector2 StickerCreation::StampPoint() const {
 
 int StickerCreation::BrushAt(const Vector2& screen) {
   if (!switchBrush || !hitScreen || !paintSphere) return 0;
-  return hitScreen->PaintAt(screen, nullptr, paintSphere.get());
+  int n = hitScreen->PaintAt(screen, nullptr, paintSphere.get());
+  paintedTexels += n;
+  return n;
 }
 
 void StickerCreation::LateUpdate() {

@@ -63,6 +63,8 @@ class StickerCreation : public Component {
   std::vector<Ref<StickerItem>> stickers;
   int category = 0;
   int decalIndex = 0;
+  /// Texels painted since the scene started (stamps and brush strokes).
+  int paintedTexels = 0;
 
   void ResetTools();
   void ShowCategory(int index);

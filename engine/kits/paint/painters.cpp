@@ -1,6 +1,9 @@
 #include "engine/kits/paint/painters.h"
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 
@@ -18,8 +21,12 @@ int SpherePainter::Paint(const PaintHit& hit) {
 
 int ScreenHitPainter::PaintAt(const Vector2& screen, DecalPainter* decal, SpherePainter* brush) {
   if (!camera) return 0;
+  Vector2 input = camera->world().Get<InputManager>().screenSize();
+  const Graphics& g = camera->world().Get<Graphics>();
+  Vector2 pixels = screen;
+  if (input.x > 0 && input.y > 0) pixels *= Vector2(float(g.screenWidth()) / input.x, float(g.screenHeight()) / input.y);
   PaintHit hit;
-  if (!PaintSurface::HitScreen(*camera, screen, hit)) return 0;
+  if (!PaintSurface::HitScreen(*camera, pixels, hit)) return 0;
   auto paint = [&](const PaintHit& h) {
     int n = 0;
     // The stroke reaches every active surface of the body (both sides of a seam).

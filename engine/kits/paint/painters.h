@@ -39,7 +39,8 @@ class ScreenHitPainter : public Component {
   Transform* mirrorRoot = nullptr;
   bool useMirror = false;
 
-  /// Paints with the decal (or, when null, the brush) at a screen point.
+  /// Paints with the decal (or, when null, the brush) at a point given in the
+  /// input's screen pixels (converted to the camera's when the sizes differ).
   /// Returns texels painted; 0 when the point hits no active surface.
   int PaintAt(const Vector2& screen, DecalPainter* decal, SpherePainter* brush);
 };
