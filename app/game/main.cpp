@@ -45,6 +45,7 @@ struct Options {
   std::string script;
   bool night = false;
   float hour = -1;     // --hour: the city's clock starts here
+  bool rain = false;   // --rain: the city's first weather change (5 s) brings rain
   bool bench = false;  // --bench: no frame cap; frame rate and memory reported at the end
   int width = 0, height = 0;  // from --windowed
 };
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", opt.script, "Run an automation script; the exit code tells whether it passed");
   cli.add_flag("--night", opt.night, "Start at night");
   cli.add_option("--hour", opt.hour, "Start the city's clock at this hour (0 to 24)")->check(CLI::Range(0.0, 24.0));
+  cli.add_flag("--rain", opt.rain, "Start the city's rain at once (it blends in over 5 s)");
   cli.add_flag("--bench", opt.bench, "Run uncapped and report frames per second and memory at the end");
   CLI11_PARSE(cli, argc, argv);
   if (!opt.windowed.empty() && !ParseSize(opt.windowed, opt.width, opt.height)) {
@@ -295,6 +297,7 @@ int main(int argc, char** argv) {
 #endif
   Graphics::StartAtNight() = opt.night;
   Graphics::StartHour() = opt.hour;
+  Graphics::StartInRain() = opt.rain;
 
   World world;
   world.MakeCurrent();

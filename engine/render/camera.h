@@ -55,7 +55,17 @@ class Camera : public Component {
   int updateInterval() const { return interval_; }
   void SetUpdateInterval(int n) { interval_ = n < 1 ? 1 : n; }
   /// Whether this camera is due to draw on `frame`.
-  bool DueOnFrame(int frame) const { return interval_ <= 1 || (frame % interval_) == 0; }
+  bool DueOnFrame(int frame) const {
+    if (manual_) return renderPending_;
+    return interval_ <= 1 || (frame % interval_) == 0;
+  }
+  /// A manual camera draws only when asked with Render(), once per request
+  /// however many frames pass (something else paces it, e.g. mirrors at 15/s).
+  void SetManualRender(bool manual) { manual_ = manual; }
+  bool manualRender() const { return manual_; }
+  void Render() { renderPending_ = true; }
+  /// The backend drew it: the request is used up.
+  void RenderDone() { renderPending_ = false; }
 
   /// Width / height of the viewport; set explicitly to override.
   float aspect() const;
@@ -96,6 +106,8 @@ class Camera : public Component {
   Color background_{0.19f, 0.30f, 0.47f, 1};
   float depth_ = 0;
   std::shared_ptr<RenderTexture> target_;
+  bool manual_ = false;
+  bool renderPending_ = false;
   int interval_ = 1;
   float aspectOverride_ = 0;
 };

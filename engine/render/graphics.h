@@ -170,6 +170,11 @@ class Graphics : public WorldSystem {
     static float hour = -1;
     return hour;
   }
+  /// The command line asked for rain from the start (--rain).
+  static bool& StartInRain() {
+    static bool rain = false;
+    return rain;
+  }
 
   void LateFrame() override;  // particle simulation
   void Render() override;

@@ -15,6 +15,8 @@
 #include "game/scenes/city_layout.h"
 #include "game/scenes/city_missions.h"
 #include "game/scenes/city_traffic.h"
+#include "game/scenes/city_props.h"
+#include "game/scenes/city_sky.h"
 #include "game/scenes/city_world.h"
 #include "game/world/city_traffic_spawner.h"
 #include "game/scenes/officer_template.h"
@@ -128,6 +130,7 @@ void BuildCityScene(World& world) {
   AddRaidStopKeeper(k);
   Camera* camera = k.MainCamera();
   auto* follow = camera->gameObject().AddComponent<VehicleCameraController>();
+  BuildCitySky(k, camera);
 
   GameObject* controller = world.CreateGameObject("GameManager");
   auto* gm = controller->AddComponent<GameManager>();
@@ -184,6 +187,7 @@ void BuildCityScene(World& world) {
   auto* seat = controller->AddComponent<SeatPlayerAtStart>();
   seat->setting = setting;
   seat->officer = officer;
+  BuildCityProps(k);
 }
 
 }  // namespace ronda

@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/world_kit.h"
+#include "game/world/marker_fade.h"
 
 namespace ronda {
 
@@ -145,6 +146,7 @@ void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, G
   glow->SetColor("_TintColor", Color(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
   glow->SetMainTexture(fade);
   glow->SetFloat("_Cull", 0);
+  trigger.AddComponent<MarkerFade>()->glows = {glow};  // no screen of colour from inside the column
   k.Put("Ring", wall, glow, {0, 1.0f, 0}, {7.0f, 2.0f, 7.0f}, Vec3::zero, root)->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("Beam", wall, glow, {0, 12.0f, 0}, {1.2f, 24.0f, 1.2f}, Vec3::zero, root)
       ->SetShadowCastingMode(ShadowCasting::Off);

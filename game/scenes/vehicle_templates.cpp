@@ -1,4 +1,6 @@
 #include "game/scenes/vehicle_templates.h"
+#include "game/world/lens_flare_adjustment.h"
+#include "game/world/manual_camera_renderer.h"
 
 #include <cmath>
 #include <map>
@@ -252,16 +254,33 @@ std::shared_ptr<Texture> LightBarStrip() {
   return strip;
 }
 
+// Which lamps' flares dim by the camera's distance and angle.
+enum class FlareUse { Plain, Front, Back, Siren };
+
 // A lamp group of `count` lamps mirrored left and right, with a flare each.
 MaterialSetup LampGroup(GameObject* parent, const std::string& name, const std::vector<Vector3>& where,
-                        const Vector3& size, const Color& c, float intensity, const Color& flare) {
+                        const Vector3& size, const Color& c, float intensity, const Color& flare,
+                        FlareUse use = FlareUse::Plain) {
   MaterialSetup g;
-  GameObject* holder = Point(parent, name, Vec3::zero);
-  auto* flares = holder->AddComponent<VehicleFlareSet>();
+  // Headlamps are seen from ahead: their holder faces backwards, towards a
+  // camera in front (the lamps keep their places).
+  const bool front = use == FlareUse::Front;
+  GameObject* holder = Point(parent, name, Vec3::zero, front ? Vector3(0, 180, 0) : Vec3::zero);
+  VehicleFlareSet* flares = nullptr;
+  if (use == FlareUse::Plain) {
+    flares = holder->AddComponent<VehicleFlareSet>();
+  } else {
+    auto* adjust = holder->AddComponent<LensFlareAdjustment>();
+    adjust->useFrontlight = use == FlareUse::Front;
+    adjust->useBacklight = use == FlareUse::Back;
+    adjust->useSirinelight = use == FlareUse::Siren;
+    flares = adjust;
+  }
   auto mesh = Mesh::Box(size);
   int k = 0;
   for (const Vector3& p : where) {
-    MeshRenderer* r = Part(holder, name + std::to_string(k++), mesh, {LampMat(c, intensity)}, p);
+    const Vector3 local = front ? Vector3(-p.x, p.y, -p.z) : p;
+    MeshRenderer* r = Part(holder, name + std::to_string(k++), mesh, {LampMat(c, intensity)}, local);
     g.renderers.push_back(r);
     g.indexes.push_back(0);
     auto* lf = r->gameObject().AddComponent<LensFlare>();
@@ -434,9 +453,9 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   // Lamp groups.
   const float lampY = bottom + sz.y * 0.35f;
   MaterialSetup brakes = LampGroup(look, "BrakeLamps", {{-halfW + 0.2f, lampY, -halfL}, {halfW - 0.2f, lampY, -halfL}},
-                                   {0.3f, 0.12f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f));
+                                   {0.3f, 0.12f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
   MaterialSetup heads = LampGroup(look, "Headlamps", {{-halfW + 0.25f, lampY, halfL}, {halfW - 0.25f, lampY, halfL}},
-                                  {0.35f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f));
+                                  {0.35f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
   // The front signals sit low in the bumper corners, out of the headlamps' glare.
   const float frontSignalY = bottom + sz.y * 0.17f;
   MaterialSetup left = LampGroup(look, "SeinLeft", {{-halfW + 0.1f, frontSignalY, halfL}, {-halfW + 0.05f, lampY, -halfL}},
@@ -445,7 +464,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
                                   {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   // The light bar: one strip material showing a sixteenth of the frames.
   MaterialSetup bar = LampGroup(look, "LightBar", {{-0.35f, top + 0.07f, -0.1f}, {0.35f, top + 0.07f, -0.1f}},
-                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f));
+                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
   auto stripMat = Mat(Color::White(), "Unlit");
   stripMat->SetTexture(Material::kMainTex, LightBarStrip());
   stripMat->SetMainTextureScale({1.0f / 16.0f, 1.0f});
@@ -466,7 +485,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   cam->SetTargetTexture(std::make_shared<RenderTexture>(256, 96));
   cam->SetFarClipPlane(150);
   cam->SetFieldOfView(30);
-  cam->SetUpdateInterval(2);
+  mirrorCam->AddComponent<ManualCameraRenderer>();  // 15 renders a second
 
   // Headlight projector and beams.
   GameObject* proj = Point(car, "HeadlightProjector", {0, lampY + 0.2f, 1.25f});
@@ -603,15 +622,15 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
 
   const float lampY = wheelY + 0.55f;
   MaterialSetup brakes = LampGroup(mainBody, "BrakeLamps", {{0, lampY, -halfBase - 0.1f}}, {0.16f, 0.06f, 0.03f},
-                                   kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f));
+                                   kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
   MaterialSetup heads = LampGroup(mainBody, "Headlamps", {{0, lampY + 0.1f, halfBase * 0.95f}}, {0.16f, 0.1f, 0.03f},
-                                  Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f));
+                                  Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
   MaterialSetup left = LampGroup(mainBody, "SeinLeft", {{-0.18f, lampY, halfBase * 0.9f}, {-0.15f, lampY, -halfBase}},
                                  {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   MaterialSetup right = LampGroup(mainBody, "SeinRight", {{0.18f, lampY, halfBase * 0.9f}, {0.15f, lampY, -halfBase}},
                                   {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   MaterialSetup bar = LampGroup(mainBody, "LightBar", {{-0.12f, lampY + 0.35f, -halfBase * 0.8f}, {0.12f, lampY + 0.35f, -halfBase * 0.8f}},
-                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f));
+                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
   auto stripMat = Mat(Color::White(), "Unlit");
   stripMat->SetTexture(Material::kMainTex, LightBarStrip());
   stripMat->SetMainTextureScale({1.0f / 16.0f, 1.0f});
@@ -641,7 +660,7 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   GameObject* mirrorCam = Point(bike, "SpionCamera", {0, wheelY + 1.0f, halfBase * 0.5f}, {0, 180, 0});
   auto* cam = mirrorCam->AddComponent<Camera>();
   cam->SetTargetTexture(std::make_shared<RenderTexture>(128, 64));
-  cam->SetUpdateInterval(2);
+  mirrorCam->AddComponent<ManualCameraRenderer>();  // 15 renders a second
 
   // Rider points: seat, door (the kerb side) and the hand and foot grips.
   GameObject* seat = Point(bike, "DriveCarTrans", {0, wheelY + 0.55f, -0.15f});

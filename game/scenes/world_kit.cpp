@@ -123,11 +123,12 @@ void WorldKit::Building(const std::string& name, Vector3 pos, Vector3 size, cons
   // One facade repeat is about 12 m wide and 12 m high.
   Vector2 tiling{std::max(1.0f, std::round(size.x / 12.0f)), std::max(1.0f, std::round(size.y / 12.0f))};
   auto wall = Textured(facade, tiling, 0.25f);
-  if (night && !wall->IsKeywordEnabled("NIGHT_ON"))
+  // Lit windows for the night; a day/night cycle switches the keyword.
+  if (!wall->GetTexture(Material::kEmissionMap))
     if (auto lit = LoadTextureResource("Textures/Environment/" + facade + "_night")) {
       wall->SetTexture("_EmissionMap", lit);
       wall->SetColor("_NightColor", Color(1, 0.9f, 0.75f));
-      wall->EnableKeyword("NIGHT_ON");
+      if (night) wall->EnableKeyword("NIGHT_ON");
     }
   MeshRenderer* body = Put(name, box, wall, pos + Vector3(0, size.y * 0.5f, 0), size);
   if (collide) body->gameObject().AddComponent<BoxCollider>();

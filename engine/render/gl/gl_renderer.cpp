@@ -1377,7 +1377,7 @@ void GlRenderer::Impl::Frame(World& world) {
   // Nothing 3D reaches the window (menus): no shadow, scene target or post pass.
   bool windowCamera = false;
   for (Camera* c : cams)
-    if (!c->targetTexture()) windowCamera = true;
+    if (!c->targetTexture() && (!c->manualRender() || c->DueOnFrame(frame))) windowCamera = true;
   const float scale = g->renderScale();
   const int sw = std::max(1, int(windowW * scale)), sh = std::max(1, int(windowH * scale));
   // A software rasteriser (or a quality without bloom and anti-aliasing) draws
@@ -1427,7 +1427,10 @@ void GlRenderer::Impl::Frame(World& world) {
       RenderCamera(*cam, t.fbo, r);
       drawingInto = nullptr;
       rt->MarkRendered();
+      cam->RenderDone();
     } else {
+      if (cam->manualRender() && !cam->DueOnFrame(frame)) continue;
+      cam->RenderDone();
       Rect r = cam->rect();
       Rect px{Mathf::Clamp01(r.x) * vw, Mathf::Clamp01(r.y) * vh, Mathf::Clamp01(r.width) * vw,
               Mathf::Clamp01(r.height) * vh};
