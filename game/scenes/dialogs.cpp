@@ -28,7 +28,7 @@ ConfirmDialog* BuildConfirmDialog(RectTransform* overlay) {
   dim->gameObject().AddComponent<CanvasGroup>();
   auto* dialog = dim->gameObject().AddComponent<ConfirmDialog>();
   dialog->panel = &dim->gameObject();
-  RectTransform* box = UIKit::Panel(dim, "Box", {0, 0}, {1040, 480});
+  RectTransform* box = UIKit::Panel(dim, "Box", {0, 0}, {1040, 480}, Color::White());
   Text* text = UIKit::Label(box, "Message", {0, 70}, {960, 240}, "", 40);
   text->SetResizeTextForBestFit(true);
   text->SetResizeTextMinSize(24);
