@@ -104,6 +104,13 @@ class Parser {
     bool closeKnown = false;
     while (i < s.size()) {
       char c = s[i];
+      if (c == '<' && s.compare(i, 9, "<noparse>") == 0) {
+        // everything up to </noparse> is plain text
+        size_t end = s.find("</noparse>", i + 9);
+        AppendText(s.substr(i + 9, end == std::string::npos ? std::string::npos : end - i - 9));
+        i = end == std::string::npos ? s.size() : end + 10;
+        continue;
+      }
       if (c == '<') {
         if (!closeKnown || (close != std::string::npos && close <= i)) {
           close = s.find('>', i + 1);
@@ -288,6 +295,16 @@ class Parser {
 namespace RichText {
 
 std::vector<RichRun> Parse(const std::string& markup) { return Parser().Run(markup); }
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') out += "<noparse><</noparse>";
+    else out += c;
+  }
+  return out;
+}
 
 std::string StripTags(const std::string& markup) {
   std::string out;

@@ -6,7 +6,8 @@
 // <sprite=N>, <sprite=N color=#...>, each with its closing tag where it has one
 // (</color>, </align>, </line-height>, </u>, </i>, </b>, </size>). Tags nest;
 // each kind closes its own innermost opening. A "\n" in the text is a line break
-// like <br>. Anything else in angle brackets (unknown tags, bad values) is kept as
+// like <br>. <noparse>...</noparse> shows its content as plain text. Anything
+// else in angle brackets (unknown tags, bad values) is kept as
 // literal text.
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ struct RichRun {
 namespace RichText {
 /// Styled runs; neighbouring text of the same style is merged into one run.
 std::vector<RichRun> Parse(const std::string& markup);
+/// Text that shows exactly as written (every '<' kept out of the markup), for
+/// text typed by players.
+std::string Escape(const std::string& text);
 /// The text without markup: line breaks as "\n", sprites left out.
 std::string StripTags(const std::string& markup);
 }  // namespace RichText

@@ -1,0 +1,75 @@
+#include "game/net/photon_chat_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text.h"
+#include "game/core/data_manager.h"
+#include "game/net/net_link.h"
+
+namespace ronda {
+
+void PhotonChatManager::ConnectRoomChat(const std::string& chName) {
+  isConnected = true;
+  username = DataManager::PlayerDatas.name;
+  channel = chName;
+  chatClient = std::make_unique<net::RoomClient>();
+  chatClient->AddListener(this);
+  chatClient->Connect(NetLink::Settings(), username, username);
+  Log::Info("Connecting");
+}
+
+void PhotonChatManager::OnDestroy() {
+  if (chatClient) chatClient->RemoveListener(this);
+}
+
+void PhotonChatManager::Update() {
+  if (isConnected && chatClient) chatClient->Service();
+  if (chatField && !chatField->text().empty() && Input::GetKey(KeyCode::Return)) {
+    if (privateReceiver.empty()) SubmitPublicChatOnClick();
+    else SubmitPrivateChatOnClick();
+  }
+}
+
+void PhotonChatManager::ClearInput() {
+  if (chatField) chatField->SetText("");
+  currentChat.clear();
+}
+
+void PhotonChatManager::SubmitPublicChatOnClick() {
+  if (!privateReceiver.empty() || !chatClient) return;
+  chatClient->ChatPublish(channel, currentChat);
+  ClearInput();
+}
+
+void PhotonChatManager::SubmitPrivateChatOnClick() {
+  if (privateReceiver.empty() || !chatClient) return;
+  chatClient->ChatPrivate(privateReceiver, currentChat);
+  ClearInput();
+}
+
+void PhotonChatManager::OnConnectedToMaster() {
+  Log::Info("Connected");
+  chatClient->ChatSubscribe(channel);
+}
+
+void PhotonChatManager::OnDisconnected(const std::string&) {
+  isConnected = false;
+  if (chatPanel) chatPanel->SetActive(false);
+}
+
+void PhotonChatManager::OnChatSubscribed(const std::string&) {
+  if (chatPanel) chatPanel->SetActive(true);
+}
+
+void PhotonChatManager::OnChatMessage(const std::string&, const std::string& sender, const std::string& text,
+                                      bool isPrivate) {
+  std::string line = isPrivate ? "\n (Private) " + RichText::Escape(sender) + ": " + RichText::Escape(text)
+                               : "\n" + RichText::Escape(sender) + ": " + RichText::Escape(text);
+  if (chatDisplay) chatDisplay->SetText(chatDisplay->text() + line);
+  Log::Info(line);
+}
+
+}  // namespace ronda
