@@ -1,7 +1,6 @@
 #include "game/net/lzf_texture.h"
 
 #include <lzf.h>
-#include <png.h>
 
 #include <cerrno>
 
@@ -34,25 +33,6 @@ std::vector<uint8_t> LZF_DecompressTexture::Decompress(const std::vector<uint8_t
     if (errno != E2BIG || out.size() >= kMaxOutput) return {};
     out.resize(std::min(out.size() * 2, kMaxOutput));
   }
-}
-
-bool DecodePngRgba(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, int maxSide) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > unsigned(maxSide) || image.height > unsigned(maxSide)) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  rgba.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  width = int(image.width);
-  height = int(image.height);
-  return true;
 }
 
 }  // namespace ronda

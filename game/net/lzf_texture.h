@@ -19,9 +19,4 @@ struct LZF_DecompressTexture {
   static std::vector<uint8_t> Decompress(const std::vector<uint8_t>& input);
 };
 
-/// Decodes untrusted PNG bytes to top-down RGBA with libpng; false when they
-/// are not a PNG or larger than `maxSide` on a side.
-bool DecodePngRgba(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba,
-                   int maxSide = 2048);
-
 }  // namespace ronda

@@ -9,6 +9,7 @@
 #include "game/net/photon_room.h"
 #include "game/net/player_listing_menu.h"
 #include "game/net/room_listing_menu.h"
+#include "game/ui/itembar.h"
 #include "game/ui/ui_manager.h"
 
 namespace ronda {
@@ -25,10 +26,17 @@ int Utf16Length(const std::string& s) {
   return n;
 }
 
-void MultiplayerControl::Awake() { current = this; }
+void MultiplayerControl::Awake() {
+  current = this;
+  MultiplayerMenu::current = this;
+}
 void MultiplayerControl::OnDestroy() {
   if (current == this) current = nullptr;
+  if (MultiplayerMenu::current == this) MultiplayerMenu::current = nullptr;
 }
+
+void MultiplayerControl::Disconnect(bool warn) { DisconnectedFromServer(MULTIPLAYER_DISCONNECT, warn); }
+void MultiplayerControl::DoMultiplayerTask(Itembar& item) { DoTask(ModeValue(item.mode)); }
 
 int MultiplayerControl::TabOf(int mode) {
   switch (mode) {

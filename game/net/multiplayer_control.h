@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/ui/multiplayer_menu.h"
 
 namespace ronda {
 
@@ -15,7 +16,7 @@ class GameObject;
 class RoomListingMenu;
 class PlayerListingMenu;
 
-class MultiplayerControl : public Component {
+class MultiplayerControl : public Component, public MultiplayerMenu {
  public:
   static inline MultiplayerControl* current = nullptr;
   std::vector<Ref<GameObject>> multiplayerPanelList;
@@ -47,6 +48,10 @@ class MultiplayerControl : public Component {
 
   /// Runs a menu action of this panel; false when the action is not one of it.
   bool DoTask(int itemMode);
+  // MultiplayerMenu (the garage's dispatcher)
+  void ResetTabs() override { ResetTab(); }
+  void Disconnect(bool warn) override;
+  void DoMultiplayerTask(Itembar& item) override;
 
   /// The tab an action shows.
   static int TabOf(int itemMode);

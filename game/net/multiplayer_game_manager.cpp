@@ -93,14 +93,14 @@ std::string MultiplayerGameManager::GetVehicleName(int index) const {
 Transform* MultiplayerGameManager::GetVehicleSpawn(int team, int slot) const {
   const auto& list = team == Teams::POLICE ? policeTeamTrans : badGuyTeamTrans;
   if (list.empty()) return nullptr;
-  return list[size_t(std::clamp(slot, 0, int(list.size()) - 1))].get();
+  return list[size_t(std::clamp(slot, 0, int(list.size()) - 1))];
 }
 
 Transform* MultiplayerGameManager::GetRaceVehicleSpawn(int slot) const {
   if (trackIndex < 0 || size_t(trackIndex) >= raceSlotsTrans.size()) return nullptr;
   const auto& list = raceSlotsTrans[size_t(trackIndex)].transforms;
   if (list.empty()) return nullptr;
-  return list[size_t(std::clamp(slot, 0, int(list.size()) - 1))].get();
+  return list[size_t(std::clamp(slot, 0, int(list.size()) - 1))];
 }
 
 Checkpoint* MultiplayerGameManager::GetStartupCheckPoint() const {

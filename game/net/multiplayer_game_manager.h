@@ -23,7 +23,7 @@ class Transform;
 class VehicleNetworkStatus;
 
 struct RaceSlots {
-  std::vector<Ref<Transform>> transforms;
+  std::vector<Transform*> transforms;
 };
 
 /// What a player earns at the end of a match.
@@ -41,7 +41,7 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
 
   Ref<GameObject> playerIndicator;
   std::vector<std::string> vehicleNames;  // by "Car"; templates are "Car/" + name
-  std::vector<Ref<Transform>> policeTeamTrans, badGuyTeamTrans;
+  std::vector<Transform*> policeTeamTrans, badGuyTeamTrans;
   std::vector<Ref<GameObject>> raceSpawns, raceTracks;
   std::vector<Ref<Checkpoint>> startPoints;
   std::vector<RaceSlots> raceSlotsTrans;

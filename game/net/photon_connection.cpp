@@ -20,9 +20,9 @@ bool PhotonConnection::IsOnline() {
   return Settings::GetInt(SettingKeys::Multiplayer, 0) == 1 && NetLink::Client().IsConnectedAndReady();
 }
 
-void PhotonConnection::Warn(const std::string& key) {
-  Log::Info("multiplayer: " + key);
-  if (onWarning) onWarning(key);
+void PhotonConnection::Warn(WarningMode mode) {
+  Log::Info("multiplayer: warning " + std::to_string(int(mode)));
+  if (onWarning) onWarning(mode);
 }
 
 std::string PhotonConnection::NewUserId() {
@@ -92,15 +92,15 @@ void PhotonConnection::LeaveRoom() {
 }
 
 void PhotonConnection::OnConnectedToMaster() {
-  Warn("PHOTON_CONNECTED");
+  Warn(WarningMode::PHOTON_CONNECTED);
   if (!NetLink::Client().InLobby()) NetLink::Client().JoinLobby("myLobby");
 }
 
-void PhotonConnection::OnJoinedLobby() { Warn("PHOTON_INLOBBY"); }
+void PhotonConnection::OnJoinedLobby() { Warn(WarningMode::PHOTON_INLOBBY); }
 
 void PhotonConnection::OnDisconnected(const std::string& cause) {
   Log::Info("multiplayer: disconnected (" + cause + ")");
-  Warn("PHOTON_DISCONNECTED");
+  Warn(WarningMode::PHOTON_DISCONNECTED);
 }
 
 }  // namespace ronda

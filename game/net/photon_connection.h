@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/singleton_component.h"
 #include "engine/kits/net/room_client.h"
+#include "game/ui/warning_control.h"
 
 namespace ronda {
 
@@ -23,9 +24,9 @@ class PhotonConnection : public SingletonComponent<PhotonConnection>, public net
   Routine DisconnectFromPhoton();
   void LeaveRoom();
 
-  /// Shows a warning pop-up by its text key (installed by the menu; logged otherwise).
-  static inline std::function<void(const std::string& key)> onWarning;
-  static void Warn(const std::string& key);
+  /// Shows a warning pop-up (installed by the menu; logged otherwise).
+  static inline std::function<void(WarningMode)> onWarning;
+  static void Warn(WarningMode mode);
   /// A new random user id in the 36-character GUID form.
   static std::string NewUserId();
 

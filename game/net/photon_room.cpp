@@ -46,12 +46,12 @@ net::RoomOptions PhotonRoom::Options(const std::string& password) const {
 void PhotonRoom::CreateRoom(int itemMode) {
   MultiplayerControl* mc = MultiplayerControl::current;
   if (!mc || mc->GetRoomNameLength() < 4) {
-    PhotonConnection::Warn("CREATE_ROOM_NAME");
+    PhotonConnection::Warn(WarningMode::CREATE_ROOM_NAME);
     return;
   }
   net::RoomClient& c = NetLink::Client();
   if (!c.IsConnectedAndReady()) {
-    PhotonConnection::Warn("PHOTON_DISCONNECTED");
+    PhotonConnection::Warn(WarningMode::PHOTON_DISCONNECTED);
     return;
   }
   auto np = mc->GetRoomNameAndPassword();
@@ -62,12 +62,12 @@ void PhotonRoom::CreateRoom(int itemMode) {
 void PhotonRoom::OnCreatedRoom() {
   Log::Info("Room successfully created");
   if (MultiplayerControl::current) MultiplayerControl::current->ShowTab(tempItem);
-  PhotonConnection::Warn("CREATE_ROOM_OK");
+  PhotonConnection::Warn(WarningMode::CREATE_ROOM_OK);
 }
 
 void PhotonRoom::OnCreateRoomFailed(int, const std::string& message) {
   Log::Info("Failed to create room reason: " + message);
-  PhotonConnection::Warn("CREATE_ROOM_FAILED");
+  PhotonConnection::Warn(WarningMode::CREATE_ROOM_FAILED);
 }
 
 void PhotonRoom::OnJoinedRoom() {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/input_field.h"
@@ -39,7 +40,7 @@ void PlayerListingMenu::OnEnable() { NetLink::Client().AddListener(this); }
 void PlayerListingMenu::OnDisable() { NetLink::Client().RemoveListener(this); }
 
 void PlayerListingMenu::AddPlayerListing(const net::NetPlayer& player) {
-  GameObject* go = World::Current().Instantiate(playerListing, Vec3::zero, Quat::identity, content.get());
+  GameObject* go = World::Current().Instantiate(playerListing, Vec3::zero, Quat::identity, content ? &content->transform() : nullptr);
   PlayerListing* row = go ? go->GetComponentInChildren<PlayerListing>(true) : nullptr;
   if (!row) return;
   row->SetPlayerInfo(player);
@@ -48,7 +49,7 @@ void PlayerListingMenu::AddPlayerListing(const net::NetPlayer& player) {
 
 void PlayerListingMenu::GetCurrentRoomPlayer() {
   if (content)
-    for (Transform* child : content->children()) Destroy(&child->gameObject());
+    for (Transform* child : content->transform().children()) Destroy(&child->gameObject());
   listings.clear();
   for (const net::NetPlayer& p : NetLink::Client().players()) AddPlayerListing(p);
 }

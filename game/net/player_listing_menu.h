@@ -19,11 +19,12 @@ class GameObject;
 class PlayerListing;
 class RoomListingMenu;
 class Text;
+class RectTransform;
 class Transform;
 
 class PlayerListingMenu : public Component, public net::RoomClientListener, public INetRpcHandler {
  public:
-  Ref<Transform> content;
+  Ref<RectTransform> content;
   std::string playerListing = "UI/PlayerListing";  // the row template
   std::vector<PlayerListing*> listings;
   std::vector<Ref<GameObject>> masterClientObjs;

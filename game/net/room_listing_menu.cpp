@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
@@ -42,7 +43,7 @@ void RoomListingMenu::OnLobbyStatisticsUpdate(int rooms, int players) {
 
 void RoomListingMenu::OnJoinedLobby() {
   if (content)
-    for (Transform* child : content->children()) Destroy(&child->gameObject());
+    for (Transform* child : content->transform().children()) Destroy(&child->gameObject());
   listings.clear();
 }
 
@@ -56,7 +57,7 @@ void RoomListingMenu::OnRoomListUpdate(const std::vector<net::RoomInfo>& roomLis
         listings.erase(it);
       }
     } else if (it == listings.end()) {
-      GameObject* go = World::Current().Instantiate(roomListing, Vec3::zero, Quat::identity, content.get());
+      GameObject* go = World::Current().Instantiate(roomListing, Vec3::zero, Quat::identity, content ? &content->transform() : nullptr);
       RoomListing* row = go ? go->GetComponentInChildren<RoomListing>(true) : nullptr;
       if (!row) continue;
       row->SetRoomInfo(info);

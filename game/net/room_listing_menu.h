@@ -17,11 +17,12 @@ class GameObject;
 class InputField;
 class RoomListing;
 class Text;
+class RectTransform;
 class Transform;
 
 class RoomListingMenu : public Component, public net::RoomClientListener {
  public:
-  Ref<Transform> content;
+  Ref<RectTransform> content;
   std::string roomListing = "UI/RoomListing";  // the row template
   Ref<Text> lobbyStatusTxt;
   std::vector<RoomListing*> listings;

@@ -62,11 +62,11 @@ Routine VehicleNetworkSkin::CompressLiveryToByte(std::string liveryName) {
 
 bool VehicleNetworkSkin::ApplyCustomPayload(const std::vector<uint8_t>& payload) {
   decompressedByte = LZF_DecompressTexture::Decompress(payload);
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  if (decompressedByte.empty() || !DecodePngRgba(decompressedByte, w, h, rgba)) return false;
-  mySkinTexture = Texture::FromImageRows(w, h, rgba.data());
-  if (!mySkinTexture) return false;
+  if (decompressedByte.empty()) return false;
+  // another player's bytes: the engine's decoder checks the picture's size before decoding
+  std::shared_ptr<Texture> tex = Texture::Decode(decompressedByte.data(), decompressedByte.size());
+  if (!tex || tex->width() > 2048 || tex->height() > 2048) return false;
+  mySkinTexture = tex;
   if (effects_) effects_->SetLivery(mySkinTexture);
   return true;
 }

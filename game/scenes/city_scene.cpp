@@ -17,6 +17,7 @@
 #include "game/scenes/city_traffic.h"
 #include "game/scenes/city_props.h"
 #include "game/scenes/city_sky.h"
+#include "game/scenes/city_online.h"
 #include "game/scenes/city_world.h"
 #include "game/world/city_traffic_spawner.h"
 #include "game/scenes/officer_template.h"
@@ -184,6 +185,7 @@ void BuildCityScene(World& world) {
   }
   BuildCityStreet(k, *gm, *officer, camera, *setting);
   AddPlayerVehicleExtras(*settings, setting->vehicleList);
+  BuildCityOnline(world, k);
   auto* seat = controller->AddComponent<SeatPlayerAtStart>();
   seat->setting = setting;
   seat->officer = officer;

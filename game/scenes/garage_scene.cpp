@@ -19,6 +19,7 @@
 #include "game/core/save_manager.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/scenes/garage_menu.h"
+#include "game/scenes/multiplayer_panels.h"
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_kit.h"
@@ -158,6 +159,7 @@ void BuildGarageScene(World& world) {
   BuildGarageSettingPanel(menu);
   BuildGarageSkinPanel(world, menu);
   BuildGarageWarning(menu);
+  BuildMultiplayerPanels(world, menu);
   BuildGalleryPanel(world);
   if (auto* painter = world.FindObjectOfType<ScreenHitPainter>(true)) painter->camera = cam;
   RegisterGarageDumpSection();

@@ -152,7 +152,7 @@ std::set<std::string> RequiredKeys() {
 // Numbered key families the code builds by appending a number to a prefix.
 const std::map<std::string, std::pair<int, int>> kKeyFamilies = {
     {"MISSION_MODE_", {1, 5}}, {"RAID_STUFF_", {0, 9}}, {"ROOM_MODE_", {0, 3}},
-    {"LIVERY_SLOT_", {0, 2}},  {"SIREN_SLOT_", {0, 5}}};
+    {"LIVERY_SLOT_", {0, 2}},  {"SIREN_SLOT_", {0, 5}}, {"ROOM_MODE_INFO_", {0, 3}}};
 
 // Upper-case literals in files that look texts up but are not text keys.
 const std::set<std::string> kNotKeys = {
