@@ -145,8 +145,7 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   RectTransform* steer = b.Cluster(driving, "SteerCluster", {500, 500}, true, 10);
   RectTransform* wheelSet = UIKit::Fill(steer, "SteerWheel");
   RectTransform* wheel = UIKit::Rect(wheelSet, "Horizontal", {0, 0}, {420, 420});
-  UIKit::Picture(wheel, "Textures/UI/joystick_base", Color(1, 1, 1, 0.85f));
-  UIKit::Picture(UIKit::Rect(wheel, "Mark", {0, 160}, {70, 70}), "Textures/UI/joystick_knob")->SetRaycastTarget(false);
+  UIKit::Picture(wheel, "Textures/UI/steering_wheel", Color(1, 1, 1, 0.92f));
   wheel->gameObject().AddComponent<TouchSteeringWheel>();
   RectTransform* arrowSet = UIKit::Fill(steer, "SteerArrows");
   b.AxisPad(arrowSet, "Horizontal-", {-115, -60}, {200, 200}, "Horizontal", -1, Icon("arrow_left"), "");
@@ -194,7 +193,7 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   b.Round(row, "NextSirineSound", at(6, 7, 64), 100, {Icon("next_siren")});
 
   // Vehicle switches above the pedals.
-  RectTransform* side = b.Cluster(driving, "VehicleSwitches", {260, 390}, false, 520);
+  RectTransform* side = b.Cluster(driving, "VehicleSwitches", {260, 390}, false, 460);
   auto cell = [&](int i) { return Vector2(b.X(false, i % 2 ? 62.0f : -62.0f), 130.0f - 130.0f * float(i / 2)); };
   b.Show(b.Round(side, "Engine", cell(0), 104, {Icon("engine")}), [](const VFX& v) { return v.EngineOn() ? 1 : 0; });
   b.Show(b.Round(side, "Spion", cell(1), 104, {Icon("mirror")}), [](const VFX& v) { return v.SpionOn() ? 1 : 0; });
@@ -206,7 +205,7 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   UIEffects* exitCar = b.Round(side, "ExitCar", cell(5), 104, {Icon("exit_car")});
   ui.exitCarEffect = &exitCar->gameObject();
   hud->exitCarEffect = exitCar;
-  exitCar->SetUsable(false);
+  HudControls::SetUsable(exitCar, false);
 
   // --- on foot: the stick on the steering side, actions on the other -------------
   RectTransform* stickSide = b.Cluster(onFoot, "StickCluster", {480, 480}, true, 10);
@@ -224,7 +223,7 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   hud->crouchEffect = b.Round(actions, "Crouch", ax(150, 60), 110, {Icon("crouch")});
   UIEffects* enterCar = b.Round(actions, "EnterCar", ax(20, 40), 130, {Icon("enter_car")});
   ui.enterCarEffect = &enterCar->gameObject();
-  enterCar->SetUsable(false);  // until the officer stands at a vehicle he may drive
+  HudControls::SetUsable(enterCar, false);  // until the officer stands at a vehicle he may drive
   b.Round(actions, "EquipPistolHS9", ax(-120, 130), 100, {Icon("pistol")});
   b.Round(actions, "EquipPolantas", ax(10, 190), 100, {Icon("vest")});
   return hud;

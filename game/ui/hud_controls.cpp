@@ -3,11 +3,21 @@
 #include "engine/core/game_object.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_inputs.h"
+#include "engine/ui/graphic.h"
+#include "game/ui/helper.h"
 #include "game/ui/ui_effects.h"
 #include "game/vehicles/vehicle_events.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 
 namespace ronda {
+
+void HudControls::SetUsable(UIEffects* button, bool usable) {
+  if (!button) return;
+  button->SetUsable(usable);
+  const float grey = 100.0f / 255.0f;
+  if (GameObject* icon = Helper::FindChildByName(button->transform(), "Icon"))
+    if (auto* image = icon->GetComponent<Image>()) image->SetColor(usable ? Color::White() : Color(grey, grey, grey, 0.8f));
+}
 
 void HudControls::ShowVehicle(VehicleEvents* vehicle, bool driving) {
   driving_ = driving;
@@ -25,7 +35,7 @@ void HudControls::Refresh() {
       if (b.effect && b.effect->spriteIndex != s) b.effect->ChangeSpriteImageByIndex(s);
       if (b.icon && b.icon->spriteIndex != s) b.icon->ChangeSpriteImageByIndex(s);
     }
-    if (exitCarEffect && exitCarEffect->disableEffect == v->CanExitCar()) exitCarEffect->SetUsable(v->CanExitCar());
+    if (exitCarEffect && exitCarEffect->disableEffect == v->CanExitCar()) SetUsable(exitCarEffect.get(), v->CanExitCar());
     if (cameraEffect && cameraEffect->cameraIndex != v->CameraIndex())
       cameraEffect->ChangeCameraTextByIndex(v->CameraIndex());
   }

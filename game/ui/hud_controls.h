@@ -41,6 +41,9 @@ class HudControls : public Component {
   /// The steering sets by "SteerMode": wheel, arrows, tilt.
   std::vector<Ref<GameObject>> steerSets;
 
+  /// The usable (white, touchable) or grey look of a HUD button, its icon greyed too.
+  static void SetUsable(UIEffects* button, bool usable);
+
   /// Shows the driving or the on-foot set and copies the vehicle's states.
   void ShowVehicle(VehicleEvents* vehicle, bool driving);
   void Refresh();

@@ -76,7 +76,7 @@ void UIManager::SetCarButtonUsable(bool enterButton, bool usable) {
   GameObject* button = enterButton ? enterCarEffect.get() : exitCarEffect.get();
   if (!button) return;
   if (auto* effect = button->GetComponent<UIEffects>()) {
-    effect->SetUsable(usable);
+    HudControls::SetUsable(effect, usable);
     return;
   }
   const float grey = 100.0f / 255.0f;

@@ -463,6 +463,19 @@ void Buttons(Context& ctx) {
     k.Fill(Circle({64, 64}, 52), Radial({50, 46}, 70, Hex("#ffffff", 0.95f), Hex("#9aa6b4", 0.95f)));
     k.Fill(Ring({64, 64}, 51, 1.5f), Hex("#5f6b7a"));
     ctx.Png("Textures/UI/joystick_knob", k);
+    // The on-screen steering wheel: rim, three spokes, hub and a top mark that
+    // shows how far it is turned.
+    Canvas w(256, 256);
+    w.Shadow(Ring({128, 128}, 104, 16), 0, 4, 6, Hex("#000000", 0.45f));
+    w.Fill(Ring({128, 128}, 104, 16), Radial({110, 96}, 150, Hex("#4a5563", 0.95f), Hex("#1b222b", 0.95f)));
+    w.Fill(Ring({128, 128}, 119, 1.5f), Hex("#ffffff", 0.35f));
+    Shape spokes = Union(Union(Capsule({30, 140}, {128, 140}, 12), Capsule({226, 140}, {128, 140}, 12)),
+                         Capsule({128, 140}, {128, 226}, 12));
+    w.Fill(spokes, Hex("#2b333d", 0.95f));
+    w.Fill(Circle({128, 136}, 34), Radial({120, 126}, 40, Hex("#5b6674"), Hex("#222a33")));
+    w.Fill(Ring({128, 136}, 33, 2), Hex("#ffffff", 0.4f));
+    w.Fill(RoundRect(119, 10, 137, 40, 5), Hex("#f5c400"));
+    ctx.Png("Textures/UI/steering_wheel", w);
   }
   {
     Canvas t(128, 24);
