@@ -1,5 +1,7 @@
 #include "game/scenes/pedestrian_template.h"
 
+#include "game/scenes/ragdoll_template.h"
+
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -16,6 +18,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "game/player/player_health.h"
+#include "game/scenes/ragdoll_template.h"
 #include "game/world/pedestrian_controller.h"
 
 namespace ronda {
@@ -140,31 +143,11 @@ AnimatorControllerPtr PedestrianAnimatorController() {
   return shared;
 }
 
-// What a killed pedestrian leaves: the body falls as one piece and goes after 2 s.
-class PedestrianRagdoll : public Component, public IRagdoll {
- public:
-  void AddForce(const Vector3& hitPoint, float force) override {
-    if (auto* rb = GetComponent<Rigidbody>()) rb->AddExplosionForce(force, hitPoint, 5.0f, 0.0f, ForceMode::Impulse);
-  }
-
- protected:
-  void Awake() override { Destroy(&gameObject(), 2.0f); }
-};
-
+// What a killed pedestrian leaves: a jointed ragdoll in the same clothes,
+// gone 2 s after the hit's push.
 GameObject* BuildRagdoll(World& world, int look) {
-  GameObject* go = world.CreateGameObject("PedestrianRagdoll");
-  HumanoidRig* rig = HumanoidRig::Build(*go, {kLooks[look].man ? 1.74f : 1.62f, 0.38f, 0.2f});
-  Dress(*rig, look);
-  rig->ApplyPose(HumanPoses::Idle(0));
-  auto* col = go->AddComponent<CapsuleCollider>();
-  col->SetCenter({0, 0.85f, 0});
-  col->SetHeight(1.7f);
-  col->SetRadius(0.25f);
-  go->AddComponent<Rigidbody>()->SetMass(70);
-  go->AddComponent<PedestrianRagdoll>();
-  // Leaning, so that it topples instead of standing.
-  go->transform().Rotate({5, 0, 4});
-  return go;
+  return BuildHumanRagdoll(world, "PedestrianRagdoll", [look](HumanoidRig& rig) { Dress(rig, look); },
+                           kLooks[look].man ? 1.74f : 1.62f);
 }
 
 }  // namespace
