@@ -6,13 +6,18 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
+#include "engine/kits/vehicle/vehicle_camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/duty/girl_kids_manager.h"
 #include "game/duty/trigger_mission.h"
+#include "game/player/crosshair.h"
 #include "game/player/enemy_inputs.h"
 #include "game/player/enemy_manager.h"
 #include "game/player/object_poolings.h"
 #include "game/player/shot_hit.h"
 #include "game/scenes/combat_templates.h"
+#include "game/scenes/ui_kit.h"
 #include "game/scenes/world_kit.h"
 
 namespace ronda {
@@ -88,13 +93,34 @@ void Cover(WorldKit& k, Transform* parent) {
   auto drum = WorldKit::Lit(Color(0.15f, 0.35f, 0.6f), 0.4f, 0.3f);
   k.Solid("Crate", crate, {63, 0.55f, 121.6f}, {2.0f, 1.1f, 1.1f}, parent);
   k.Solid("Crate", crate, {76.5f, 0.55f, 121.6f}, {2.2f, 1.1f, 1.1f}, parent);
-  k.Solid("Crate", crate, {76.8f, 1.4f, 121.7f}, {1.0f, 0.6f, 0.9f}, parent);
+  k.Solid("Crate", crate, {75.0f, 1.4f, 121.7f}, {1.0f, 0.6f, 0.9f}, parent);
   k.Solid("Crate", crate, {59.8f, 0.6f, 128.5f}, {1.2f, 1.2f, 1.2f}, parent);
   for (float x : {80.0f, 80.9f})
     k.Solid("Drum", drum, {x, 0.5f, 129.5f}, {0.8f, 1.0f, 0.8f}, parent);
   // A wrecked car body by the east wall.
   k.Solid("Wreck", WorldKit::Lit(Color(0.4f, 0.1f, 0.08f), 0.3f, 0.4f), {80.2f, 0.7f, 116}, {2.0f, 1.4f, 4.2f},
           parent);
+}
+
+// Four short bars and a dot at the screen centre, over the HUD.
+void BuildCrosshair(World& world, GameObject* officer) {
+  RectTransform* canvas = UIKit::Canvas(world, "CrosshairCanvas", 5);
+  auto* crosshair = canvas->gameObject().AddComponent<Crosshair>();
+  crosshair->officer = officer;
+  crosshair->followCamera = world.FindObjectOfType<VehicleCameraController>(true);
+  RectTransform* reticle = UIKit::Rect(canvas, "Crosshair", {0, 0}, {64, 64});
+  auto bar = [&](const char* name, Vector2 pos, Vector2 size) {
+    auto* img = UIKit::Rect(reticle, name, pos, size)->gameObject().AddComponent<Image>();
+    img->SetColor(Color(1, 1, 1, 0.9f));
+    img->SetRaycastTarget(false);
+  };
+  bar("Dot", {0, 0}, {5, 5});
+  bar("Up", {0, 20}, {4, 16});
+  bar("Down", {0, -20}, {4, 16});
+  bar("Left", {-20, 0}, {16, 4});
+  bar("Right", {20, 0}, {16, 4});
+  crosshair->reticle = &reticle->gameObject();
+  reticle->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -109,6 +135,8 @@ void BuildCityHideout(WorldKit& k, TriggerMission* criminalTrigger, GameObject* 
   auto* pool = poolObject->AddComponent<ObjectPoolings>();
   pool->objectLists = {kBulletEffect};
   pool->amountToBuffer = {40};
+
+  BuildCrosshair(world, officer);
 
   GameObject* site = world.CreateGameObject("Hideout");
   Walls(k, &site->transform());

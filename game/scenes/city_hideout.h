@@ -5,7 +5,7 @@
 // belong to the criminal mission's trigger: they appear when its mission
 // starts, each back at its place with full health, and go when it ends. The
 // scene's effect pool (impact effects for every shot in the city) is made
-// here too.
+// here too, and the aiming reticle.
 namespace ronda {
 
 class GameObject;

@@ -10,6 +10,7 @@
 #include "game/core/database_manager.h"
 #include "game/core/game_manager.h"
 #include "game/duty/girl_kids_manager.h"
+#include "game/player/crosshair.h"
 #include "game/player/enemy_health.h"
 #include "game/player/enemy_inputs.h"
 #include "game/player/object_poolings.h"
@@ -82,6 +83,7 @@ nlohmann::json Combat() {
     }
     if (auto* s = player->GetComponent<PlayerShoots>()) officer["shotsFired"] = s->shotsFired();
   }
+  if (Crosshair* c = w.FindObjectOfType<Crosshair>()) officer["crosshair"] = c->shown();
   officer["dead"] = GameManager::Instance ? GameManager::Instance->isPlayerDead : false;
   j["officer"] = officer;
   // Fallen officer, criminals and pedestrians alike (each lasts 2 s).

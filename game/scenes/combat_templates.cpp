@@ -260,7 +260,7 @@ GameObject* BuildCriminal(World& w) {
   anims->childToRotate = &body->transform();
   anims->animator = animator;
   auto* equip = go->AddComponent<EnemyEquipments>();
-  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f})->transform();
+  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
 
   // Arms aim at the target the animations put on the officer.
   anims->lookAtIK = &Point(&go->transform(), "LookAtIK", {0, 1.2f, 10})->transform();

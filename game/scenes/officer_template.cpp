@@ -349,7 +349,8 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   auto* equip = go->AddComponent<PlayerEquipments>();
   equip->usePolantasSet = true;
   equip->equipBase = &Point(root, "EquipBase")->transform();
-  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f})->transform();
+  // Turned so the barrel lies level along the aim in the two-handed aim pose.
+  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
   equip->helmBase = &Point(rig->bone(B::Head), "HelmBase")->transform();
 
   // His own shots pass through him and through the fallen.

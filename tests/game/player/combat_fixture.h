@@ -45,10 +45,12 @@ struct CombatWorld : OfficerWorld {
 
   PlayerShoots& shoots() const { return *officer->GetComponent<PlayerShoots>(); }
   MuzzleEffect* muzzle() const { return officer->GetComponentInChildren<MuzzleEffect>(true); }
-  /// The camera at `pos` looking along +z (level).
-  void PlaceCamera(Vector3 pos) {
-    camObject->transform().SetPositionAndRotation(pos, Quat::identity);
+  /// The camera at `pos` looking along +z (level), and a few frames for the
+  /// officer's arms to aim where it looks.
+  void PlaceCamera(Vector3 pos, Quaternion rotation = Quat::identity) {
+    camObject->transform().SetPositionAndRotation(pos, rotation);
     officer->transform().SetRotation(Quat::identity);
+    Frames(3);
   }
   GameObject* Box(const std::string& name, Vector3 centre, Vector3 size, const std::string& tag = {}) {
     World::BuildScope scope(world);

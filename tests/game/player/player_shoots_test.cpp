@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "game/player/pool_particle.h"
 #include "game/vehicles/vehicle_events.h"
 #include "tests/game/player/combat_fixture.h"
@@ -15,9 +16,18 @@ TEST(PlayerShoots, ThePistolsRateHoldsBackPressesThatComeTooSoon) {
   cw.PlaceCamera({0, 1.7f, -1});
   cw.Box("Wall", {0, 1.5f, 20}, {40, 3, 1});
   ASSERT_FLOAT_EQ(DatabaseManager::Instance->GetWeaponByID("WP-PISTOL-HS9")->fireRate, 4.0f);
+  // Drawn and aimed: the barrel in front of him, level along the view.
+  ASSERT_NE(cw.muzzle(), nullptr);
+  Vector3 m = cw.muzzle()->transform().position();
+  EXPECT_GT(m.z, 0.2f);
+  EXPECT_GT(m.y, 1.0f);
+  EXPECT_GT(cw.muzzle()->transform().forward().z, 0.99f);
   cw.Shoot();
   EXPECT_EQ(cw.shoots().shotsFired(), 1);
   EXPECT_EQ(cw.muzzle()->playCount(), 1);
+  // The flash, smoke and shell are out.
+  ASSERT_EQ(cw.muzzle()->particleEffects.size(), 3u);
+  for (ParticleSystem* ps : cw.muzzle()->particleEffects) EXPECT_GT(ps->particleCount(), 0);
   // 2 frames later (0.067 s): refused; after a quarter second: allowed.
   cw.Shoot();
   EXPECT_EQ(cw.shoots().shotsFired(), 1);
@@ -42,8 +52,7 @@ TEST(PlayerShoots, WithoutThePistolInHandNothingHappens) {
 
 TEST(PlayerShoots, ASkyShotSpendsTheRateButShowsNothing) {
   CombatWorld cw;
-  cw.PlaceCamera({0, 1.7f, -1});
-  cw.camObject->transform().SetRotation(Quat::Euler(-60, 0, 0));  // up at the open sky
+  cw.PlaceCamera({0, 1.7f, -1}, Quat::Euler(-60, 0, 0));  // up at the open sky
   float before = cw.shoots().shootTimer;
   cw.Shoot();
   EXPECT_EQ(cw.shoots().shotsFired(), 0);
