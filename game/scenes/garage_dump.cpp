@@ -45,7 +45,7 @@ nlohmann::json ButtonState(const Ref<Itembar>& item) {
     if (auto* t = item->transform().GetChild(0)->gameObject().GetComponent<Text>()) caption = t->text();
   j["caption"] = caption;
   auto* b = item->GetComponent<Button>();
-  j["interactable"] = b && b->IsInteractable();
+  j["interactable"] = b && b->interactable();
   return j;
 }
 
