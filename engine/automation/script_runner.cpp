@@ -220,7 +220,7 @@ const Spec kSpecs[] = {
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
-    {"touch-drag", 5, 6}, {"untouch", 1, 1},
+    {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},
 };
 
 // The finger a scripted drag uses, apart from taps and real fingers.
@@ -335,6 +335,10 @@ bool ScriptRunner::Parse(const std::string& text) {
     if (c.op == "axis") {
       if (!ParseFloat(c.args[1], f)) return bad("\"" + c.args[1] + "\" is not a number");
       if (c.args.size() == 3 && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
+    }
+    if (c.op == "follow") {
+      if (!seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
+      if (c.args.size() == 4 && !ParseFloat(c.args[3], f)) return bad("\"" + c.args[3] + "\" is not a number");
     }
     if (c.op == "aim") {
       if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
@@ -477,6 +481,10 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   if (c.op == "release") return input.Release(c.args[0], &why) || error(why);
   if (c.op == "axis") {
     input.SetAxis(c.args[0], number(1), c.args.size() > 2 ? number(2) : -1.0f);
+    return true;
+  }
+  if (c.op == "follow") {
+    follow_.Start(c.args[0], c.args[1], t.unscaledTime + number(2), c.args.size() > 3 ? number(3) : 6.0f);
     return true;
   }
   if (c.op == "aim") {
@@ -675,6 +683,7 @@ void ScriptRunner::Tick(World& world) {
   world.MakeCurrent();
   SteerAim(world);
   MoveFingers(world);
+  follow_.Steer(world);
   if (Waiting(world)) return;
   while (!finished_ && next_ < commands_.size()) {
     const Command& c = commands_[next_++];

@@ -34,6 +34,12 @@
 //   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
 //                                   holds; failing it when the time runs out
 //   screenshot <file>               through the renderer's hook
+//   follow <driver> <target> <seconds> [gap]  drives the driver object after the
+//                                   target on the "Horizontal"/"Vertical" axes,
+//                                   along the target's trail, `gap` (6) m behind;
+//                                   "Name*" follows the nearest "Name..." object,
+//                                   then the next nearest once it is gone;
+//                                   does not wait
 //   aim <object> <seconds> [height] steers the look axes ("Mouse X"/"Mouse Y")
 //                                   so the screen centre follows the object's
 //                                   point `height` (1.2) above its origin, as a
@@ -52,6 +58,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/automation/follow_driver.h"
 
 #include "engine/core/math.h"
 
@@ -127,6 +135,7 @@ class ScriptRunner {
   std::string message_;
   std::string outputDir_;
   const Command* untilCommand_ = nullptr;
+  FollowDriver follow_;     // "follow" in force while active
   std::string aimTarget_;  // "aim" in force while not empty
   double aimUntil_ = 0;
   float aimHeight_ = 1.2f;

@@ -12,9 +12,37 @@
 
 namespace ronda {
 
+namespace {
+// Puts a car on a lane place, body and all, standing still.
+void PutOnLane(GameObject& car, TrafficNavigation& nav) {
+  Vector3 tangent;
+  Vector3 p = nav.PointAhead(0, &tangent) + Vector3(0, 0.3f, 0);
+  Quaternion q = Quat::LookRotation(tangent);
+  car.transform().SetPositionAndRotation(p, q);
+  if (auto* body = car.GetComponent<Rigidbody>()) {
+    body->SetPosition(p);
+    body->SetRotation(q);
+    body->SetVelocity(Vec3::zero);
+    body->SetAngularVelocity(Vec3::zero);
+  }
+}
+}  // namespace
+
 void ChaseManager::Start() {
   int mode = GameManager::Instance ? GameManager::Instance->gameMode : -1;
-  if (mode != GameModes::Chase || OnlineState::IsOnline()) gameObject().SetActive(false);
+  if (mode != GameModes::Chase || OnlineState::IsOnline()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  // The cars were put on their lanes while the city was built, before the
+  // lane graph's manager was awake to tell them their turns: ask again.
+  for (const FleeingCar& f : fleeingCars)
+    if (f.car)
+      if (auto* nav = f.car->GetComponent<TrafficNavigation>(); nav && f.startLane >= 0) {
+        nav->PlaceOn(f.startLane, 0, 0);
+        nav->Advance(f.startAlong);
+        PutOnLane(*f.car, *nav);
+      }
 }
 
 void ChaseManager::Update() {
@@ -24,26 +52,18 @@ void ChaseManager::Update() {
 }
 
 void ChaseManager::ResetCars() {
-  TrafficManager* tm = TrafficManager::Instance;
   for (const FleeingCar& f : fleeingCars) {
     GameObject* car = f.car.get();
     if (!car || f.circuit < 0 || f.circuit >= int(waypointCircuits.size())) continue;
     const WaypointCircuit& c = waypointCircuits[size_t(f.circuit)];
-    auto* bar = car->GetComponent<CarBustedBar>();
     // A car still in the chase keeps driving; a busted one comes back.
-    if (car->activeSelf() && bar && !bar->isBusted) continue;
-    if (tm && !c.lanes.empty()) {
+    if (car->activeSelf()) continue;
+    if (TrafficManager::Instance && !c.lanes.empty())
       if (auto* nav = car->GetComponent<TrafficNavigation>()) {
         nav->PlaceOn(f.startLane >= 0 ? f.startLane : c.lanes.front(), 0, 0);
-        Vector3 tangent;
-        Vector3 p = nav->PointAhead(0, &tangent);
-        car->transform().SetPositionAndRotation(p + Vector3(0, 0.3f, 0), Quat::LookRotation(tangent));
+        nav->Advance(f.startAlong);
+        PutOnLane(*car, *nav);
       }
-    }
-    if (auto* body = car->GetComponent<Rigidbody>()) {
-      body->SetVelocity(Vec3::zero);
-      body->SetAngularVelocity(Vec3::zero);
-    }
     car->SetActive(true);
   }
 }

@@ -88,8 +88,11 @@ GameObject* BuildFleeingCar(World& world, Transform* parent, int index, const Co
 
 }  // namespace
 
-ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase) {
+ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player, GameObject* viewer) {
   TrafficManager* tm = Manager(world);
+  // Fleeing cars near the player drive with full physics.
+  if (!tm->player) tm->player = player;
+  if (!tm->viewer) tm->viewer = viewer;
   GameObject* root = world.CreateGameObject("ChaseManager");
   auto* cm = root->AddComponent<ChaseManager>();
   int index = 0;
@@ -127,10 +130,11 @@ ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase) {
     int lane = wc.lanes[size_t(std::clamp(entry.value("start", 0), 0, int(wc.lanes.size()) - 1))];
     auto* nav = car->GetComponent<TrafficNavigation>();
     nav->PlaceOn(lane, 0, 0);
+    nav->Advance(entry.value("along", 0.0f));
     Vector3 tangent;
     Vector3 p = nav->PointAhead(0, &tangent);
     car->transform().SetPositionAndRotation(p + Vector3(0, 0.3f, 0), Quat::LookRotation(tangent));
-    cm->fleeingCars.push_back({car, circuit, lane});
+    cm->fleeingCars.push_back({car, circuit, lane, entry.value("along", 0.0f)});
     ++index;
   }
   return cm;

@@ -7,8 +7,11 @@
 namespace ronda {
 
 class ChaseManager;
+class GameObject;
 class World;
 
-ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase);
+/// `player` and `viewer` (the officer and the camera) become the lane graph
+/// manager's focus when nobody has set one.
+ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player, GameObject* viewer);
 
 }  // namespace ronda

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "game/scenes/city_chase.h"
 #include "game/scenes/city_fixtures.h"
@@ -22,7 +23,8 @@ void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* 
   InstallCityHooks(camera);
   BuildStreetLife(world, &officer.transform(), camera, street.value("pedestrians", nlohmann::json::object()));
   BuildCityFixtures(k, street, officer, setting);
-  BuildCityChase(world, street.value("chase", nlohmann::json::object()));
+  BuildCityChase(world, street.value("chase", nlohmann::json::object()), &officer,
+                 camera ? &camera->gameObject() : nullptr);
   (void)gm;
   AddCityStartupCheck(world);
 }

@@ -7,13 +7,19 @@
 #include "engine/core/world.h"
 #include "engine/kits/traffic/pedestrian_network.h"
 #include "engine/kits/traffic/pedestrian_spawner.h"
+#include "engine/kits/traffic/traffic_car_ai.h"
+#include "engine/kits/traffic/traffic_manager.h"
 #include "engine/render/camera.h"
+#include "game/core/game_manager.h"
 #include "game/scenes/pedestrian_template.h"
 #include "game/scenes/sidewalks.h"
 
 namespace ronda {
 
 namespace {
+
+// Metres round a crossing that must be free of cars before walkers step out.
+constexpr float kCrossingClearance = 16.0f;
 
 SidewalkGrid CityGrid() {
   SidewalkGrid g;
@@ -40,6 +46,24 @@ PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* came
     if (!cam || !cam->isActiveAndEnabled()) return false;
     Vector3 v = cam->WorldToViewportPoint(p);
     return v.z > 0 && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
+  };
+  // A walker steps off the kerb only while no car is close to the crossing:
+  // the traffic kit's cars (fleeing cars too) and the player's vehicle.
+  auto crossings = std::make_shared<std::vector<CrossingInfo>>(walks.crossings);
+  walks.network->crossingOpen = [crossings](int id) {
+    if (id < 0 || id >= int(crossings->size())) return true;
+    const Vector3 c = (*crossings)[size_t(id)].center;
+    auto near = [&](const Vector3& p) {
+      float dx = p.x - c.x, dz = p.z - c.z;
+      return dx * dx + dz * dz < kCrossingClearance * kCrossingClearance;
+    };
+    if (TrafficManager* tm = TrafficManager::Instance)
+      for (TrafficCarAI* car : tm->cars())
+        if (car && near(car->transform().position())) return false;
+    if (GameManager* gm = GameManager::Instance)
+      if (GameObject* v = gm->playerVehicle.get(); v && v->activeInHierarchy() && near(v->transform().position()))
+        return false;
+    return true;
   };
   return spawner;
 }

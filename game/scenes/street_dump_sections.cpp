@@ -107,6 +107,9 @@ nlohmann::json Chase() {
   j["active"] = cm->gameObject().activeInHierarchy();
   j["bars"] = nlohmann::json::array();
   j["cars"] = nlohmann::json::array();
+  j["distance"] = nlohmann::json::object();  // by car name: metres from the player's vehicle
+  j["ahead"] = nlohmann::json::object();     // by car name: in front of the player's vehicle
+  GameObject* player = PlayerVehicle();
   int busted = 0;
   for (const auto& f : cm->fleeingCars) {
     if (!f.car) continue;
@@ -121,6 +124,10 @@ nlohmann::json Chase() {
     c["position"] = Xyz(f.car->transform().position());
     c["inRange"] = bar && bar->updateBar;
     j["cars"].push_back(c);
+    if (player) {
+      j["distance"][f.car->name()] = Vec3::Distance(player->transform().position(), f.car->transform().position());
+      j["ahead"][f.car->name()] = player->transform().InverseTransformPoint(f.car->transform().position()).z > 0;
+    }
   }
   j["gone"] = busted;
   return j;

@@ -5,7 +5,11 @@
 # SAVE_MONEY_DUMP, when given, check afterwards that the save file on disk
 # (read with ronda-save dump) holds the money the named script dump showed.
 #   cmake -DGAME=<ronda> -DDATA=<folder> -DSCRIPTS=<a.txt;b.txt> [-DSAVE=<file>]
-#         [-DSAVE_TOOL=<ronda-save> -DSAVE_MONEY_DUMP=<dump.json>] -P run_scripts.cmake
+#         [-DSAVE_TOOL=<ronda-save> -DSAVE_MONEY_DUMP=<dump.json>] [-DFRAMES=<n>] -P run_scripts.cmake
+# FRAMES caps the frames of each run (3000 = 100 s of play unless given).
+if(NOT FRAMES)
+  set(FRAMES 3000)
+endif()
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}/out")
 if(SAVE)
@@ -13,7 +17,7 @@ if(SAVE)
 endif()
 foreach(script IN LISTS SCRIPTS)
   execute_process(
-    COMMAND "${GAME}" --headless --data-dir "${DATA}" --frames 3000 --script "${script}"
+    COMMAND "${GAME}" --headless --data-dir "${DATA}" --frames ${FRAMES} --script "${script}"
     WORKING_DIRECTORY "${DATA}/out"
     RESULT_VARIABLE code
     OUTPUT_VARIABLE out
