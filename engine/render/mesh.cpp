@@ -70,6 +70,7 @@ SubMesh Mesh::GetSubMesh(int i) const {
 
 void Mesh::MarkChanged() {
   ++version_;
+  lod.reset();  // no longer the same shape
   if (vertices.empty()) {
     bounds_ = Bounds();
     return;
@@ -147,6 +148,14 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, Color tint, int slot) {
   MarkChanged();
 }
 
+namespace {
+// Far away a quarter of the triangles does: the stand-in of a rounded primitive.
+void WithLod(Mesh& mesh, std::shared_ptr<Mesh> low) {
+  mesh.lod = std::move(low);
+  mesh.lodFactor = 25.0f;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
   Builder b;
   const Vector3 h = size * 0.5f;
@@ -196,7 +205,9 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int se
       }
     b.Grid(base, int(us.size()) - 1, int(vs.size()) - 1);
   }
-  return b.Finish("RoundedBox");
+  auto mesh = b.Finish("RoundedBox");
+  if (segments > 1) WithLod(*mesh, RoundedBox(size, radius, 1));
+  return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -221,7 +232,9 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     }
     for (int i = 0; i < segments; ++i) b.Tri(centre, centre + 1 + i, centre + 2 + i);
   }
-  return b.Finish("Cylinder");
+  auto mesh = b.Finish("Cylinder");
+  if (segments > 8) WithLod(*mesh, Cylinder(radius, height, 8));
+  return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
@@ -237,7 +250,9 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     }
   }
   b.Grid(0, segments, rings);
-  return b.Finish("Sphere");
+  auto mesh = b.Finish("Sphere");
+  if (segments > 8 || rings > 6) WithLod(*mesh, Sphere(radius, std::min(segments, 8), std::min(rings, 6)));
+  return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {

@@ -39,6 +39,12 @@ class Mesh {
   std::vector<uint32_t> indices;
   /// Index ranges per material slot; empty means one slot with every index.
   std::vector<SubMesh> submeshes;
+  /// A cheaper stand-in drawn far away: beyond max(kLodMinDistance, `lodFactor`
+  /// x the drawn object's bounding radius) from the camera. The rounded
+  /// primitives come with one; editing the mesh (MarkChanged) drops it.
+  std::shared_ptr<Mesh> lod;
+  float lodFactor = 0;
+  static constexpr float kLodMinDistance = 18.0f;
 
   int subMeshCount() const { return submeshes.empty() ? 1 : int(submeshes.size()); }
   SubMesh GetSubMesh(int i) const;

@@ -92,6 +92,15 @@ void RenderQueue::Batch(RenderList& list, bool byState) const {
   }
 }
 
+void RenderQueue::ApplyLod(const Vector3& viewer) {
+  for (FrameObject& o : objects_) {
+    if (!o.mesh || !o.mesh->lod || o.mesh->lod->indices.empty()) continue;
+    const float reach = std::max(Mesh::kLodMinDistance, glm::length(o.bounds.extents) * o.mesh->lodFactor);
+    const Vector3 d = o.bounds.center - viewer;
+    if (glm::dot(d, d) > reach * reach) o.mesh = o.mesh->lod.get();
+  }
+}
+
 void RenderQueue::BuildView(Camera& camera, int frame, CameraView& out) const {
   out.camera = &camera;
   out.view = camera.worldToCameraMatrix();

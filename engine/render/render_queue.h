@@ -70,6 +70,9 @@ class RenderQueue {
  public:
   /// Step 1 each frame: world matrices and bounds of every enabled renderer.
   void Gather(Graphics& graphics);
+  /// Step 1b: meshes far from `viewer` (the main camera) are drawn, and cast
+  /// shadows, with their cheaper stand-ins for the whole frame.
+  void ApplyLod(const Vector3& viewer);
   /// Step 2 per camera: cull, sort and batch; marks what it keeps visible on `frame`.
   void BuildView(Camera& camera, int frame, CameraView& out) const;
   /// Shadow casters inside a light's view-projection box, batched.

@@ -68,7 +68,10 @@ std::shared_ptr<Material> WorldKit::Textured(const std::string& texture, Vector2
   auto it = materials_.find(key);
   if (it != materials_.end()) return it->second;
   auto m = Lit(Color(1, 1, 1), gloss);
-  if (auto t = LoadTextureResource("Textures/Environment/" + texture)) {
+  // One picture per name, however many tilings use it.
+  auto& cached = textures_[texture];
+  if (!cached) cached = LoadTextureResource("Textures/Environment/" + texture);
+  if (auto t = cached) {
     t->SetWrapMode(TextureWrapMode::Repeat);
     m->SetMainTexture(t);
   } else {

@@ -17,6 +17,7 @@ class Mesh;
 class Material;
 class MeshRenderer;
 class Camera;
+class Texture;
 
 class WorldKit {
  public:
@@ -53,6 +54,7 @@ class WorldKit {
 
  private:
   std::map<std::string, std::shared_ptr<Material>> materials_;
+  std::map<std::string, std::shared_ptr<Texture>> textures_;
 };
 
 }  // namespace ronda

@@ -527,9 +527,26 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   s.owner = owner;
   glBindTexture(GL_TEXTURE_2D, s.object);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, t->sRGB() ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, t->pixels().data());
   const bool mips = t->filterMode() == FilterMode::Trilinear;
+  // A software rasteriser keeps every texture in main memory and draws at a
+  // reduced scale: mip-mapped pictures of 512 and more go up at half size.
+  int w = t->width(), h = t->height();
+  const uint8_t* data = t->pixels().data();
+  std::vector<uint8_t> half;
+  if (software && mips && w >= 512 && h >= 512 && w % 2 == 0 && h % 2 == 0) {
+    half.resize(size_t(w / 2) * size_t(h / 2) * 4);
+    for (int y = 0; y < h / 2; ++y)
+      for (int x = 0; x < w / 2; ++x)
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int xx, int yy) { return int(data[(size_t(yy) * w + xx) * 4 + c]); };
+          half[(size_t(y) * (w / 2) + x) * 4 + c] =
+              uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+        }
+    w /= 2;
+    h /= 2;
+    data = half.data();
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, t->sRGB() ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = t->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   // Trilinear filtering doubles the texel reads of every pixel; a software
@@ -1254,11 +1271,12 @@ void GlRenderer::Impl::RenderCamera(Camera& cam, GLuint fbo, const Rect& vp) {
   occluders.Clear();
   const auto& objs = queue.objects();
   const float nearPlane = std::max(cam.nearClipPlane(), 0.01f);
+  const float share = 0.15f;
   for (const DrawItem& it : view.opaque.items) {
     const Bounds& b = objs[it.object].bounds;
     float r = glm::length(b.extents);
     float d = std::max(glm::distance(b.center, view.position) - r, nearPlane);
-    if (r > d * 0.15f) occluders.items.push_back(it);
+    if (r > d * share) occluders.items.push_back(it);
   }
   queue.Batch(occluders, true);
   Mark(" clear");
@@ -1374,6 +1392,7 @@ void GlRenderer::Impl::Frame(World& world) {
         break;
       }
   SetupEnvironment(mainCam);
+  if (mainCam) queue.ApplyLod(mainCam->transform().position());
   // Nothing 3D reaches the window (menus): no shadow, scene target or post pass.
   bool windowCamera = false;
   for (Camera* c : cams)

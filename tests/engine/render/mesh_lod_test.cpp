@@ -1,0 +1,40 @@
+// Far meshes are drawn with their cheaper stand-ins.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/graphics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
+
+namespace ronda {
+namespace {
+
+TEST(MeshLod, RoundedPrimitivesSwapToFewerTrianglesFarAway) {
+  World world;
+  auto round = Mesh::RoundedBox({4, 1.4f, 2}, 0.2f);
+  ASSERT_TRUE(round->lod);
+  EXPECT_LT(round->lod->triangleCount() * 4, round->triangleCount());
+  ASSERT_TRUE(Mesh::Sphere(0.5f, 16, 12)->lod);
+  EXPECT_FALSE(Mesh::Box()->lod);  // nothing cheaper than a box
+  GameObject* go = world.CreateGameObject("Car");
+  go->AddComponent<MeshRenderer>(round, Material::Create("Standard"));
+  RenderQueue q;
+  struct Case { float distance; bool low; };
+  // The switch is at 25 x the bounding radius (about 2.3 m here), at least 18 m.
+  for (Case c : {Case{10, false}, {50, false}, {62, true}, {300, true}}) {
+    q.Gather(world.Get<Graphics>());
+    q.ApplyLod({0, 0, -c.distance});
+    ASSERT_EQ(q.objects().size(), 1u);
+    EXPECT_EQ(q.objects()[0].mesh == round->lod.get(), c.low) << c.distance;
+  }
+  // An edited mesh is no longer what its stand-in shows.
+  round->indices.resize(round->indices.size() / 2);
+  round->MarkChanged();
+  EXPECT_FALSE(round->lod);
+}
+
+}  // namespace
+}  // namespace ronda
