@@ -121,6 +121,32 @@ TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
   }
 }
 
+// The language picked on the start screen is the garage's on its first visit,
+// though the table was loaded in the other language before the pick.
+TEST(ScreenTexts, TheGarageSpeaksThePickedLanguageOnItsFirstVisit) {
+  RegisterGameScenes();
+  const std::pair<const char*, const char*> picks[] = {{"LanguageEnglish", "en"}, {"LanguageIndonesia", "id"}};
+  for (auto [button, code] : picks) {
+    SCOPED_TRACE(code);
+    TestWorld tw;
+    Settings::SetInt(SettingKeys::Language, std::string(code) == "en" ? 1 : 0);  // the other one
+    LocalizationManager::Get()->Init();
+    tw.world.LoadScene("start");
+    tw.Frames(3);
+    GameObject* pick = tw.world.Find(button);
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(tw.world.Get<EventSystem>().Tap(*pick));
+    tw.Frames(2);
+    ExpectLocalised(tw.world, ShownValues(code), std::string("start after the pick (") + code + ")");
+    ASSERT_TRUE(tw.world.Get<EventSystem>().Tap(*tw.world.Find("StartButton")));
+    for (int i = 0; i < 30 && tw.world.activeScene().name() != "garage_scene"; ++i) tw.Frames(1);
+    ASSERT_EQ(tw.world.activeScene().name(), "garage_scene");
+    tw.Frames(3);
+    EXPECT_FALSE(VisibleTexts(tw.world).empty());
+    ExpectLocalised(tw.world, ShownValues(code), std::string("garage, first visit (") + code + ")");
+  }
+}
+
 TEST(ScreenTexts, AFixedCaptionIsCaught) {
   TestWorld tw;
   std::vector<std::string> en = ShownValues("en");
