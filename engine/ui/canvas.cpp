@@ -101,12 +101,20 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
     return 1.0f;
   if (cache_.screen == screen && cache_.reference == referenceResolution &&
-      cache_.match == matchWidthOrHeight)
+      cache_.match == matchWidthOrHeight && cache_.mode == screenMatchMode)
     return cache_.result;
-  float logW = std::log2(screen.x / referenceResolution.x);
-  float logH = std::log2(screen.y / referenceResolution.y);
-  float m = Mathf::Clamp01(matchWidthOrHeight);
-  cache_ = {screen, referenceResolution, matchWidthOrHeight, std::exp2(logW + (logH - logW) * m)};
+  float w = screen.x / referenceResolution.x, h = screen.y / referenceResolution.y;
+  float result = 1;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: result = std::min(w, h); break;
+    case ScreenMatchMode::Shrink: result = std::max(w, h); break;
+    case ScreenMatchMode::MatchWidthOrHeight: {
+      float logW = std::log2(w), logH = std::log2(h);
+      result = std::exp2(logW + (logH - logW) * Mathf::Clamp01(matchWidthOrHeight));
+      break;
+    }
+  }
+  cache_ = {screen, referenceResolution, matchWidthOrHeight, screenMatchMode, result};
   return cache_.result;
 }
 

@@ -69,6 +69,12 @@ class CanvasScaler : public Component {
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution{1920, 1080};
+  /// MatchWidthOrHeight blends by matchWidthOrHeight; Expand scales so the whole
+  /// reference rectangle fits the screen (the canvas grows along the longer
+  /// side, so nothing placed inside the reference is cut off); Shrink scales so
+  /// the reference covers the screen.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   /// 0 matches the width, 1 the height, in between blends (logarithmically).
   float matchWidthOrHeight = 0.5f;
   /// Used by ConstantPixelSize.
@@ -78,7 +84,12 @@ class CanvasScaler : public Component {
   float ComputeScaleFactor(const Vector2& screenSize) const;
 
  private:
-  struct Cache { Vector2 screen{-1, -1}, reference; float match = 0; float result = 1; };
+  struct Cache {
+    Vector2 screen{-1, -1}, reference;
+    float match = 0;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+    float result = 1;
+  };
   mutable Cache cache_;  // the last answer, as rectangles ask for it often
 };
 

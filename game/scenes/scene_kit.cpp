@@ -51,6 +51,16 @@ AudioSource* Channel(GameObject& parent, const std::string& name, const std::str
 
 Vector2 V(float x, float y) { return {x, y}; }
 
+// Ties a HUD element's centre to a corner or edge of the screen, `offset` from
+// it, so it stays there on screens of any shape.
+void Pin(RectTransform* rt, Vector2 anchor, Vector2 offset) {
+  rt->SetAnchors(anchor, anchor);
+  rt->SetAnchoredPosition(offset);
+}
+void Pin(Button* button, Vector2 anchor, Vector2 offset) {
+  Pin(RectTransform::Of(button->gameObject()), anchor, offset);
+}
+
 // Back to the garage; a running career mission is only dropped once the player says so.
 void AskBeforeLeaving() {
   auto leave = [] { Input::Get().PressVirtualButton("paused_mainmenu"); };
@@ -134,11 +144,14 @@ UIManager* BuildCityHud(World& world) {
   RectTransform* control = UIKit::Fill(canvas, "ControlPanel");
   ui->controlPanelEffect = &control->gameObject();
   BuildHudControls(*ui, control);
-  UIKit::IconButton(control, "Reload", V(880, 470), 96, "reset", "",
-                    [] { Input::Get().PressVirtualButton("Reload"); });
-  Localized(UIKit::MakeButton(control, "MainMenu", V(700, 470), V(200, 90), " ", AskBeforeLeaving), "PAUSE_MENU");
+  Pin(UIKit::IconButton(control, "Reload", V(0, 0), 96, "reset", "",
+                        [] { Input::Get().PressVirtualButton("Reload"); }),
+      {1, 1}, V(-80, -70));
+  Pin(Localized(UIKit::MakeButton(control, "MainMenu", V(0, 0), V(200, 90), " ", AskBeforeLeaving), "PAUSE_MENU"),
+      {1, 1}, V(-260, -70));
 
-  RectTransform* notice = UIKit::Panel(canvas, "MissionNotice", V(-700, 420), V(460, 160));
+  RectTransform* notice = UIKit::Panel(canvas, "MissionNotice", V(0, 0), V(460, 160));
+  Pin(notice, {0, 1}, V(260, -120));
   Text* noticeText = UIKit::Label(notice, "Text", V(0, 0), V(440, 150), "", 24);
   auto* noticeLoc = noticeText->gameObject().AddComponent<UILocalization>();
   noticeLoc->textField = noticeText;
@@ -154,11 +167,13 @@ UIManager* BuildCityHud(World& world) {
             "MISSION_START");
 
   // Status panel and busting bar.
-  RectTransform* status = UIKit::Panel(canvas, "StatusPanel", V(0, 470), V(700, 120));
+  RectTransform* status = UIKit::Panel(canvas, "StatusPanel", V(0, 0), V(700, 120));
+  Pin(status, {0.5f, 1}, V(0, -70));
   ui->statusEffect = &status->gameObject();
   ui->statusTxtEffects[0] = UIKit::Label(status, "ClockTarget", V(0, 0), V(680, 110), "", 30);
   ui->statusTxtEffects[1] = UIKit::Label(status, "Counter", V(0, -90), V(200, 80), "0", 48);
-  RectTransform* busted = UIKit::Panel(canvas, "BustedBar", V(0, 340), V(600, 40));
+  RectTransform* busted = UIKit::Panel(canvas, "BustedBar", V(0, 0), V(600, 40));
+  Pin(busted, {0.5f, 1}, V(0, -200));
   ui->statusBustedEffect = &busted->gameObject();
   RectTransform* sliderRect = UIKit::Fill(busted, "Slider");
   auto* slider = sliderRect->gameObject().AddComponent<Slider>();

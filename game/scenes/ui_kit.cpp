@@ -16,6 +16,9 @@ RectTransform* Canvas(World& /*world*/, const std::string& name, int sortingOrde
   canvas->SetSortingOrder(sortingOrder);
   auto* scaler = rt->gameObject().AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1920, 1080};
+  // Everything laid out on the reference screen stays on screen at any shape:
+  // a wider phone or a squarer tablet only adds room at the sides or the ends.
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
   return rt;
 }
 

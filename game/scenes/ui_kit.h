@@ -16,7 +16,7 @@ class Image;
 class GameObject;
 
 namespace UIKit {
-/// A screen-space canvas scaled from 1920 x 1080.
+/// A screen-space canvas scaled from 1920 x 1080 so that all of it fits the screen.
 RectTransform* Canvas(World& world, const std::string& name, int sortingOrder = 0);
 /// A rectangle centred at `pos` (from the parent's centre) of `size`.
 RectTransform* Rect(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size);

@@ -91,6 +91,25 @@ TEST_F(RectTransformTest, CanvasScalerFitsTheReferenceResolution) {
     EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), c.screen.x, 1e-2f);
   }
 
+  // Expand keeps the whole reference on screen whatever the shape; Shrink covers it.
+  using Mode = CanvasScaler::ScreenMatchMode;
+  struct ModeCase { Vector2 screen; Mode mode; float scale; };
+  const ModeCase modes[] = {
+      {{1600, 720}, Mode::Expand, 720.0f / 1080.0f},   // a 20:9 phone: the height fits
+      {{1024, 768}, Mode::Expand, 1024.0f / 1920.0f},  // a 4:3 tablet: the width fits
+      {{1600, 720}, Mode::Shrink, 1600.0f / 1920.0f},
+  };
+  for (const ModeCase& c : modes) {
+    ui.SetScreenSize(c.screen.x, c.screen.y);
+    scaler->screenMatchMode = c.mode;
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    if (c.mode == Mode::Expand) {
+      EXPECT_GE(canvas->size().x + 1e-2f, 1920.0f);
+      EXPECT_GE(canvas->size().y + 1e-2f, 1080.0f);
+    }
+  }
+  scaler->screenMatchMode = Mode::MatchWidthOrHeight;
+
   // A screen point maps into canvas units and back.
   ui.SetScreenSize(960, 540);
   scaler->matchWidthOrHeight = 0.5f;
