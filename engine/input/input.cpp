@@ -21,6 +21,7 @@ InputManager::InputManager(World& world) : world_(world) {
   BindAxis("Vertical", {KeyCode::S, KeyCode::DownArrow}, {KeyCode::W, KeyCode::UpArrow});
   analog_["Mouse X"];
   analog_["Mouse Y"];
+  analog_["Mouse ScrollWheel"];
   for (auto& a : acceleration_) a = Vector3(0, 0, -1);
 }
 
@@ -311,6 +312,8 @@ void InputManager::BeginFrame() {
   pendingMouseDelta_ = Vector2(0, 0);
   analog_["Mouse X"].values[int(InputSource::Device)] = d.x;
   analog_["Mouse Y"].values[int(InputSource::Device)] = d.y;
+  analog_["Mouse ScrollWheel"].values[int(InputSource::Device)] = pendingScroll_;
+  pendingScroll_ = 0;
 
   ApplyTouches(dt);
 }

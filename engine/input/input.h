@@ -110,6 +110,8 @@ class InputManager : public WorldSystem {
   void SetMousePosition(Vector2 screenPosition);
   /// Adds mouse motion in pixels (y up); feeds "Mouse X"/"Mouse Y" next frame.
   void AddMouseDelta(Vector2 pixels);
+  /// Adds mouse-wheel steps (up positive); feeds "Mouse ScrollWheel" next frame.
+  void AddScrollDelta(float steps) { pendingScroll_ += steps; }
   /// Pixel motion to axis units for "Mouse X"/"Mouse Y".
   void SetMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
 
@@ -175,6 +177,7 @@ class InputManager : public WorldSystem {
   std::map<std::string, AnalogAxis, std::less<>> analog_;
   Vector2 mousePosition_{0, 0}, pendingMousePosition_{0, 0};
   Vector2 pendingMouseDelta_{0, 0};
+  float pendingScroll_ = 0;
   float mouseSensitivity_ = 0.1f;
   std::vector<Touch> touches_;
   std::vector<TouchEvent> touchEvents_;

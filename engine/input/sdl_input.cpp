@@ -223,6 +223,13 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       in.SetKey(k, e.type == SDL_KEYDOWN, InputSource::Device);
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float steps = float(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      in.AddScrollDelta(steps);
+      return false;  // the interface scrolls too
+    }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // the finger events cover it
       Vector2 p = m.Screen(float(e.motion.x), float(e.motion.y));

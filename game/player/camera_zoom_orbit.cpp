@@ -76,7 +76,9 @@ void CameraZoomOrbit::Update() {
     }
   }
 
-  distance = Mathf::Clamp(distance - touchZoomDistance * distanceSpeed, minDistance, maxDistance);
+  // The desktop's wheel zooms like a pinch step that does not linger.
+  float wheel = Input::GetAxisRaw(scrollAxis);
+  distance = Mathf::Clamp(distance - touchZoomDistance * distanceSpeed - wheel * wheelSpeed, minDistance, maxDistance);
   orbitD = Mathf::Lerp(orbitD, distance, distanceDamping * dt);
   orbitY = Mathf::Clamp(orbitY, minVerticalAngle, maxVerticalAngle);
 

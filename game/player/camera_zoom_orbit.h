@@ -27,6 +27,9 @@ class CameraZoomOrbit : public Component {
   float orbitDamping = 4;
   float minDistance = 4.8f, maxDistance = 7;
   float distanceSpeed = 10, distanceDamping = 4;
+  /// Distance change per mouse-wheel step (wheel up comes closer).
+  float wheelSpeed = 0.4f;
+  std::string scrollAxis = "Mouse ScrollWheel";
   std::string horizontalAxis = "Mouse X", verticalAxis = "Mouse Y";
   bool checkOrbitDir = false;
   float dirOrbitX = -1;

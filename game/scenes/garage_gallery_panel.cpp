@@ -13,9 +13,12 @@ namespace ronda {
 
 void BuildGalleryPanel(World& world) {
   RectTransform* canvas = UIKit::Canvas(world, "GalleryCanvas", 40);
-  RectTransform* panel = UIKit::Panel(canvas, "GalleryPanel", {0, 0}, {1400, 960}, Color(1, 1, 1, 0.99f));
+  // A dark backdrop keeps the menu behind from showing through and taking touches.
+  RectTransform* backdrop = UIKit::Fill(canvas, "GalleryBackdrop");
+  UIKit::Picture(backdrop, "Textures/UI/white", Color(0.02f, 0.03f, 0.07f, 0.88f));
+  RectTransform* panel = UIKit::Panel(backdrop, "GalleryPanel", {0, 0}, {1400, 960}, Color(1, 1, 1, 1));
   auto* browser = panel->gameObject().AddComponent<GalleryBrowser>();
-  browser->group = panel->gameObject().GetComponent<CanvasGroup>();
+  browser->group = backdrop->gameObject().AddComponent<CanvasGroup>();
   browser->group->SetAlpha(0);
   browser->group->SetInteractable(false);
   browser->group->SetBlocksRaycasts(false);
@@ -23,11 +26,11 @@ void BuildGalleryPanel(World& world) {
 
   RectTransform* header = UIKit::Rect(panel, "Header", {0, 420}, {1380, 90});
   UIKit::Picture(header, "Textures/UI/panel_header", Color::White(), true)->SetRaycastTarget(false);
-  browser->title = UIKit::Label(header, "GalleryTitle", {0, 0}, {1300, 80}, "", 40);
+  browser->title = UIKit::Label(header, "GalleryTitle", {0, 10}, {1300, 62}, "", 38);
   browser->title->SetFontStyle(Text::FontStyle::Bold);
 
   // The folder: typed in and opened with the button, or reached by the shortcuts.
-  InputField* field = GarageKit::TextField(panel, "GalleryPath", {-190, 305}, {960, 76}, "GALLERY_PATH_HINT", 0);
+  InputField* field = GarageKit::TextField(panel, "GalleryPath", {-190, 292}, {960, 72}, "GALLERY_PATH_HINT", 0);
   browser->pathField = field;
   auto button = [&](const std::string& name, Vector2 pos, Vector2 size, const std::string& key, std::function<void()> fn) {
     Button* b = UIKit::MakeButton(panel, name, pos, size, "", std::move(fn));
@@ -36,7 +39,7 @@ void BuildGalleryPanel(World& world) {
         ->SetColor(UIKit::ButtonTextColor());
     return b;
   };
-  button("GalleryGo", {470, 305}, {300, 76}, "GALLERY_OPEN", [ref] { if (ref) ref->Go(); });
+  button("GalleryGo", {470, 292}, {300, 72}, "GALLERY_OPEN", [ref] { if (ref) ref->Go(); });
   button("GalleryUp", {-520, 220}, {300, 76}, "GALLERY_UP", [ref] { if (ref) ref->Up(); });
   button("GalleryPictures", {-180, 220}, {340, 76}, "GALLERY_PICTURES", [ref] { if (ref) ref->Home(MediaKind::Image); });
   button("GalleryMusic", {180, 220}, {340, 76}, "GALLERY_MUSIC", [ref] { if (ref) ref->Home(MediaKind::Audio); });
@@ -55,7 +58,7 @@ void BuildGalleryPanel(World& world) {
     browser->entryTexts.push_back(t);
   }
   browser->notice = UIKit::Label(panel, "GalleryNotice", {0, 60}, {1200, 80}, "", 32);
-  browser->folderText = UIKit::Label(panel, "GalleryFolder", {0, 372}, {1300, 34}, "", 24);
+  browser->folderText = UIKit::Label(panel, "GalleryFolder", {0, 352}, {1300, 34}, "", 24);
   browser->folderText->SetColor(Color(0.75f, 0.85f, 1.0f, 1));
   UIKit::IconButton(panel, "GalleryPrev", {-200, -430}, 70, "arrow_left", "", [ref] { if (ref) ref->PrevPage(); });
   UIKit::IconButton(panel, "GalleryNext", {200, -430}, 70, "arrow_right", "", [ref] { if (ref) ref->NextPage(); });

@@ -35,7 +35,8 @@ Itembar* TitledPanel(RectTransform* canvas, const std::string& name, const std::
   RectTransform* rt = p->gameObject().GetComponent<RectTransform>();
   RectTransform* header = UIKit::Rect(rt, "Header", {0, size.y * 0.5f - 50}, {size.x - 20, 90});
   UIKit::Picture(header, "Textures/UI/panel_header", Color::White(), true)->SetRaycastTarget(false);
-  Text* t = GarageKit::Label(header, "Title", {0, 0}, {size.x - 60, 80}, titleKey, 44);
+  // Above the header picture's stripe.
+  Text* t = GarageKit::Label(header, "Title", {0, 10}, {size.x - 60, 62}, titleKey, 42);
   t->SetFontStyle(Text::FontStyle::Bold);
   return p;
 }

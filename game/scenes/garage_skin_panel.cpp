@@ -28,9 +28,9 @@ constexpr int kStickers = 108;
 // A tool button wired to a sticker-creation action.
 StickerToolItem* Tool(RectTransform* parent, const std::string& name, Vector2 pos, const std::string& icon,
                       const std::string& key, bool useColor, std::function<void()> onClick) {
-  Button* b = UIKit::IconButton(parent, name, pos, 84, icon, "", std::move(onClick));
+  Button* b = UIKit::IconButton(parent, name, pos, 76, icon, "", std::move(onClick));
   RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
-  if (!key.empty()) GarageKit::Label(rt, "Caption", {0, -64}, {150, 34}, key, 22);
+  if (!key.empty()) GarageKit::Label(rt, "Caption", {0, -56}, {170, 30}, key, 22);
   auto* item = b->gameObject().AddComponent<StickerToolItem>();
   item->useColor = useColor;
   return item;
@@ -75,40 +75,41 @@ void BuildGarageSkinPanel(World& world, GarageMenu& menu) {
         ->SetColor(UIKit::ButtonTextColor());
     sticker->images.push_back(tab->gameObject().GetComponent<Image>());
   }
-  RectTransform* grid = UIKit::Rect(pr, "StickerGrid", {0, 80}, {580, 500});
+  // Ten a row: the largest category (64 stickers) takes seven rows.
+  RectTransform* grid = UIKit::Rect(pr, "StickerGrid", {0, 122}, {580, 410});
   auto* layout = grid->gameObject().AddComponent<GridLayoutGroup>();
-  layout->cellSize = {66, 66};
+  layout->cellSize = {52, 52};
   layout->spacing = {6, 6};
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  layout->constraintCount = 8;
+  layout->constraintCount = 10;
   sticker->content = grid;
   for (int i = 0; i < kStickers; ++i) {
     std::string sprite = "Textures/Stickers/sticker_" + std::to_string(i);
     sticker->listLogos.push_back(sprite);
-    RectTransform* cell = UIKit::Rect(grid, "Sticker" + std::to_string(i), {0, 0}, {66, 66});
+    RectTransform* cell = UIKit::Rect(grid, "Sticker" + std::to_string(i), {0, 0}, {52, 52});
     UIKit::Picture(cell, "Textures/UI/panel_light", Color(1, 1, 1, 0.9f), true);
     cell->gameObject().AddComponent<Button>();
-    UIKit::Picture(UIKit::Rect(cell, "Icon", {0, 0}, {56, 56}), sprite)->SetRaycastTarget(false);
+    UIKit::Picture(UIKit::Rect(cell, "Icon", {0, 0}, {44, 44}), sprite)->SetRaycastTarget(false);
     sticker->stickers.push_back(cell->gameObject().AddComponent<StickerItem>());
   }
 
   // Tools: positions 4 (view lock), 5 (brush) and 14 (mirror) of the tool list.
   sticker->listTools.resize(15);
-  sticker->listTools[4] = Tool(pr, "ToolLock", {-220, -210}, "lock", "SKIN_LOCK", true, [sticker] { sticker->LockView(); });
-  sticker->listTools[5] = Tool(pr, "ToolBrush", {0, -210}, "brush", "SKIN_BRUSH", true, [sticker] { sticker->SwitchBrush(); });
+  sticker->listTools[4] = Tool(pr, "ToolLock", {-200, -130}, "lock", "SKIN_LOCK", true, [sticker] { sticker->LockView(); });
+  sticker->listTools[5] = Tool(pr, "ToolBrush", {0, -130}, "brush", "SKIN_BRUSH", true, [sticker] { sticker->SwitchBrush(); });
   sticker->listTools[14] =
-      Tool(pr, "ToolMirror", {220, -210}, "mirror_paint", "SKIN_MIRROR", true, [sticker] { sticker->EnableMirror(); });
+      Tool(pr, "ToolMirror", {200, -130}, "mirror_paint", "SKIN_MIRROR", true, [sticker] { sticker->EnableMirror(); });
 
   // Colour: hue, saturation and brightness with a swatch; drives both tools.
   auto* picker = pr->gameObject().AddComponent<ColorPicker>();
   const char* sliders[3] = {"ColorHue", "ColorSaturation", "ColorBrightness"};
   for (int i = 0; i < 3; ++i) {
-    Itembar* s = GarageKit::Slider(pr, sliders[i], {40, -290.0f - 38.0f * i}, {420, 24}, M::NONE, 0, 1);
+    Itembar* s = GarageKit::Slider(pr, sliders[i], {50, -258.0f - 40.0f * i}, {400, 22}, M::NONE, 0, 1);
     (i == 0 ? picker->hue : i == 1 ? picker->saturation : picker->brightness) = s->GetComponent<Slider>();
   }
-  RectTransform* swatch = UIKit::Rect(pr, "ColorSwatch", {-240, -328}, {80, 100});
+  RectTransform* swatch = UIKit::Rect(pr, "ColorSwatch", {-235, -308}, {70, 92});
   picker->swatch = UIKit::Picture(swatch, "Textures/UI/white");
-  GarageKit::Label(swatch, "Caption", {0, 66}, {140, 30}, "SKIN_COLOR", 22);
+  GarageKit::Label(swatch, "Caption", {0, 62}, {150, 28}, "SKIN_COLOR", 22);
   picker->SetColor(Color(0.9f, 0.1f, 0.1f, 1));
   for (GameObject* tool : {decalTool, brushTool}) {
     auto* set = tool->AddComponent<PaintColorSet>();

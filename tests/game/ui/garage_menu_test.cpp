@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
@@ -282,6 +283,19 @@ TEST_F(Garage, TheTopRankShowsMaxInsteadOfPoints) {
   std::string list = StatusControl::RankListText();
   EXPECT_EQ(list.rfind("<align=left>1. ", 0), 0u) << "numbered from the last rank";
   EXPECT_NE(list.find(DataManager::RankDatas.back().name), std::string::npos);
+}
+
+TEST_F(Garage, TheMouseWheelZoomsTheShowroomWithinItsLimits) {
+  CameraZoomOrbit* orbit = CameraZoomOrbit::current;
+  const float nearest = orbit->minDistance;
+  struct Step {
+    float wheel, distance;
+  } steps[] = {{-3, nearest + 1.2f}, {0, nearest + 1.2f}, {-100, orbit->maxDistance}, {100, nearest}};
+  for (const Step& s : steps) {
+    Input::Get().AddScrollDelta(s.wheel);
+    tw.Frames(1);
+    EXPECT_NEAR(orbit->distance, s.distance, 1e-4) << s.wheel;
+  }
 }
 
 TEST(DragThreshold, IsTheShareOfTheScreenWidthRoundedUp) {
