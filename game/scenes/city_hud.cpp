@@ -7,6 +7,7 @@
 #include "engine/kits/touch/touch_axis_button.h"
 #include "engine/kits/touch/touch_button.h"
 #include "engine/kits/touch/touch_joystick.h"
+#include "engine/kits/touch/touch_look_area.h"
 #include "engine/kits/touch/touch_steering_wheel.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/tween/ease.h"
@@ -132,6 +133,11 @@ RectTransform* RectOf(UIEffects* e) { return e->gameObject().GetComponent<RectTr
 HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   auto* hud = ui.gameObject().AddComponent<HudControls>();
   Builder b{hud, Settings::GetInt(SettingKeys::SteerPos, 0) == 0};
+
+  // Drags on empty screen look around ("Mouse X"/"Mouse Y"), under every other control.
+  RectTransform* look = UIKit::Fill(control, "Look");
+  look->gameObject().AddComponent<Image>()->SetColor(Color(1, 1, 1, 0));
+  look->gameObject().AddComponent<TouchLookArea>();
 
   RectTransform* onFoot = UIKit::Fill(control, "OnFootControls");
   RectTransform* driving = UIKit::Fill(control, "DrivingControls");

@@ -3,7 +3,8 @@
 // tilt, pedals, handbrake, reverse, towing, signals, hazard, headlights and
 // flash, light bar, horn, six sirens and the next tone, engine, mirror, wiper,
 // camera, exit) and the on-foot set (stick, jump, crouch, aim, shoot, equip,
-// enter), laid out for a phone in landscape. The steering side ("SteerPos")
+// enter), laid out for a phone in landscape, over a look area: a drag on empty
+// screen turns the camera. The steering side ("SteerPos")
 // mirrors the layout: 0 puts steering and the stick on the left.
 namespace ronda {
 

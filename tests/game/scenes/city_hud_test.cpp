@@ -148,5 +148,29 @@ TEST_F(CityHud, TheSteeringSettingPicksTheWheelArrowsOrTilt) {
   }
 }
 
+TEST_F(CityHud, ADragOnEmptyScreenTurnsTheOfficersView) {
+  Load();
+  Key(Keys::Handbrake);
+  tw.Run(1.0f);
+  Key(Keys::ExitCar);
+  tw.Run(1.0f);
+  ASSERT_FALSE(Vehicle());  // on foot
+  GameObject* cam = tw.world.FindWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  float yaw = cam->transform().eulerAngles().y;
+  EventSystem& events = tw.world.Get<EventSystem>();
+  Vector2 screen = tw.world.Get<UISystem>().screenSize();
+  Vector2 at(screen.x * 0.5f, screen.y * 0.6f);  // empty screen above the car
+  ASSERT_EQ(events.Raycast(at).gameObject, tw.world.Find("Look"));
+  events.PointerDown(8, at);
+  for (int i = 1; i <= 10; ++i) {
+    events.PointerMove(8, at + Vector2(float(i) * 20, 0));
+    tw.Frames(1);
+  }
+  events.PointerUp(8, at + Vector2(200, 0));
+  tw.Frames(5);
+  EXPECT_GT(std::abs(Mathf::DeltaAngle(yaw, cam->transform().eulerAngles().y)), 5.0f);
+}
+
 }  // namespace
 }  // namespace ronda

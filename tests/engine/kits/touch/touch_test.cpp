@@ -7,6 +7,7 @@
 #include "engine/kits/touch/touch_button.h"
 #include "engine/kits/touch/touch_axis_button.h"
 #include "engine/kits/touch/touch_joystick.h"
+#include "engine/kits/touch/touch_look_area.h"
 #include "engine/kits/touch/touch_steering_wheel.h"
 #include "engine/ui/ui.h"
 #include "tests/testkit/test_world.h"
@@ -154,6 +155,32 @@ TEST_F(TouchTest, AxisButtonsHoldTheirValueAndSirenButtonsHoldTwoNames) {
   Frame();
   EXPECT_FLOAT_EQ(Axis("Vertical"), 0);
   EXPECT_FALSE(input.GetButton("Horn2"));
+}
+
+TEST_F(TouchTest, DraggingOnTheLookAreaLooksAroundOnlyWhileTheFingerMoves) {
+  RectTransform* root = CreateUIObject("LookCanvas");
+  root->gameObject().AddComponent<Canvas>()->SetSortingOrder(-1);  // under the other controls
+  RectTransform* area = Place(root, "Look", 0, 0, 1280, 720);
+  area->gameObject().AddComponent<Image>();
+  area->gameObject().AddComponent<TouchLookArea>();
+  Frame();
+  events.PointerDown(6, {640, 360});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0);
+  events.PointerMove(6, {660, 350});  // 20 right, 10 down
+  Frame();
+  EXPECT_NEAR(Axis("Mouse X"), 2.0f, 1e-4f);
+  EXPECT_NEAR(Axis("Mouse Y"), -1.0f, 1e-4f);
+  Frame();  // held still
+  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0);
+  EXPECT_FLOAT_EQ(Axis("Mouse Y"), 0);
+  // A finger on a button over the area does not look.
+  events.PointerUp(6, {660, 350});
+  events.PointerDown(7, {1150, 90});
+  events.PointerMove(7, {1160, 95});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0);
+  EXPECT_TRUE(input.GetButton("Horn"));
 }
 
 }  // namespace
