@@ -196,6 +196,21 @@ TEST_F(EffectsTest, AMoveCutsAPopShortWithoutLeavingTheButtonDead) {
   EXPECT_TRUE(e->image->raycastTarget());
 }
 
+TEST_F(EffectsTest, ALoopingPopWithoutACountStillEndsAndGivesTouchesBack) {
+  UIEffects* e = Button("Siren");
+  e->useScaling = true;
+  e->scales = {{1.2f, 1.2f, 1}};
+  e->animationTime = 0.1f;
+  e->animationLoop = true;
+  e->animationCount = 0;  // would loop for ever and leave the button dead
+  tw.Frames(1);
+  e->HandleButtonDownEffects();
+  EXPECT_FALSE(e->image->raycastTarget());
+  tw.Run(0.5f);
+  EXPECT_TRUE(e->image->raycastTarget());
+  EXPECT_FLOAT_EQ(e->transform().localScale().x, 1.0f);  // there and back once
+}
+
 TEST_F(EffectsTest, SlidingTwiceReturnsToTheStart) {
   Settings::SetInt("SteerPos", 0);
   UIEffects* e = Button("Panel");
