@@ -101,6 +101,23 @@ void ApplyResolution(Graphics& g, Window& window, bool windowed) {
             ": 3D drawn at " + std::to_string(int(scale * 100)) + "% of " + std::to_string(w) + "x" + std::to_string(h));
 }
 
+// The vsync and screen-sleep switches game code set, applied when they change.
+struct DisplayState {
+  int vSync = -1;
+  int maySleep = -1;
+};
+void ApplyDisplaySwitches(const Graphics& g, DisplayState& state) {
+  if (g.vSyncCount() != state.vSync) {
+    state.vSync = g.vSyncCount();
+    SDL_GL_SetSwapInterval(state.vSync);
+  }
+  int maySleep = g.screenMaySleep() ? 1 : 0;
+  if (maySleep != state.maySleep) {
+    state.maySleep = maySleep;
+    maySleep ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+  }
+}
+
 int RunWindowed(World& world, const Options& opt, const std::string& program) {
   std::string why;
   if (!Window::DisplayAvailable(&why)) {
@@ -165,6 +182,7 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     return runner.exitCode();
   }
 
+  DisplayState display;
   int frame = 0;
   double busy = 0;  // seconds spent making frames (not waiting)
   // --bench: frames after the warm-up (scene loading, first uploads) are timed.
@@ -227,6 +245,7 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     }
     window.Swap();
     ApplyResolution(graphics, window, windowed);
+    ApplyDisplaySwitches(graphics, display);
     const double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
     busy += work;
     graphics.ReportFrameTime(float(work));

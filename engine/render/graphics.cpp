@@ -21,7 +21,11 @@ Graphics::Graphics(World& world) : world_(world) { SetQualityLevel(1); }
 Graphics::~Graphics() = default;
 
 const QualityLevel& Graphics::QualityPreset(int level) { return kLevels[Mathf::Clamp(level, 0, 2)]; }
-const QualityLevel& Graphics::quality() const { return QualityPreset(qualityLevel_); }
+const QualityLevel& Graphics::quality() const {
+  current_ = QualityPreset(qualityLevel_);
+  if (antiAliasing_ >= 0) current_.antiAliasing = antiAliasing_;
+  return current_;
+}
 
 void Graphics::SetQualityLevel(int level) {
   qualityLevel_ = Mathf::Clamp(level, 0, 2);

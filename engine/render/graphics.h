@@ -100,6 +100,16 @@ class Graphics : public WorldSystem {
   Light* sun() const;
 
   int qualityLevel() const { return qualityLevel_; }
+  // Display switches the app applies at the end of each frame.
+  /// 1: frames wait for the display's refresh; 0: they do not.
+  int vSyncCount() const { return vSyncCount_; }
+  void SetVSyncCount(int count) { vSyncCount_ = count > 0 ? 1 : 0; }
+  /// Samples per pixel for every quality level; -1 leaves each level's own.
+  int antiAliasingOverride() const { return antiAliasing_; }
+  void SetAntiAliasing(int samples) { antiAliasing_ = samples < 0 ? -1 : samples; }
+  /// False: the screen never dims or sleeps while the game runs.
+  bool screenMaySleep() const { return screenMaySleep_; }
+  void SetScreenMaySleep(bool may) { screenMaySleep_ = may; }
   /// 0 low, 1 medium, 2 high (clamped). Also resets shadows to the level's default.
   void SetQualityLevel(int level);
   const QualityLevel& quality() const;
@@ -185,6 +195,10 @@ class Graphics : public WorldSystem {
   World& world_;
   LightingEnvironment env_;
   int qualityLevel_ = 1;
+  int vSyncCount_ = 0;
+  int antiAliasing_ = -1;
+  bool screenMaySleep_ = true;
+  mutable QualityLevel current_{};
   ShadowQuality shadows_ = ShadowQuality::HardOnly;
   int screenW_ = 1280, screenH_ = 720;
   bool fullScreen_ = false;

@@ -17,6 +17,10 @@ struct QualitySettings {
   static void SetShadows(ShadowQuality s) { Graphics::Current().SetShadows(s); }
   static float shadowDistance() { return Graphics::Current().quality().shadowDistance; }
   static int antiAliasing() { return Graphics::Current().quality().antiAliasing; }
+  /// Samples per pixel for every level (0 switches multisampling off).
+  static void SetAntiAliasing(int samples) { Graphics::Current().SetAntiAliasing(samples); }
+  static int vSyncCount() { return Graphics::Current().vSyncCount(); }
+  static void SetVSyncCount(int count) { Graphics::Current().SetVSyncCount(count); }
 };
 
 }  // namespace ronda

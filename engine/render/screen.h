@@ -13,6 +13,9 @@ struct Screen {
     Graphics::Current().RequestResolution(width, height, fullScreen);
   }
   static float dpi() { return 96.0f; }
+  enum SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
+  static void SetSleepTimeout(int timeout) { Graphics::Current().SetScreenMaySleep(timeout != NeverSleep); }
+  static int sleepTimeout() { return Graphics::Current().screenMaySleep() ? SystemSetting : NeverSleep; }
 };
 
 }  // namespace ronda

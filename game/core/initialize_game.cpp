@@ -13,6 +13,8 @@
 #include "engine/render/graphics.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/graphic.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
 #include "game/core/scenes_manager.h"
 #include "game/ui/helper.h"
 #include "game/core/setting_keys.h"
@@ -22,6 +24,9 @@ namespace ronda {
 void InitializeGame::Awake() {
   World& w = world();
   w.time().targetFrameRate = 30;
+  QualitySettings::SetVSyncCount(0);
+  QualitySettings::SetAntiAliasing(0);
+  Screen::SetSleepTimeout(Screen::NeverSleep);
 
   int width = 0, height = 0;
   ScreenSize(width, height);

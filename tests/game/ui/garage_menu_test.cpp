@@ -9,6 +9,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
@@ -296,6 +297,16 @@ TEST_F(Garage, TheMouseWheelZoomsTheShowroomWithinItsLimits) {
     tw.Frames(1);
     EXPECT_NEAR(orbit->distance, s.distance, 1e-4) << s.wheel;
   }
+}
+
+TEST(StartUp, SwitchesVsyncAndAntiAliasingOffAndKeepsTheScreenAwake) {
+  TestWorld tw;
+  RegisterGameScenes();
+  tw.world.LoadScene("start");
+  tw.Frames(2);
+  EXPECT_EQ(QualitySettings::vSyncCount(), 0);
+  EXPECT_EQ(QualitySettings::antiAliasing(), 0);
+  EXPECT_EQ(Screen::sleepTimeout(), Screen::NeverSleep);
 }
 
 TEST(DragThreshold, IsTheShareOfTheScreenWidthRoundedUp) {
