@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hash_noise.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
@@ -33,14 +34,7 @@ namespace {
 constexpr int kDayOnlyLayer = 13;
 constexpr int kNightOnlyLayer = 12;
 
-uint32_t Hash(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  return x ^ (x >> 16);
-}
-float Rand01(uint32_t& s) { return float(Hash(s++) & 0xFFFFFF) / float(0xFFFFFF); }
+float Rand01(uint32_t& s) { return HashRandom01(s); }
 
 // Water drops on glass: round beads with a bright rim and a dark core, and
 // runs below the bigger ones. Transparent elsewhere.

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every scene of the game is built from, shared by the scene builders
 // and the tests: the managers with their overlays, and the city HUD.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class GameManager;
 class TriggerMission;
 class GameObject;
 class StorageNotice;
+class AudioClip;
 
 struct SceneCore {
   EventSystemManager* hub = nullptr;
@@ -40,6 +42,10 @@ StorageNotice* BuildStorageNotice(RectTransform* overlay);
 /// The city HUD (UIManager and UIEvent) with every panel, its buttons wired to
 /// the mission controller.
 UIManager* BuildCityHud(World& world);
+
+/// The built-in siren tone `index` (0..5), made by the asset generator
+/// ("Audios/car_sirine_<index>"); loaded once. A missing one is silent (logged).
+std::shared_ptr<AudioClip> BuiltInSiren(int index);
 
 /// Generated stand-ins for the game's sounds, used when no recorded sound of
 /// that name is among the resources ("Audios/<name>").

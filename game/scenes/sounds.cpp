@@ -2,8 +2,11 @@
 // generated stand-ins otherwise.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "game/scenes/scene_kit.h"
 #include "game/ui/sound_manager.h"
@@ -53,8 +56,21 @@ void LoadSounds(SoundManager& s) {
   s.manDyingSFX = Sound("man_die", 0.6f, 180, 1);
   s.womenDyingSFX = Sound("woman_die", 0.6f, 320, 1);
   s.sirensSFX.clear();
-  for (int i = 0; i < 6; ++i)
-    s.sirensSFX.push_back(Sound("car_sirine_" + std::to_string(i), 1.0f, 600.0f + 120.0f * i, 3));
+  for (int i = 0; i < 6; ++i) s.sirensSFX.push_back(BuiltInSiren(i));
+}
+
+AudioClipPtr BuiltInSiren(int index) {
+  static std::map<int, AudioClipPtr> cache;
+  if (auto it = cache.find(index); it != cache.end()) return it->second;
+  const std::string name = "car_sirine_" + std::to_string(index);
+  AudioClipPtr clip = AudioClip::Load("Audios/" + name);
+  if (!clip) {
+    // The tones are made by the asset generator at build time, nowhere else.
+    Log::Error("Siren sound \"Audios/" + name + "\" is missing; that siren stays silent");
+    clip = AudioClip::Create(name, std::vector<int16_t>(22050, 0), 1, 22050);
+  }
+  cache[index] = clip;
+  return clip;
 }
 
 }  // namespace ronda

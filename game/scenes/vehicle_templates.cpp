@@ -31,6 +31,7 @@
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_stats.h"
 #include "game/vehicles/vehicle_visual_effects.h"
+#include "game/scenes/scene_kit.h"
 
 namespace ronda {
 
@@ -108,24 +109,6 @@ float Noise(float t) {
 }
 constexpr float kTau = 6.2831853f;
 
-// Six siren tones: wail, yelp, hi-lo, phaser, piercer and rumbler. The
-// frequency sweeps are integrated so the loops do not click.
-AudioClipPtr SirenClip(int i) {
-  std::string name = "car_sirine_" + std::to_string(i);
-  return Clip(name, 2.0f, [i](float t) {
-    float phase = 0;
-    switch (i) {
-      case 0: phase = kTau * (950 * t - 350 * std::cos(kTau * 0.5f * t) / (kTau * 0.5f)); break;
-      case 1: phase = kTau * (1000 * t - 400 * std::cos(kTau * 4 * t) / (kTau * 4)); break;
-      case 2: phase = kTau * (std::fmod(t, 1.0f) < 0.5f ? 960 : 770) * t; break;
-      case 3: phase = kTau * (1100 * t - 300 * std::cos(kTau * 12 * t) / (kTau * 12)); break;
-      case 4: phase = kTau * (1500 * t - 200 * std::cos(kTau * 8 * t) / (kTau * 8)); break;
-      default: phase = kTau * (220 * t - 80 * std::cos(kTau * 2 * t) / (kTau * 2)); break;
-    }
-    return Square(phase);
-  });
-}
-
 struct CarSounds {
   AudioClipPtr sein, horn, starter, wiper, door, reverse, skid, wind;
   std::vector<AudioClipPtr> sirens;
@@ -144,7 +127,7 @@ const CarSounds& Sounds() {
     c.reverse = Clip("car_reverse_beep", 1.0f, [](float t) { return t < 0.5f ? std::sin(kTau * 1000 * t) * 0.4f : 0.0f; });
     c.skid = Clip("car_skid", 1.0f, [](float t) { return 0.3f * Noise(t) * (0.7f + 0.3f * std::sin(kTau * 900 * t)); });
     c.wind = Clip("car_wind", 2.0f, [](float t) { return 0.2f * Noise(t) * (0.8f + 0.2f * std::sin(kTau * 0.5f * t)); });
-    for (int i = 0; i < 6; ++i) c.sirens.push_back(SirenClip(i));
+    for (int i = 0; i < 6; ++i) c.sirens.push_back(BuiltInSiren(i));
     return c;
   }();
   return s;

@@ -60,11 +60,6 @@ void GaussLike(std::vector<float>& v, int w, int h, float radius) {
   }
 }
 
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
 }  // namespace
 
 // --- colours and paints ---------------------------------------------------------
@@ -514,30 +509,6 @@ uint64_t Rng::Next() {
 float Rng::Gauss() {
   float u1 = std::max(Uniform(), 1e-7f), u2 = Uniform();
   return std::sqrt(-2.0f * std::log(u1)) * std::cos(2 * kPi * u2);
-}
-
-float TileNoise(float x, float y, int period, uint32_t seed) {
-  float fx = x * float(period), fy = y * float(period);
-  int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-  float tx = fx - float(ix), ty = fy - float(iy);
-  auto v = [&](int a, int b) {
-    uint32_t ua = uint32_t(((a % period) + period) % period), ub = uint32_t(((b % period) + period) % period);
-    return float(Hash(ua, ub, seed) & 0xFFFF) / 65535.0f;
-  };
-  float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-  float a = v(ix, iy) + (v(ix + 1, iy) - v(ix, iy)) * sx;
-  float b = v(ix, iy + 1) + (v(ix + 1, iy + 1) - v(ix, iy + 1)) * sx;
-  return a + (b - a) * sy;
-}
-
-float TileFbm(float x, float y, int period, int octaves, uint32_t seed, float gain) {
-  float sum = 0, amp = 1, norm = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += TileNoise(x, y, period << o, seed + uint32_t(o) * 7919u) * amp;
-    norm += amp;
-    amp *= gain;
-  }
-  return sum / norm;
 }
 
 }  // namespace gen

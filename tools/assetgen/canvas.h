@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hash_noise.h"
+
 namespace gen {
 
 struct RGBA {
@@ -138,9 +140,9 @@ class Rng {
   uint64_t s_;
 };
 
-/// Tileable value noise in 0..1 with `period` cells across.
-float TileNoise(float x, float y, int period, uint32_t seed);
-/// Several octaves of TileNoise (period doubles each octave).
-float TileFbm(float x, float y, int period, int octaves, uint32_t seed, float gain = 0.5f);
+// Tileable value noise and its octaves: the engine's (one implementation for
+// generated assets and run-time textures alike).
+using ronda::TileFbm;
+using ronda::TileNoise;
 
 }  // namespace gen
