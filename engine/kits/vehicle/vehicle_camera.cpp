@@ -73,8 +73,22 @@ void VehicleCameraController::LateUpdate() {
 
 void VehicleCameraController::UpdateOrbit(float dt) {
   Transform& t = *target();
-  orbitYaw += Input::GetAxis(horizontalAxis) * horizontalSpeed;
-  orbitPitch -= Input::GetAxis(verticalAxis) * verticalSpeed;
+  const float lookX = Input::GetAxis(horizontalAxis), lookY = Input::GetAxis(verticalAxis);
+  orbitYaw += lookX * horizontalSpeed;
+  orbitPitch -= lookY * verticalSpeed;
+  lookIdleTime = std::fabs(lookX) > 1e-3f || std::fabs(lookY) > 1e-3f ? 0.0f : lookIdleTime + dt;
+  if (!isPlayerOrbit && swingBack && lookIdleTime > swingBackDelay) {
+    // Behind the car after a turn, as driving games do; the faster it goes
+    // the sooner, and a parked car keeps the view the player left.
+    Vector3 heading = Vec3::ProjectOnPlane(t.forward(), Vec3::up);
+    float speed = 0;
+    if (Rigidbody* body = t.gameObject().GetComponentInParent<Rigidbody>()) speed = Vec3::Magnitude(body->velocity());
+    if (Vec3::Magnitude(heading) > 1e-3f && speed > 0.5f) {
+      float behind = std::atan2(heading.x, heading.z) * Mathf::Rad2Deg;
+      float k = Mathf::Clamp01(speed / 5.5f) * swingBackRate * dt;
+      orbitYaw = Mathf::LerpAngle(orbitYaw, behind, Mathf::Clamp01(k));
+    }
+  }
   distance -= touchZoomDistance * distanceSpeed;
   orbitPitch = Mathf::Clamp(orbitPitch, minVerticalAngle, maxVerticalAngle);
 

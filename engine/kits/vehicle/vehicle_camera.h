@@ -80,6 +80,13 @@ class VehicleCameraController : public Component {
   Transform* attachTarget = nullptr;
   /// Last pinch step, written by the pinch-zoom component (never cleared here).
   float touchZoomDistance = 0;
+  /// Around a moving vehicle the orbit swings back behind it once the player
+  /// has left the look input alone for `swingBackDelay` seconds, turning at
+  /// up to `swingBackRate` (a smoothing rate per second, full from 20 km/h).
+  bool swingBack = true;
+  float swingBackDelay = 1.2f;
+  float swingBackRate = 1.6f;
+  float lookIdleTime = 0;
 
   // --- smooth follow and collisions -----------------------------------------
   float followDistance = 7.0f, followHeight = 2.5f, followDamping = 3.0f;
