@@ -1,4 +1,5 @@
 #include "game/scenes/vehicle_templates.h"
+#include "engine/render/car_body.h"
 #include "game/world/lens_flare_adjustment.h"
 #include "game/world/manual_camera_renderer.h"
 
@@ -378,12 +379,13 @@ struct LampRenderers {
   Renderer* body;    // shell or tank, carrying the livery with the glass
 };
 
-VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int index, const LampRenderers& r) {
+VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int index, const LampRenderers& r,
+                                       int windowSlot = 2) {
   auto* vfx = vehicle->AddComponent<VehicleVisualEffects>();
   vfx->isMotorbike = motorbike;
   vfx->vehicleIndex = index;
   vfx->windowRenderer.renderers = {r.glass};
-  vfx->windowRenderer.indexes = {2};
+  vfx->windowRenderer.indexes = {windowSlot};
   vfx->brakeRenderer = r.brakes;
   vfx->nightRenderer = r.heads;
   vfx->seinLeftRenderer = r.left;
@@ -393,8 +395,67 @@ VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int 
   vfx->spionRenderer.indexes = {0};
   vfx->bodyRenderer.renderers = {r.body};
   vfx->bodyRenderer.indexes = {0};
-  vfx->liveryRenderers = {r.body, r.glass};
+  vfx->liveryRenderers = {r.body};
+  if (r.glass != r.body) vfx->liveryRenderers.push_back(r.glass);
   return vfx;
+}
+
+// The body's side profile for a shape, sized to the kit's collider box, with
+// the underside lifted over each axle into a wheel arch.
+CarBodyShape BodyShape(const CarBody& b, VehicleShape shape) {
+  CarBodyShape s;
+  s.length = b.size.z;
+  s.width = b.size.x;
+  const float top = b.groundClearance + b.size.y;
+  if (shape == S::Van) {
+    s.profile = {{0.00f, 0.30f, 0.78f, 0.84f}, {0.05f, 0.26f, 1.02f, 0.97f}, {0.14f, 0.25f, 1.30f, 1.00f},
+                 {0.24f, 0.25f, 1.62f, 1.00f}, {0.34f, 0.25f, 1.72f, 1.00f}, {0.92f, 0.25f, 1.74f, 1.00f},
+                 {0.98f, 0.26f, 1.66f, 0.98f}, {1.00f, 0.30f, 1.20f, 0.90f}};
+    s.beltline = 1.05f;
+    s.tumblehome = 0.08f;
+  } else if (shape == S::Suv) {
+    s.profile = {{0.00f, 0.40f, 0.76f, 0.84f}, {0.05f, 0.35f, 0.94f, 0.97f}, {0.14f, 0.34f, 1.04f, 1.00f},
+                 {0.30f, 0.34f, 1.12f, 1.00f}, {0.40f, 0.34f, 1.62f, 1.00f}, {0.86f, 0.34f, 1.64f, 1.00f},
+                 {0.95f, 0.35f, 1.52f, 0.98f}, {1.00f, 0.40f, 1.02f, 0.90f}};
+    s.beltline = 1.12f;
+    s.tumblehome = 0.12f;
+  }
+  float maxTop = 0;
+  for (auto& p : s.profile) maxTop = std::max(maxTop, p.top);
+  const float k = top / maxTop;
+  for (auto& p : s.profile) {
+    p.bottom *= k;
+    p.top *= k;
+  }
+  s.beltline *= k;
+  // Arches: sections around each axle whose bottom rises over the tyre.
+  const float archTop = b.wheelRadius * 2.0f + 0.06f;
+  const float span = (b.wheelRadius + 0.1f) / s.length;
+  for (float axle : {0.5f - b.wheelbase * 0.5f / s.length, 0.5f + b.wheelbase * 0.5f / s.length}) {
+    auto at = [&](float t) {
+      CarBodyShape::Section best = s.profile.front();
+      for (size_t i = 1; i < s.profile.size(); ++i)
+        if (s.profile[i].t >= t) {
+          const auto& a = s.profile[i - 1];
+          const auto& c = s.profile[i];
+          float u = (t - a.t) / std::max(c.t - a.t, 1e-4f);
+          best = {t, a.bottom + (c.bottom - a.bottom) * u, a.top + (c.top - a.top) * u,
+                  a.halfWidth + (c.halfWidth - a.halfWidth) * u};
+          break;
+        }
+      return best;
+    };
+    for (float f : {-1.0f, -0.72f, 0.0f, 0.72f, 1.0f}) {
+      CarBodyShape::Section sec = at(axle + f * span);
+      float lift = f == 0 ? 1.0f : std::fabs(f) < 0.9f ? 0.8f : 0.0f;
+      sec.bottom = sec.bottom + (std::min(archTop, sec.top - 0.2f) - sec.bottom) * lift;
+      s.profile.push_back(sec);
+    }
+  }
+  std::sort(s.profile.begin(), s.profile.end(), [](auto& a, auto& c) { return a.t < c.t; });
+  s.rings = 60;
+  s.around = 28;
+  return s;
 }
 
 GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, const Vector3& pos,
@@ -415,36 +476,63 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   const float top = bottom + sz.y;
   const float halfW = sz.x * 0.5f, halfL = sz.z * 0.5f;
 
-  // Body and cabin.
+  // Body: one lofted shell, painted with the livery by side, with a
+  // glasshouse (windows with the pillars between them in paint).
   GameObject* look = Point(car, "Body", Vec3::zero);
   auto livery = Mat(Color::White());
   livery->SetTexture(Material::kMainTex, Livery(spec));
-  MeshRenderer* shell = Part(look, "Shell", Mesh::RoundedBox({sz.x, sz.y * 0.55f, sz.z}, 0.12f),
-                             {livery}, {0, bottom + sz.y * 0.275f, 0});
-  auto glass = Mat(Color(0.15f, 0.2f, 0.25f, 0.6f), "Standard/Transparent");
-  MeshRenderer* cabin = Part(look, "Cabin", Mesh::RoundedBox({sz.x * 0.92f, sz.y * 0.45f, sz.z * 0.55f}, 0.1f),
-                             {livery, Mat(kBlack), glass}, {0, bottom + sz.y * 0.775f, -0.1f});
+  livery->SetFloat(Material::kGlossiness, 0.55f);
+  const CarBodyShape shape = BodyShape(body, spec.shape);
+  auto glass = Mat(Color(0.08f, 0.1f, 0.13f, 0.92f), "Standard/Transparent");
+  glass->SetFloat(Material::kGlossiness, 0.9f);
+  MeshRenderer* shell = Part(look, "Shell", BuildCarBody(shape), {livery, glass}, Vec3::zero);
+  MeshRenderer* cabin = shell;  // the windows are the shell's second slot
+  auto trim = Mat(Color(0.06f, 0.06f, 0.07f));
+  trim->SetFloat(Material::kGlossiness, 0.3f);
+  auto nose = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, true) + Vector3(0, 0, out); };
+  auto tail = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, false) - Vector3(0, 0, out); };
+  // Bumpers across nose and tail, and a grille.
+  const float bumperY = bottom + 0.12f;
+  auto bumper = Mesh::RoundedBox({sz.x * 0.96f, 0.2f, 0.22f}, 0.08f, 2);
+  Part(look, "BumperFront", bumper, {trim}, nose(0, bumperY, 0.02f));
+  Part(look, "BumperRear", bumper, {trim}, tail(0, bumperY, 0.02f));
+  Part(look, "Grille", Mesh::RoundedBox({sz.x * 0.4f, 0.14f, 0.06f}, 0.03f, 2), {trim},
+       nose(0, bottom + sz.y * 0.3f, 0.0f));
 
-  // Wheels.
-  auto tyre = Mesh::Cylinder(body.wheelRadius, 0.24f, 18);
+  // Wheels: tyre, rim and hub, sitting in the arches.
+  auto tyre = Mesh::Cylinder(body.wheelRadius, 0.24f, 20);
+  auto rimMesh = Mesh::Cylinder(body.wheelRadius * 0.62f, 0.25f, 16);
+  auto tyreMat = Mat(Color(0.05f, 0.05f, 0.055f));
+  auto rimMat = Mat(kSilver);
+  rimMat->SetFloat(Material::kGlossiness, 0.6f);
+  rimMat->SetFloat(Material::kMetallic, 0.8f);
   for (int i = 0; i < 4; ++i) {
     Transform* meshT = car->transform().Find(std::string(kCarWheelNames[i]) + "/" + kCarWheelNames[i] + "_Mesh");
     if (!meshT) continue;
-    Part(&meshT->gameObject(), "Tyre", tyre, {Mat(kBlack)}, Vec3::zero, {0, 0, 90});
+    Part(&meshT->gameObject(), "Tyre", tyre, {tyreMat}, Vec3::zero, {0, 0, 90});
+    Part(&meshT->gameObject(), "Rim", rimMesh, {rimMat}, Vec3::zero, {0, 0, 90});
   }
 
   // Lamp groups.
-  const float lampY = bottom + sz.y * 0.35f;
-  MaterialSetup brakes = LampGroup(look, "BrakeLamps", {{-halfW + 0.2f, lampY, -halfL}, {halfW - 0.2f, lampY, -halfL}},
-                                   {0.3f, 0.12f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
-  MaterialSetup heads = LampGroup(look, "Headlamps", {{-halfW + 0.25f, lampY, halfL}, {halfW - 0.25f, lampY, halfL}},
-                                  {0.35f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
+  // Lamps sit on the shell's nose and tail, each in a dark housing.
+  const float scaleY = top / 1.63f;
+  const float lampY = bottom + 0.36f * scaleY, tailY = bottom + 0.55f * scaleY;
+  const float lampX = halfW - 0.36f;
+  const Vector3 headL = nose(-lampX, lampY, 0.0f), headR = nose(lampX, lampY, 0.0f);
+  const Vector3 tailL = tail(-lampX, tailY, 0.0f), tailR = tail(lampX, tailY, 0.0f);
+  auto housing = Mesh::RoundedBox({0.42f, 0.2f, 0.1f}, 0.04f, 2);
+  for (const Vector3& p : {headL, headR, tailL, tailR})
+    Part(look, "LampHousing", housing, {trim}, p + Vector3(0, 0, p.z > 0 ? -0.03f : 0.03f));
+  MaterialSetup brakes = LampGroup(look, "BrakeLamps", {tailL - Vector3(0, 0, 0.025f), tailR - Vector3(0, 0, 0.025f)},
+                                   {0.34f, 0.13f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
+  MaterialSetup heads = LampGroup(look, "Headlamps", {headL + Vector3(0, 0, 0.025f), headR + Vector3(0, 0, 0.025f)},
+                                  {0.34f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
   // The front signals sit low in the bumper corners, out of the headlamps' glare.
-  const float frontSignalY = bottom + sz.y * 0.17f;
-  MaterialSetup left = LampGroup(look, "SeinLeft", {{-halfW + 0.1f, frontSignalY, halfL}, {-halfW + 0.05f, lampY, -halfL}},
-                                 {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
-  MaterialSetup right = LampGroup(look, "SeinRight", {{halfW - 0.1f, frontSignalY, halfL}, {halfW - 0.05f, lampY, -halfL}},
-                                  {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
+  const float frontSignalY = bottom + 0.2f * scaleY;
+  const Vector3 sigFL = nose(-halfW + 0.22f, frontSignalY, 0.03f), sigFR = nose(halfW - 0.22f, frontSignalY, 0.03f);
+  const Vector3 sigRL = tail(-lampX - 0.2f, tailY, 0.03f), sigRR = tail(lampX + 0.2f, tailY, 0.03f);
+  MaterialSetup left = LampGroup(look, "SeinLeft", {sigFL, sigRL}, {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
+  MaterialSetup right = LampGroup(look, "SeinRight", {sigFR, sigRR}, {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
   // The light bar: one strip material showing a sixteenth of the frames.
   MaterialSetup bar = LampGroup(look, "LightBar", {{-0.35f, top + 0.07f, -0.1f}, {0.35f, top + 0.07f, -0.1f}},
                                 {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
@@ -532,7 +620,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   va->engineSoundObject = EngineSoundObject(car, false);
 
   // Game components.
-  auto* vfx = AddVisualEffects(car, false, index, {brakes, heads, left, right, bar, cabin, mirror, shell});
+  auto* vfx = AddVisualEffects(car, false, index, {brakes, heads, left, right, bar, cabin, mirror, shell}, 1);
   vfx->steeringWheel = &wheelPivot->transform();
   vfx->headLightProjector = projector;
   vfx->headLightBeams = beams;
