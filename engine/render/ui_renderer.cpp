@@ -596,7 +596,17 @@ void UiRenderer::Impl::DrawImage(const UIDrawItem& it, const Image& img, const Q
   }
   const ImU32 col = ToImColor(it.color);
   if (!tex) {
-    WhitePatch(q, 0, 0, 1, 1, col);
+    // A plain bar still honours a straight fill (health bars have no picture).
+    const float f = img.fillAmount();
+    const bool fill = img.type() == Image::Type::Filled;
+    const bool back = img.fillOrigin() == 1;
+    if (fill && img.fillMethod() == Image::FillMethod::Horizontal) {
+      if (f > 0) WhitePatch(q, back ? 1 - f : 0, 0, back ? 1 : f, 1, col);
+    } else if (fill && img.fillMethod() == Image::FillMethod::Vertical) {
+      if (f > 0) WhitePatch(q, 0, back ? 1 - f : 0, 1, back ? 1 : f, col);
+    } else {
+      WhitePatch(q, 0, 0, 1, 1, col);
+    }
     return;
   }
   SetTex(TexOf(tex.get()));

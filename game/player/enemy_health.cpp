@@ -21,7 +21,8 @@ void EnemyHealth::Awake() { enemyManager = GetComponent<EnemyManager>(); }
 void EnemyHealth::ShowBody(bool show) {
   for (Renderer* r : skinRender)
     if (r) r->SetEnabled(show);
-  // The pistol in his hand goes with the body, instead of hanging in the air.
+  // The bar and the pistol go with the body, instead of hanging in the air.
+  if (canvasTransform) canvasTransform->gameObject().SetActive(show);
   EnemyEquipments* equip = enemyManager ? enemyManager->Equipments() : nullptr;
   if (equip && equip->gunBase)
     for (Renderer* r : equip->gunBase->gameObject().GetComponentsInChildren<Renderer>(true)) r->SetEnabled(show);

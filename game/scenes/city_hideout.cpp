@@ -93,7 +93,7 @@ void Cover(WorldKit& k, Transform* parent) {
   auto drum = WorldKit::Lit(Color(0.15f, 0.35f, 0.6f), 0.4f, 0.3f);
   k.Solid("Crate", crate, {63, 0.55f, 121.6f}, {2.0f, 1.1f, 1.1f}, parent);
   k.Solid("Crate", crate, {76.5f, 0.55f, 121.6f}, {2.2f, 1.1f, 1.1f}, parent);
-  k.Solid("Crate", crate, {75.0f, 1.4f, 121.7f}, {1.0f, 0.6f, 0.9f}, parent);
+  k.Solid("Crate", crate, {79.2f, 0.3f, 121.8f}, {1.0f, 0.6f, 0.9f}, parent);
   k.Solid("Crate", crate, {59.8f, 0.6f, 128.5f}, {1.2f, 1.2f, 1.2f}, parent);
   for (float x : {80.0f, 80.9f})
     k.Solid("Drum", drum, {x, 0.5f, 129.5f}, {0.8f, 1.0f, 0.8f}, parent);
@@ -108,6 +108,8 @@ void BuildCrosshair(World& world, GameObject* officer) {
   auto* crosshair = canvas->gameObject().AddComponent<Crosshair>();
   crosshair->officer = officer;
   crosshair->followCamera = world.FindObjectOfType<VehicleCameraController>(true);
+  // Aiming looks over his right shoulder, so his head does not hide the target.
+  if (crosshair->followCamera) crosshair->followCamera->aimRotationOffset = {0, -18, 0};
   RectTransform* reticle = UIKit::Rect(canvas, "Crosshair", {0, 0}, {64, 64});
   auto bar = [&](const char* name, Vector2 pos, Vector2 size) {
     auto* img = UIKit::Rect(reticle, name, pos, size)->gameObject().AddComponent<Image>();

@@ -202,9 +202,9 @@ void MuzzleFlash(Transform* muzzle) {
   fm.duration = 0.05f;
   fm.looping = false;
   fm.playOnAwake = false;
-  fm.startLifetime = {0.04f, 0.07f};
+  fm.startLifetime = {0.07f, 0.11f};  // two or three frames
   fm.startSpeed = {0.5f, 2.0f};
-  fm.startSize = {0.12f, 0.25f};
+  fm.startSize = {0.15f, 0.3f};
   fm.startColor = Color(1.0f, 0.85f, 0.5f, 1);
   fm.simulationSpace = SimulationSpace::World;
   flash->emission().rateOverTime = 0;
@@ -329,7 +329,8 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   canvasRt->transform().SetParent(root, false);
   // Small and high: over the shoulder while aiming it sits close to the camera.
   canvasRt->transform().SetLocalPosition({0, 2.25f, 0});
-  canvasRt->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  // Mirrored: the canvas looks at the camera, so its face would read backwards.
+  canvasRt->transform().SetLocalScale({-0.01f, 0.01f, 0.01f});
   canvasRt->SetSizeDelta({50, 6});
   canvasRt->gameObject().AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
   RectTransform* back = CreateUIObject("Back", canvasRt);

@@ -1027,6 +1027,10 @@ void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, b
   glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTex);
   SetBlend(blend);
   glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+  // Camera-facing quads wind either way (particles are built counter-clockwise
+  // against the clockwise fronts of the meshes): never cull them.
+  const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(spriteVao);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
   GLsizeiptr bytes = GLsizeiptr(sprites.size() * sizeof(SpriteVertex));
@@ -1036,6 +1040,7 @@ void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, b
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(sprites.size()));
   ++stats.drawCalls;
   glBindVertexArray(0);
+  if (culling) glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   SetBlend(BlendMode::Opaque);
   sprites.clear();

@@ -14,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
@@ -171,6 +172,36 @@ TEST_F(GlRenderTest, CullingMaskHidesLayersAndNightKeywordLightsTheEmissionMap) 
   Frame();
   Pixel glowing = At(int(front.x), h - 1 - int(front.y));
   EXPECT_GT(glowing.g, dark.g + 60) << "NIGHT_ON did not light the box";
+}
+
+// A muzzle flash: a burst of bright additive particles in front of the box.
+TEST_F(GlRenderTest, ABurstOfParticlesIsDrawnOverTheScene) {
+  BuildScene();
+  ParticleSystem* ps = nullptr;
+  {
+    World::BuildScope scope(tw.world);
+    GameObject* go = tw.world.CreateGameObject("Flash");
+    go->transform().SetPosition({0, 0.5f, -1.5f});
+    ps = go->AddComponent<ParticleSystem>();
+    ps->main().playOnAwake = false;
+    ps->main().looping = false;
+    ps->main().duration = 0.05f;
+    ps->main().startLifetime = 1.0f;
+    ps->main().startSpeed = 0.0f;
+    ps->main().startSize = 1.0f;
+    ps->main().startColor = Color(0.2f, 1.0f, 0.2f, 1);
+    ps->emission().rateOverTime = 0;
+    ps->emission().bursts = {{0.0f, 5}};
+    ps->shape().shape = ParticleShape::Point;
+  }
+  Frame();
+  Pixel before = AtWorld({0, 0.5f, -1.5f});
+  ps->Play();
+  Frame();
+  Save("render_test_particles.png");
+  ASSERT_GT(ps->particleCount(), 0);
+  Pixel after = AtWorld({0, 0.5f, -1.5f});
+  EXPECT_GT(after.g, before.g + 60) << "before " << before.g << " after " << after.g;
 }
 
 TEST_F(GlRenderTest, UiTextIsDrawnOverTheScene) {
