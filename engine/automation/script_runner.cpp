@@ -220,8 +220,11 @@ const Spec kSpecs[] = {
     {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
-    {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},
+    {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},      {"tap-until", 5, -1},
 };
+
+// Frames a "tap-until" leaves between taps, so each tap's effect shows first.
+constexpr int kTapUntilFrames = 10;
 
 // The finger a scripted drag uses, apart from taps and real fingers.
 constexpr int kDragFinger = 900;
@@ -361,9 +364,9 @@ bool ScriptRunner::Parse(const std::string& text) {
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
       if (c.args.size() == 5 && !seconds(4)) return bad("\"" + c.args[4] + "\" is not a number of seconds");
     }
-    if (c.op == "expect" || c.op == "wait-until") {
-      size_t at = c.op == "wait-until" ? 1 : 0;
-      if (at && !seconds(0)) return bad("\"" + c.args[0] + "\" is not a number of seconds");
+    if (c.op == "expect" || c.op == "wait-until" || c.op == "tap-until") {
+      size_t at = c.op == "wait-until" ? 1 : c.op == "tap-until" ? 2 : 0;
+      if (at && !seconds(at - 1)) return bad("\"" + c.args[at - 1] + "\" is not a number of seconds");
       try {
         nlohmann::json::json_pointer p(c.args[at]);
       } catch (const std::exception&) {
@@ -414,6 +417,26 @@ bool ScriptRunner::Waiting(World& world) {
       if (ok) break;
       if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
       Fail(ScriptExit::ExpectationFailed, blockLine_, "wait-until " + what);
+      return true;
+    }
+    case Block::TapUntil: {
+      std::string what;
+      bool ok = false;
+      Holds(world, *untilCommand_, 2, what, ok);
+      if (ok) break;
+      if (t.unscaledTime + kTimeEpsilon >= untilTime_) {
+        Fail(ScriptExit::ExpectationFailed, blockLine_, "tap-until " + what);
+        return true;
+      }
+      // tap again once the last tap has had a few frames to act
+      if (t.frameCount >= untilFrame_) {
+        std::string why;
+        if (!TapByName(world, untilCommand_->args[0], why)) {
+          Fail(ScriptExit::ScriptError, blockLine_, why);
+          return true;
+        }
+        untilFrame_ = t.frameCount + kTapUntilFrames;
+      }
       return true;
     }
     case Block::Time:
@@ -580,6 +603,12 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     untilTime_ = t.unscaledTime + number(0);
     untilCommand_ = &c;
     return block(Block::Until);
+  }
+  if (c.op == "tap-until") {
+    untilTime_ = t.unscaledTime + number(1);
+    untilFrame_ = t.frameCount;  // the first check taps at once unless it already holds
+    untilCommand_ = &c;
+    return block(Block::TapUntil);
   }
   if (c.op == "expect") {
     nlohmann::json dump = Automation::Dump(world);

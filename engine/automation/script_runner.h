@@ -33,6 +33,9 @@
 //   log-expect <text>               a log line containing the text was written
 //   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
 //                                   holds; failing it when the time runs out
+//   tap-until <object> <seconds> <JSON pointer> <op> <value>  taps the object
+//                                   (every few frames) until the comparison
+//                                   holds; failing it when the time runs out
 //   screenshot <file>               through the renderer's hook
 //   follow <driver> <target> <seconds> [gap]  drives the driver object after the
 //                                   target on the "Horizontal"/"Vertical" axes,
@@ -111,7 +114,7 @@ class ScriptRunner {
   };
 
  private:
-  enum class Block { None, Time, Frames, Scene, Object, Until, Drag };
+  enum class Block { None, Time, Frames, Scene, Object, Until, Drag, TapUntil };
   bool Parse(const std::string& text);
   bool Execute(World& world, const Command& c);  // false: stopped
   bool Waiting(World& world);                    // true while the current wait holds

@@ -280,7 +280,9 @@ void MultiplayerGameManager::RaceLogic() {
   for (VehicleNetworkStatus* v : vehicleNetworkList) {
     if (v->state != VehicleNetworkStatus::kFinished) continue;
     ended_ = true;
-    view_->RPC("RPC_RaceGameIsEnd", net::RpcTarget::All, {wire::Value(v->playerName)});
+    // the owner's actor goes along: two players may share a nickname
+    int owner = v->view() ? v->view()->ownerActor : 0;
+    view_->RPC("RPC_RaceGameIsEnd", net::RpcTarget::All, {wire::Value(v->playerName), wire::Value(int32_t(owner))});
     break;
   }
 }
@@ -336,7 +338,8 @@ void MultiplayerGameManager::ChaseEnd() {
 
 void MultiplayerGameManager::RaceEnd() {
   if (MultiplayerStatusPanel::Instance) MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
-  bool winner = winnerName == NetLink::Client().nickname();
+  bool winner = winnerActor_ != 0 ? winnerActor_ == NetLink::Client().localActor()
+                                  : winnerName == NetLink::Client().nickname();
   scale = winner ? GameRandom::Current().Range(900, 1500) : 0;
   ApplyReward(RaceReward(winner, scale, 0));
 }
@@ -415,6 +418,7 @@ bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& ar
   } else if (name == "RPC_RaceGameIsEnd") {
     if (state == GameState::NOTHING) return true;
     winnerName = ArgString(args, 0);
+    winnerActor_ = ArgInt(args, 1, 0);
     state = GameState::END;
     ended_ = true;
   } else {

@@ -104,6 +104,7 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
   Routine RewardCountdown();
   NetView* view_ = nullptr;
   bool countdownSent_ = false, adsAsked_ = false, ended_ = false;
+  int winnerActor_ = 0;
   RoutineHandle reward_;
 };
 

@@ -1,6 +1,8 @@
 #include "game/net/photon_connection.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -58,7 +60,21 @@ void PhotonConnection::OnDestroy() {
   SingletonComponent<PhotonConnection>::OnDestroy();
 }
 
-void PhotonConnection::Update() { NetLink::Client().Service(); }
+void PhotonConnection::Update() {
+  NetLink::Client().Service();
+  // Online the match clock is the server's, in real seconds, while countdowns
+  // run on game time: a loop faster than real time (headless runs) is held
+  // back to it so the two agree.
+  auto now = std::chrono::steady_clock::now();
+  if (NetLink::Client().IsConnected() && lastFrame_.time_since_epoch().count() != 0) {
+    auto frame = std::chrono::duration<double>(Time::unscaledDeltaTime());
+    auto spent = now - lastFrame_;
+    if (spent < frame && frame.count() < 0.2)
+      std::this_thread::sleep_for(frame - spent);
+    now = std::chrono::steady_clock::now();
+  }
+  lastFrame_ = now;
+}
 
 void PhotonConnection::ConnectedToServer(int itemMode) {
   net::RoomClient& c = NetLink::Client();

@@ -2,6 +2,7 @@
 // Connecting to the room service and leaving it, and the one online test the
 // whole game branches on. Lives across scene loads (the first copy stays) and
 // pumps the network once per frame, so every callback runs on the main thread.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,9 @@ class PhotonConnection : public SingletonComponent<PhotonConnection>, public net
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+
+ private:
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace ronda

@@ -96,6 +96,8 @@ void PhotonPlayer::Start() {
     Vector3 pos = spawn ? spawn->position() : transform().position();
     Quaternion rot = spawn ? spawn->rotation() : Quat::identity;
     myVehicle = NetLink::Instantiate("Car/" + mgm->GetVehicleName(vehicleIndex), pos, rot);
+    // the local player's own vehicle, apart from the copies of the others
+    if (myVehicle) myVehicle->SetName("MyNetworkVehicle");
   }
   if (!myPlayerPanel) myPlayerPanel = NetLink::Instantiate("PhotonPlayerStats", transform().position(), Quat::identity);
   if (!myPlayerName) myPlayerName = NetLink::Instantiate("PhotonPlayerName", transform().position(), Quat::identity);

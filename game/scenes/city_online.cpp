@@ -65,7 +65,8 @@ void BuildTrack(World& w, WorldKit& k, MultiplayerGameManager& mgm, int index) {
     float yaw = Yaw(a, b);
     for (float f : {0.5f, 1.0f}) {
       Vector2 p = a + (b - a) * f;
-      GameObject* go = Point(w, track, "Checkpoint" + std::to_string(cps.size()), {p.x, 0, p.y}, yaw);
+            // every track names its gates alike; only the chosen track is active
+      GameObject* go = Point(w, track, "RaceCheckpoint" + std::to_string(cps.size()), {p.x, 0, p.y}, yaw);
       auto* box = go->AddComponent<BoxCollider>();
       box->SetIsTrigger(true);
       box->SetSize({12, 6, 3});

@@ -96,13 +96,13 @@ GameObject* PlayerRow(World&) {
 }
 
 // A "< value >" stepper row with its two buttons.
-Text* Stepper(RectTransform* parent, const std::string& name, float y, const std::string& key, M prev, M next,
+Text* Stepper(RectTransform* parent, const std::string& name, const std::string& prefix, float y, const std::string& key, M prev, M next,
               std::array<Ref<Button>, 2>& buttons) {
   RectTransform* row = UIKit::Rect(parent, name, {0, y}, {900, 80});
   GarageKit::Label(row, "Caption", {-260, 0}, {360, 70}, key, 30)->SetAlignment(TextAnchor::MiddleLeft);
-  Itembar* p = GarageKit::Button(row, "Prev", {60, 0}, {80, 70}, "", prev);
+  Itembar* p = GarageKit::Button(row, prefix + "Prev", {60, 0}, {80, 70}, "", prev);
   GarageKit::CaptionItem(p)->SetText("<");
-  Itembar* n = GarageKit::Button(row, "Next", {380, 0}, {80, 70}, "", next);
+  Itembar* n = GarageKit::Button(row, prefix + "Next", {380, 0}, {80, 70}, "", next);
   GarageKit::CaptionItem(n)->SetText(">");
   buttons = {p->gameObject().GetComponent<Button>(), n->gameObject().GetComponent<Button>()};
   Text* value = UIKit::Label(row, "Value", {220, 0}, {220, 70}, "", 32);
@@ -144,17 +144,17 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   rooms->roomNameField = GarageKit::TextField(create, "RoomName", {0, 320}, {860, 80}, "ROOM_NAME", 20);
   rooms->passField = GarageKit::TextField(create, "RoomPassword", {0, 225}, {860, 80}, "ROOM_PASSWORD", 16);
   rooms->passField->SetContentType(InputField::ContentType::Password);
-  rooms->roomModeTxt = Stepper(create, "ModeRow", 130, "ROOM_MODE", M::MULTIPLAYER_ROOM_MODE_PREV,
+  rooms->roomModeTxt = Stepper(create, "ModeRow", "Mode", 130, "ROOM_MODE", M::MULTIPLAYER_ROOM_MODE_PREV,
                                M::MULTIPLAYER_ROOM_MODE_NEXT, rooms->modeButtons);
   RectTransform* timeRow = UIKit::Rect(create, "TimeContainer", {0, 40}, {900, 80});
   rooms->timeContainer = &timeRow->gameObject();
-  rooms->roomTimeTxt = Stepper(timeRow, "TimeRow", 0, "ROOM_TIME", M::MULTIPLAYER_ROOM_TIME_PREV,
+  rooms->roomTimeTxt = Stepper(timeRow, "TimeRow", "Time", 0, "ROOM_TIME", M::MULTIPLAYER_ROOM_TIME_PREV,
                                M::MULTIPLAYER_ROOM_TIME_NEXT, rooms->timeButtons);
   RectTransform* lapRow = UIKit::Rect(create, "LapContainer", {0, 40}, {900, 80});
   rooms->lapContainer = &lapRow->gameObject();
-  rooms->roomLapTxt = Stepper(lapRow, "LapRow", 0, "ROOM_LAP", M::MULTIPLAYER_ROOM_LAP_PREV,
+  rooms->roomLapTxt = Stepper(lapRow, "LapRow", "Lap", 0, "ROOM_LAP", M::MULTIPLAYER_ROOM_LAP_PREV,
                               M::MULTIPLAYER_ROOM_LAP_NEXT, rooms->lapButtons);
-  rooms->roomPlayerTxt = Stepper(create, "PlayerRow", -50, "ROOM_MAX_PLAYER", M::MULTIPLAYER_ROOM_LIMIT_PREV,
+  rooms->roomPlayerTxt = Stepper(create, "PlayerRow", "Players", -50, "ROOM_MAX_PLAYER", M::MULTIPLAYER_ROOM_LIMIT_PREV,
                                  M::MULTIPLAYER_ROOM_LIMIT_NEXT, rooms->playerButtons);
   for (int mode = 0; mode < 4; ++mode) {
     Text* title = GarageKit::Label(create, "MissionTitle" + std::to_string(mode), {0, -150}, {860, 70},

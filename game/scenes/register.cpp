@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "game/core/scenes_manager.h"
 #include "game/scenes/combat_dump.h"
+#include "game/scenes/net_dump.h"
 #include "game/scenes/scenes.h"
 
 namespace ronda {
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   Registry::RegisterScene(SceneNames::Garage, BuildGarageScene);
   Registry::RegisterScene(SceneNames::City, BuildCityScene);
   RegisterMissionDumpSections();
+  RegisterNetDumpSection();
   RegisterCombatDumpSection();
   RegisterStreetDumpSections();
 }

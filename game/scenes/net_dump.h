@@ -1,0 +1,5 @@
+#pragma once
+namespace ronda {
+/// Registers the automation dump's "net" section (online play).
+void RegisterNetDumpSection();
+}  // namespace ronda
