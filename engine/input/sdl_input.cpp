@@ -92,7 +92,9 @@ struct SdlInput::Impl {
         {SDL_CONTROLLER_BUTTON_B, {"Crouch"}},
         {SDL_CONTROLLER_BUTTON_X, {"Shoot"}},
         {SDL_CONTROLLER_BUTTON_Y, {"EnterCar", "ExitCar"}},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Aim"}},
+        // Every face button is taken: the left shoulder draws the pistol and
+        // aims in one press, and holsters it and stops aiming in the next.
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Aim", "EquipPistolHS9"}},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Horn"}},
         {SDL_CONTROLLER_BUTTON_BACK, {"Towing"}},
         {SDL_CONTROLLER_BUTTON_START, {"Engine"}},

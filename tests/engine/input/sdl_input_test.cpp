@@ -164,6 +164,16 @@ TEST_F(SdlFixture, ControllerSticksAndButtonsDriveAxesAndVirtualButtons) {
   EXPECT_TRUE(in.GetButtonUp("Crouch"));
 }
 
+TEST_F(SdlFixture, TheLeftShoulderDrawsThePistolAndAimsOnAGamepad) {
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+  Frame();
+  EXPECT_TRUE(in.GetButtonDown("Aim"));
+  EXPECT_TRUE(in.GetButtonDown("EquipPistolHS9"));
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));
+  Frame();
+  EXPECT_TRUE(in.GetButtonDown("Shoot"));
+}
+
 TEST_F(SdlFixture, LosingFocusReleasesHeldKeysAndTouches) {
   sdl.HandleEvent(Key(SDL_KEYDOWN, SDLK_w));
   sdl.HandleEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
