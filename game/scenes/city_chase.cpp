@@ -75,7 +75,7 @@ GameObject* BuildFleeingCar(World& world, Transform* parent, int index, const Co
   car->transform().SetParent(parent);
   static std::shared_ptr<Mesh> shell = BuildCarBody();
   GameObject* look = world.CreateGameObject("Body", &car->transform());
-  look->transform().SetLocalPosition({0, -body.size.y * 0.5f - body.groundClearance + 0.05f, 0});
+  look->transform().SetLocalPosition(Vec3::zero);  // the body sits on the ground line, like the root
   auto* r = look->AddComponent<MeshRenderer>();
   r->SetMesh(shell);
   r->SetSharedMaterials({Paint(color, 0.6f), Paint(Color(0.08f, 0.1f, 0.14f), 0.9f)});

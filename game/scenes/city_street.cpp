@@ -10,8 +10,10 @@
 #include "game/scenes/city_chase.h"
 #include "game/scenes/city_fixtures.h"
 #include "game/scenes/city_hooks.h"
+#include "game/scenes/city_minimap.h"
 #include "game/scenes/city_street_life.h"
 #include "game/scenes/world_kit.h"
+#include "game/ui/ui_manager.h"
 
 namespace ronda {
 
@@ -26,6 +28,8 @@ void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* 
   BuildCityChase(world, street.value("chase", nlohmann::json::object()), &officer,
                  camera ? &camera->gameObject() : nullptr);
   (void)gm;
+  if (GameObject* hud = world.Find("HUD"))
+    if (auto* ui = hud->GetComponent<UIManager>()) BuildCityMinimap(world, *ui);
   AddCityStartupCheck(world);
 }
 

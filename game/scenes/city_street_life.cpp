@@ -1,5 +1,7 @@
 #include "game/scenes/city_street_life.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -11,6 +13,8 @@
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
+#include "game/world/ts_point_reference.h"
+#include "game/world/ts_traffic_light.h"
 #include "game/scenes/pedestrian_template.h"
 #include "game/scenes/sidewalks.h"
 
@@ -18,8 +22,11 @@ namespace ronda {
 
 namespace {
 
-// Metres round a crossing that must be free of cars before walkers step out.
+// Metres round a crossing that must be free of moving cars before walkers step out.
 constexpr float kCrossingClearance = 16.0f;
+// The road surface, and how far out from a crossing's ends the walk meets it.
+constexpr float kRoadHeight = 0.02f;
+constexpr float kKerbReach = 1.9f;
 
 SidewalkGrid CityGrid() {
   SidewalkGrid g;
@@ -31,7 +38,12 @@ SidewalkGrid CityGrid() {
 
 PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera, const nlohmann::json& tuning) {
   RegisterPedestrianTemplates();
-  Sidewalks walks = BuildSidewalks(CityGrid());
+  // The lane graph's sidewalks and crossings when the city has them, else a
+  // walking loop round every block of the grid.
+  TrafficManager* tm = TrafficManager::Instance ? TrafficManager::Instance : world.FindObjectOfType<TrafficManager>(true);
+  Sidewalks walks;
+  if (tm) walks = SidewalksFromLanes(tm->lanes, kRoadHeight, kKerbReach);
+  if (!walks.network) walks = BuildSidewalks(CityGrid());
   GameObject* root = world.CreateGameObject("Pedestrians");
   auto* spawner = root->AddComponent<PedestrianSpawner>();
   spawner->network = walks.network;
@@ -47,19 +59,29 @@ PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* came
     Vector3 v = cam->WorldToViewportPoint(p);
     return v.z > 0 && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
   };
-  // A walker steps off the kerb only while no car is close to the crossing:
-  // the traffic kit's cars (fleeing cars too) and the player's vehicle.
+  // A walker steps off the kerb while the lights hold the road's cars (where
+  // the crossing has lights) and no car is moving close to it: the traffic
+  // kit's cars (fleeing cars too) and the player's vehicle.
   auto crossings = std::make_shared<std::vector<CrossingInfo>>(walks.crossings);
   walks.network->crossingOpen = [crossings](int id) {
     if (id < 0 || id >= int(crossings->size())) return true;
-    const Vector3 c = (*crossings)[size_t(id)].center;
+    const CrossingInfo& info = (*crossings)[size_t(id)];
+    const Vector3 c = info.center;
     auto near = [&](const Vector3& p) {
       float dx = p.x - c.x, dz = p.z - c.z;
       return dx * dx + dz * dz < kCrossingClearance * kCrossingClearance;
     };
-    if (TrafficManager* tm = TrafficManager::Instance)
+    TrafficManager* tm = TrafficManager::Instance;
+    if (tm && info.lane >= 0 && info.lane < int(tm->lanes.size()))
+      if (auto* light = dynamic_cast<TSTrafficLight*>(tm->lanes[size_t(info.lane)].trafficLight.get()))
+        for (const TSPointReference& p : light->pointsNormalLight) {
+          if (p.lane < 0 || p.lane >= int(tm->lanes.size())) continue;
+          const auto& pts = tm->lanes[size_t(p.lane)].points;
+          if (p.point >= 0 && p.point < int(pts.size()) && pts[size_t(p.point)].reservationID == 0) return false;
+        }
+    if (tm)
       for (TrafficCarAI* car : tm->cars())
-        if (car && near(car->transform().position())) return false;
+        if (car && std::fabs(car->currentSpeed) > 1.5f && near(car->transform().position())) return false;
     if (GameManager* gm = GameManager::Instance)
       if (GameObject* v = gm->playerVehicle.get(); v && v->activeInHierarchy() && near(v->transform().position()))
         return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/kits/traffic/pedestrian_network.h"
+#include "engine/kits/traffic/traffic_lane.h"
 
 namespace ronda {
 
@@ -79,6 +80,57 @@ Sidewalks BuildSidewalks(const SidewalkGrid& g) {
         cross(here[2], north[1], false);
       }
     }
+  return out;
+}
+
+Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight, float kerbReach) {
+  Sidewalks out;
+  auto net = std::make_shared<PedestrianNetwork>();
+  for (const TrafficLane& lane : lanes) {
+    if (lane.kind != LaneKind::Sidewalk || lane.points.size() < 2) continue;
+    std::vector<Vector3> pts;
+    for (const TrafficPoint& p : lane.points) pts.push_back(p.position);
+    bool loop = Vec3::Distance(pts.front(), pts.back()) < 0.2f;
+    if (loop) pts.pop_back();
+    int first = net->AddNode(pts[0]), prev = first;
+    for (size_t i = 1; i < pts.size(); ++i) {
+      int n = net->AddNode(pts[i]);
+      net->AddLink(prev, n);
+      prev = n;
+    }
+    if (loop && pts.size() > 2) net->AddLink(prev, first);
+  }
+  if (net->linkCount() == 0) return out;
+
+  // Each crossing once: its two lanes (one each way) share the same ground.
+  std::vector<std::pair<Vector3, Vector3>> done;
+  for (size_t li = 0; li < lanes.size(); ++li) {
+    const TrafficLane& lane = lanes[li];
+    if (lane.kind != LaneKind::Crossing || lane.points.size() < 2) continue;
+    Vector3 a = lane.points.front().position, b = lane.points.back().position;
+    bool seen = false;
+    for (auto& [x, y] : done)
+      if ((Vec3::Distance(x, a) < 0.5f && Vec3::Distance(y, b) < 0.5f) ||
+          (Vec3::Distance(x, b) < 0.5f && Vec3::Distance(y, a) < 0.5f))
+        seen = true;
+    if (seen) continue;
+    done.push_back({a, b});
+    float da = 0, db = 0;
+    int la = net->NearestLink(a, da), lb = net->NearestLink(b, db);
+    if (la < 0 || lb < 0 || da > 2.5f || db > 2.5f) continue;
+    int na = net->SplitLink(la, a);
+    int nb = net->SplitLink(lb, b);
+    int id = int(out.crossings.size());
+    Vector3 dir = Vec3::Normalized(Vector3(b.x - a.x, 0, b.z - a.z));
+    out.crossings.push_back({(a + b) * 0.5f, std::fabs(dir.x) > 0.5f, int(li)});
+    Vector3 r1 = net->node(na).position + dir * kerbReach, r2 = net->node(nb).position - dir * kerbReach;
+    r1.y = r2.y = roadHeight;
+    int n1 = net->AddNode(r1), n2 = net->AddNode(r2);
+    net->AddLink(na, n1, id);
+    net->AddLink(n1, n2, id);
+    net->AddLink(n2, nb, id);
+  }
+  out.network = net;
   return out;
 }
 

@@ -10,6 +10,7 @@
 namespace ronda {
 
 class PedestrianNetwork;
+struct TrafficLane;
 
 struct SidewalkGrid {
   struct Span {
@@ -27,6 +28,7 @@ struct SidewalkGrid {
 struct CrossingInfo {
   Vector3 center{0, 0, 0};
   bool alongX = false;  // walkers go along x (they cross a road that runs along z)
+  int lane = -1;        // the lane graph's crossing lane it was made from, if any
 };
 
 struct Sidewalks {
@@ -35,5 +37,11 @@ struct Sidewalks {
 };
 
 Sidewalks BuildSidewalks(const SidewalkGrid& grid);
+
+/// The network of a lane graph's sidewalk loops and crossings: each crossing's
+/// ends are joined to the nearest sidewalk (a point is put in there), and the
+/// walk steps off the kerb onto the road (`roadHeight`) `kerbReach` metres out
+/// from each end. Empty (no network) when the lanes hold no sidewalks.
+Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight, float kerbReach);
 
 }  // namespace ronda

@@ -1,5 +1,6 @@
 #include "engine/kits/traffic/pedestrian_network.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ronda {
@@ -45,6 +46,49 @@ int PedestrianNetwork::NextLink(int at, int cameFrom, std::mt19937& rng) const {
     if (k-- == 0) return l;
   }
   return out[0];  // cameFrom was not among them: any
+}
+
+namespace {
+// The point of segment ab nearest to p, as t in 0..1 (horizontal).
+float Project(const Vector3& a, const Vector3& b, const Vector3& p) {
+  float dx = b.x - a.x, dz = b.z - a.z;
+  float len2 = dx * dx + dz * dz;
+  if (len2 < 1e-8f) return 0;
+  return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f);
+}
+}  // namespace
+
+int PedestrianNetwork::SplitLink(int l, const Vector3& position) {
+  if (l < 0 || l >= linkCount()) return -1;
+  Link old = links_[size_t(l)];
+  Vector3 a = node(old.a).position, b = node(old.b).position;
+  int n = AddNode(Vec3::Lerp(a, b, Project(a, b, position)));
+  // The link now ends at the new point; a new one goes on to the old end.
+  links_[size_t(l)].b = n;
+  nodes_[size_t(n)].links.push_back(l);
+  auto& bl = nodes_[size_t(old.b)].links;
+  bl.erase(std::remove(bl.begin(), bl.end(), l), bl.end());
+  AddLink(n, old.b, old.crossing);
+  return n;
+}
+
+int PedestrianNetwork::NearestLink(const Vector3& p, float& distance, int kind) const {
+  int best = -1;
+  float bestD = 1e30f;
+  for (int i = 0; i < linkCount(); ++i) {
+    const Link& k = links_[size_t(i)];
+    if (k.crossing != kind) continue;
+    Vector3 a = node(k.a).position, b = node(k.b).position;
+    Vector3 q = Vec3::Lerp(a, b, Project(a, b, p));
+    float dx = q.x - p.x, dz = q.z - p.z;
+    float d = std::sqrt(dx * dx + dz * dz);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  distance = bestD;
+  return best;
 }
 
 std::vector<int> PedestrianNetwork::LinksNear(const Vector3& center, float radius) const {

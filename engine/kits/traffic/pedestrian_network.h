@@ -37,6 +37,14 @@ class PedestrianNetwork {
   /// A point `t` (0..1) of the way from `from` along `link`.
   Vector3 PointOn(int link, int from, float t) const;
 
+  /// Puts a new point on `link` at `position` (projected onto it): the link
+  /// then ends there and a second link carries on to its old end. Returns
+  /// the new point.
+  int SplitLink(int link, const Vector3& position);
+  /// The link passing nearest to `p` (horizontal distance) and that distance;
+  /// -1 without links. Only links with `crossing` equal to `kind` count.
+  int NearestLink(const Vector3& p, float& distance, int kind = -1) const;
+
   /// Whether walkers may step onto crossing `id` now (installed by the city's
   /// traffic lights; unset: always).
   std::function<bool(int crossing)> crossingOpen;
