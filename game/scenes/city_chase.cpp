@@ -32,6 +32,25 @@ TrafficManager* Manager(World& world) {
   return world.CreateGameObject("Traffic")->AddComponent<TrafficManager>();
 }
 
+// The junction of the road lanes whose turns start nearest to `p` (within
+// 15 m), or -1.
+int JunctionNear(const TrafficManager& tm, const Vector3& p) {
+  int best = -1;
+  float bestD = 15.0f;
+  for (const TrafficLane& lane : tm.lanes) {
+    if (lane.kind != LaneKind::Road) continue;
+    for (const TrafficConnector& c : lane.connectors)
+      if (c.junction >= 0 && !c.points.empty()) {
+        float d = Vec3::Distance(c.points.front().position, p);
+        if (d < bestD) {
+          bestD = d;
+          best = c.junction;
+        }
+      }
+  }
+  return best;
+}
+
 WaypointCircuit BuildCircuit(TrafficManager& tm, const nlohmann::json& c, int index) {
   WaypointCircuit out;
   std::vector<Vector3> corners;
@@ -58,7 +77,12 @@ WaypointCircuit BuildCircuit(TrafficManager& tm, const nlohmann::json& c, int in
     }
     out.lanes.push_back(tm.AddLane(std::move(lane)));
   }
-  for (size_t i = 0; i < out.lanes.size(); ++i) tm.Connect(out.lanes[i], out.lanes[(i + 1) % out.lanes.size()]);
+  // Each corner turns through a junction of the road graph: take part in its
+  // turn claims, so fleeing cars wait for crossing traffic instead of ramming it.
+  for (size_t i = 0; i < out.lanes.size(); ++i) {
+    int from = out.lanes[i], to = out.lanes[(i + 1) % out.lanes.size()];
+    tm.Connect(from, to, JunctionNear(tm, tm.lanes[size_t(from)].points.back().position));
+  }
   return out;
 }
 
@@ -98,6 +122,8 @@ ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObje
   int index = 0;
   for (const auto& c : chase.value("circuits", nlohmann::json::array()))
     cm->waypointCircuits.push_back(BuildCircuit(*tm, c, index++));
+
+  tm->BuildConflicts();
 
   const auto range = chase.value("range", std::vector<float>{7, 4, 14});
   index = 0;

@@ -13,6 +13,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_setting.h"
 #include "game/core/setting_keys.h"
+#include "game/scenes/street_dump.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/custom_sirens.h"
 #include "game/vehicles/vehicle_visual_effects.h"
@@ -25,6 +26,7 @@ nlohmann::json PlayerVehicle() {
   GameSetting* setting = World::Current().FindObjectOfType<GameSetting>(true);
   if (!setting) return nullptr;
   nlohmann::json j;
+  AddVehicleDriving(j);
   int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   j["index"] = v;
   j["livery"] = Settings::GetInt(SettingKeys::SelectedLivery(v), 0);

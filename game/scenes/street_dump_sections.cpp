@@ -1,5 +1,7 @@
 // What automation scripts and bug reports see of the player's vehicle, the
 // officer, the pedestrians and the chase.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
@@ -8,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/kits/traffic/pedestrian_navigation.h"
 #include "engine/kits/traffic/pedestrian_network.h"
+#include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "game/core/game_manager.h"
 #include "game/duty/car_busted_bar.h"
@@ -15,6 +18,7 @@
 #include "game/player/player_health.h"
 #include "game/player/player_movements.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/street_dump.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_visual_effects.h"
@@ -43,11 +47,18 @@ GameObject* PlayerVehicle() {
 }
 
 nlohmann::json Vehicle() {
+  nlohmann::json j = nlohmann::json::object();
+  AddVehicleDriving(j);
+  if (j.empty()) return nullptr;
+  return j;
+}
+
+}  // namespace
+
+void AddVehicleDriving(nlohmann::json& j) {
   GameObject* v = PlayerVehicle();
-  if (!v) return nullptr;
-  nlohmann::json j;
+  if (!v) return;
   auto* vfx = v->GetComponent<VehicleVisualEffects>();
-  j["name"] = v->name();
   j["speedKmh"] = vfx ? vfx->GetVehicleSpeed() : 0.0f;
   int gear = 0;
   if (auto* car = v->GetComponent<VehicleController>()) gear = car->gear();
@@ -56,8 +67,9 @@ nlohmann::json Vehicle() {
   auto* input = v->GetComponent<VehicleStandardInput>();
   j["handbrake"] = input && input->IsHandbrake();
   j["position"] = Xyz(v->transform().position());
-  return j;
 }
+
+namespace {
 
 nlohmann::json Officer() {
   GameObject* go = nullptr;
@@ -110,6 +122,7 @@ nlohmann::json Chase() {
   j["distance"] = nlohmann::json::object();  // by car name: metres from the player's vehicle
   j["ahead"] = nlohmann::json::object();     // by car name: in front of the player's vehicle
   GameObject* player = PlayerVehicle();
+  float nearestAhead = 1e6f;  // metres to the nearest car in front of the player's vehicle
   int busted = 0;
   for (const auto& f : cm->fleeingCars) {
     if (!f.car) continue;
@@ -123,13 +136,21 @@ nlohmann::json Chase() {
     c["name"] = f.car->name();
     c["position"] = Xyz(f.car->transform().position());
     c["inRange"] = bar && bar->updateBar;
+    if (auto* ai = f.car->GetComponent<TrafficCarAI>()) {
+      static const char* kHolds[] = {"none", "car", "stopPoint", "yield", "deadEnd"};
+      c["hold"] = kHolds[int(ai->hold)];
+      c["speedKmh"] = ai->currentSpeed * 3.6f;
+    }
     j["cars"].push_back(c);
     if (player) {
       j["distance"][f.car->name()] = Vec3::Distance(player->transform().position(), f.car->transform().position());
-      j["ahead"][f.car->name()] = player->transform().InverseTransformPoint(f.car->transform().position()).z > 0;
+      bool ahead = player->transform().InverseTransformPoint(f.car->transform().position()).z > 0;
+      j["ahead"][f.car->name()] = ahead;
+      if (ahead) nearestAhead = std::min(nearestAhead, Vec3::Distance(player->transform().position(), f.car->transform().position()));
     }
   }
   j["gone"] = busted;
+  j["nearestAhead"] = nearestAhead;
   return j;
 }
 
