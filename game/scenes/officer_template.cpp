@@ -16,6 +16,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -295,6 +296,7 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   go->transform().SetPositionAndRotation(position, rotation);
   Transform* root = &go->transform();
 
+  BlobShadow::Add(go, {1.1f, 1.1f}, 0.6f);
   auto* cc = go->AddComponent<CharacterController>();
   cc->SetCenter({0, 0.85f, 0});
   cc->SetHeight(1.7f);

@@ -1,4 +1,5 @@
 #include "game/scenes/vehicle_templates.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/car_body.h"
 #include "game/world/lens_flare_adjustment.h"
 #include "game/world/manual_camera_renderer.h"
@@ -486,6 +487,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   auto glass = Mat(Color(0.08f, 0.1f, 0.13f, 0.92f), "Standard/Transparent");
   glass->SetFloat(Material::kGlossiness, 0.9f);
   MeshRenderer* shell = Part(look, "Shell", BuildCarBody(shape), {livery, glass}, Vec3::zero);
+  BlobShadow::Add(car, {sz.x * 1.7f, sz.z * 1.3f}, 0.85f);
   MeshRenderer* cabin = shell;  // the windows are the shell's second slot
   auto trim = Mat(Color(0.06f, 0.06f, 0.07f));
   trim->SetFloat(Material::kGlossiness, 0.3f);
@@ -674,6 +676,7 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
 
   GameObject* mainBody = Point(bike, "MainBody", Vec3::zero);
+  BlobShadow::Add(bike, {1.0f, halfBase * 2 + 1.2f}, 0.7f);
   auto livery = Mat(Color::White());
   livery->SetTexture(Material::kMainTex, Livery(spec));
   MeshRenderer* tank = Part(mainBody, "Body", Mesh::RoundedBox({0.4f, 0.45f, halfBase * 1.6f}, 0.08f), {livery},
