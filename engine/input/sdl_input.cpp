@@ -87,8 +87,9 @@ struct SdlInput::Impl {
   std::map<std::string, int> buttonHolds;  // controller buttons holding each virtual button
 
   explicit Impl(InputManager& in) : input(in) {
+    // The menus read "Submit" and "UIUp"/"UIDown"/"UILeft"/"UIRight" from the same buttons.
     buttonMap = {
-        {SDL_CONTROLLER_BUTTON_A, {"Jump"}},
+        {SDL_CONTROLLER_BUTTON_A, {"Jump", "Submit"}},
         {SDL_CONTROLLER_BUTTON_B, {"Crouch"}},
         {SDL_CONTROLLER_BUTTON_X, {"Shoot"}},
         {SDL_CONTROLLER_BUTTON_Y, {"EnterCar", "ExitCar"}},
@@ -98,10 +99,10 @@ struct SdlInput::Impl {
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Horn"}},
         {SDL_CONTROLLER_BUTTON_BACK, {"Towing"}},
         {SDL_CONTROLLER_BUTTON_START, {"Engine"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"SeinLeft"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"SeinRight"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Headlight"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Hazard"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"SeinLeft", "UILeft"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"SeinRight", "UIRight"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Headlight", "UIUp"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Hazard", "UIDown"}},
         {SDL_CONTROLLER_BUTTON_LEFTSTICK, {"DR"}},
         {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {"SirineLight"}},
     };

@@ -48,9 +48,20 @@ inline constexpr KeyCode Shoot = KeyCode::F;
 inline constexpr KeyCode EquipPistolHS9 = KeyCode::Alpha1;
 inline constexpr KeyCode EquipPolantas = KeyCode::U;
 
+// Menus (read only by the menu navigator, where the keys above do nothing).
+inline constexpr KeyCode MenuUp = KeyCode::UpArrow, MenuDown = KeyCode::DownArrow, MenuLeft = KeyCode::LeftArrow,
+                         MenuRight = KeyCode::RightArrow;
+inline constexpr KeyCode MenuSubmit = KeyCode::Return, MenuSubmitKeypad = KeyCode::KeypadEnter;
+
 struct Binding {
   KeyCode key;
   const char* action;
+};
+
+/// The menus' own table.
+inline constexpr Binding kMenu[] = {
+    {MenuUp, "MenuUp"},         {MenuDown, "MenuDown"},     {MenuLeft, "MenuLeft"},
+    {MenuRight, "MenuRight"},   {MenuSubmit, "MenuSubmit"}, {MenuSubmitKeypad, "MenuSubmit"},
 };
 
 /// The whole table, one row per key.

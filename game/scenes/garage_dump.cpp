@@ -17,6 +17,7 @@
 #include "game/ui/garage_control.h"
 #include "game/ui/helper.h"
 #include "game/ui/itembar.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/panel_control.h"
 #include "game/ui/pop_up.h"
 #include "game/ui/setting_control.h"
@@ -117,6 +118,8 @@ nlohmann::json Garage() {
     j["gallery"]["notice"] = gb->notice ? gb->notice->text() : "";
   }
   j["uploading"] = Helper::isUploading;
+  GameObject* focus = MenuNavigator::current ? MenuNavigator::current->focused() : nullptr;
+  j["focus"] = focus ? focus->name() : "";
   j["popup"] = PopUp::last ? PopUp::last->message() : "";
   if (SkinCreationControl* scc = SkinCreationControl::current) {
     j["skin"]["painting"] = scc->painting;

@@ -27,6 +27,7 @@
 #include "game/scenes/world_kit.h"
 #include "engine/kits/paint/painters.h"
 #include "game/ui/helper.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/paintable_livery.h"
 #include "game/ui/setting_control.h"
 #include "game/ui/shadow_manager.h"
@@ -161,6 +162,7 @@ void BuildGarageScene(World& world) {
   BuildGarageWarning(menu);
   BuildMultiplayerPanels(world, menu);
   BuildGalleryPanel(world);
+  world.CreateGameObject("MenuNavigator")->AddComponent<MenuNavigator>();
   if (auto* painter = world.FindObjectOfType<ScreenHitPainter>(true)) painter->camera = cam;
   RegisterGarageDumpSection();
 }

@@ -9,6 +9,7 @@
 #include "game/ui/garage_control.h"
 #include "game/ui/itembar.h"
 #include "game/ui/menu_control.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/multiplayer_menu.h"
 #include "game/ui/panel_control.h"
 #include "game/ui/setting_control.h"
@@ -67,6 +68,7 @@ void TaskControl::ResetGaragePreview() {
 
 void TaskControl::DoTask(Itembar& item) {
   const M m = item.mode;
+  if (MenuNavigator::current) MenuNavigator::current->Pressed(item.gameObject());
   SettingControl* settings = SettingControl::current;
   GarageControl* garage = GarageControl::current;
   ShopControl* shop = ShopControl::current;

@@ -11,6 +11,15 @@
 namespace ronda {
 namespace {
 
+TEST(KeyBindings, NoKeyIsBoundTwiceInTheMenus) {
+  std::map<KeyCode, std::string> seen;
+  for (const Keys::Binding& b : Keys::kMenu) {
+    EXPECT_NE(b.key, KeyCode::None);
+    auto [it, added] = seen.emplace(b.key, b.action);
+    EXPECT_TRUE(added) << KeyCodeName(b.key) << " is bound to both " << it->second << " and " << b.action;
+  }
+}
+
 TEST(KeyBindings, NoKeyIsBoundTwice) {
   std::map<KeyCode, std::string> seen;
   for (const Keys::Binding& b : Keys::kAll) {
