@@ -1,6 +1,7 @@
 #include "game/player/enemy_shoots.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -49,6 +50,7 @@ void EnemyShoots::Update() {
     }
   }
   muzzleEffect->PlayMuzzleEffect();
+  if (shotAudio) shotAudio->Play();
   ++shotsFired_;
 }
 

@@ -9,6 +9,7 @@
 
 namespace ronda {
 
+class AudioSource;
 class EnemyManager;
 class GameObject;
 class MuzzleEffect;
@@ -26,6 +27,7 @@ class EnemyShoots : public Component {
   EnemyManager* enemyManager = nullptr;
   Ref<GameObject> tempBullet;
   Vector3 direction{0, 0, 0};
+  AudioSource* shotAudio = nullptr;  // the report of each shot, when set
 
   /// Shots fired (rays that hit something).
   int shotsFired() const { return shotsFired_; }

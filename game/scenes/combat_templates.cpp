@@ -6,6 +6,7 @@
 #include "engine/anim/human_poses.h"
 #include "engine/anim/humanoid.h"
 #include "engine/anim/rig.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -31,6 +32,7 @@
 #include "game/player/enemy_shoots.h"
 #include "game/player/pool_particle.h"
 #include "game/player/shot_hit.h"
+#include "game/scenes/officer_template.h"
 #include "game/scenes/ragdoll_template.h"
 
 namespace ronda {
@@ -256,6 +258,14 @@ GameObject* BuildCriminal(World& w) {
   auto* shoots = go->AddComponent<EnemyShoots>();
   shoots->layerMask = ~((1 << kEnemyLayer) | (1 << 2));
   shoots->fireRate = 0.75f;
+  auto* report = Point(&go->transform(), "ShotAudio", {0, 1.4f, 0})->AddComponent<AudioSource>();
+  report->SetClip(PistolShotClip());
+  report->SetSpatialBlend(1.0f);
+  report->SetMinDistance(3.0f);
+  report->SetMaxDistance(80.0f);
+  report->SetOutputGroup("SFX");
+  report->SetPlayOnAwake(false);
+  shoots->shotAudio = report;
   auto* anims = go->AddComponent<EnemyAnimations>();
   anims->childToRotate = &body->transform();
   anims->animator = animator;

@@ -288,6 +288,8 @@ void RegisterItems() {
 
 }  // namespace
 
+AudioClipPtr PistolShotClip() { return Sound("pistol_shot", 0.4f, ShotWave); }
+
 GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion& rotation) {
   World::BuildScope scope(world);
   GameObject* go = world.CreateGameObject("PlayerPolice");
@@ -318,7 +320,7 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   GameObject* sounds = Point(root, "Audio", {0, 0.1f, 0});
   audio->footstepAudioSource = Source(&sounds->transform(), "Footstep", Sound("officer_step", 0.18f, StepWave));
   audio->jumpAudioSource = Source(&sounds->transform(), "Jump", Sound("officer_jump", 0.25f, JumpWave));
-  audio->shootAudioSource = Source(&sounds->transform(), "Shoot", Sound("pistol_shot", 0.4f, ShotWave));
+  audio->shootAudioSource = Source(&sounds->transform(), "Shoot", PistolShotClip());
 
   go->AddComponent<PlayerCulling>();
   go->AddComponent<PlayerPath>();

@@ -11,6 +11,7 @@
 // kSeatHipsHeight (0.1) above it, so the seat point is the top of the cushion.
 // The car IK rig expects the vehicle's steering wheel 0.55 above and 0.55 ahead
 // of the seat point, spinning about its local z, rim radius 0.19.
+#include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 
 namespace ronda {
@@ -27,6 +28,10 @@ inline constexpr int kOfficerLayer = 9;
 /// Instantiate do it).
 GameObject* BuildOfficer(World& world, const Vector3& position = Vec3::zero,
                          const Quaternion& rotation = Quat::identity);
+
+/// The pistol's report (the packaged sound, else a generated one); shared with
+/// the criminals' pistols.
+AudioClipPtr PistolShotClip();
 
 /// Registers the officer, his ragdoll and the item templates; safe to call again.
 void RegisterOfficerTemplates();

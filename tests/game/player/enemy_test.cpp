@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -120,6 +121,10 @@ TEST(EnemyShoots, FiresAtItsRateWhileTheFlagIsOnAndHurtsTheOfficer) {
   EXPECT_LE(ew.shoots().shotsFired(), 7);
   EXPECT_EQ(ew.officerHealth().tempHealth, 100 - 2 * ew.shoots().shotsFired());
   EXPECT_EQ(ew.FreeEffects(), 3);  // hits on the officer leave no hole
+  ASSERT_NE(ew.shoots().shotAudio, nullptr);
+  ew.inputs->DoShooting(true);
+  ew.Run(0.3f);
+  EXPECT_TRUE(ew.shoots().shotAudio->isPlaying());  // the report of the shot
 }
 
 TEST(EnemyShoots, AWallInTheWayTakesTheShotAndTheOfficerIsUnhurt) {
