@@ -141,7 +141,7 @@ void BuildGarageScene(World& world) {
 
   // The orbit rig carries the camera as its child (moved aside for painting).
   GameObject* rig = world.CreateGameObject("CameraRig");
-  rig->transform().SetEulerAngles({15, 210, 0});
+  rig->transform().SetEulerAngles({15, 250, 0});  // a three-quarter view of the front
   Camera* cam = k.MainCamera();
   cam->SetFieldOfView(50);
   cam->transform().SetParent(&rig->transform(), false);
