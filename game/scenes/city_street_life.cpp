@@ -52,7 +52,11 @@ PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* came
   spawner->spawnRadius = tuning.value("spawnRadius", spawner->spawnRadius);
   spawner->minSpawnDistance = tuning.value("minSpawnDistance", spawner->minSpawnDistance);
   spawner->maxDistance = tuning.value("maxDistance", spawner->maxDistance);
-  spawner->create = [&world](int i) { return world.Instantiate(PedestrianTemplateName(i % kPedestrianLooks)); };
+  spawner->create = [&world](int i) {
+    GameObject* walker = world.Instantiate(PedestrianTemplateName(i % kPedestrianLooks));
+    if (walker) walker->SetName("Pedestrian" + std::to_string(i));
+    return walker;
+  };
   Ref<Camera> cam = camera;
   spawner->isVisible = [cam](const Vector3& p) {
     if (!cam || !cam->isActiveAndEnabled()) return false;
