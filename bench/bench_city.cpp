@@ -18,6 +18,8 @@
 #include "engine/storage/app_paths.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
 #include "game/duty/trigger_mission.h"
 #include "game/scenes/register.h"
 #include "game/world/pedestrian_controller.h"
@@ -38,8 +40,8 @@ struct BusyCity {
     AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
     world.MakeCurrent();
     RegisterGameScenes();
-    Settings::SetInt("GameMode", 3);
-    Settings::SetInt("GraphicTraffic", 2);  // 50 cars
+    Settings::SetInt(SettingKeys::GameMode, GameModes::Chase);
+    Settings::SetInt(SettingKeys::GraphicTraffic, 2);  // 50 cars
     world.LoadScene("city_1_scene");
     world.StepFrames(2);
     GameManager& gm = *GameManager::Instance;

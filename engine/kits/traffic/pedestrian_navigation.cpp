@@ -1,5 +1,6 @@
 #include "engine/kits/traffic/pedestrian_navigation.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/kits/traffic/pedestrian_network.h"
@@ -71,6 +72,7 @@ void PedestrianNavigation::Advance() {
   from_ = to_;
   to_ = network->Other(next, from_);
   link_ = next;
+  RONDA_ASSERT(to_ >= 0 && to_ != from_, "a walker's link runs between two points");
 }
 
 }  // namespace ronda

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
+
 namespace ronda {
 
 int PedestrianNetwork::AddNode(const Vector3& position) {
@@ -68,7 +70,9 @@ int PedestrianNetwork::SplitLink(int l, const Vector3& position) {
   nodes_[size_t(n)].links.push_back(l);
   auto& bl = nodes_[size_t(old.b)].links;
   bl.erase(std::remove(bl.begin(), bl.end(), l), bl.end());
-  AddLink(n, old.b, old.crossing);
+  int added = AddLink(n, old.b, old.crossing);
+  RONDA_ASSERT(added >= 0 && links_[size_t(l)].b == n, "a split link ends at the new point");
+  (void)added;
   return n;
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
 #include "game/duty/car_busted_bar.h"
 #include "game/duty/chase_manager.h"
 #include "tests/testkit/test_world.h"
@@ -144,7 +145,7 @@ TEST_F(Chase, SwitchingTheCarOffStartsItFresh) {
 TEST(ChaseManager, RunsOnlyInTheOfflineChaseMode) {
   for (int mode = 0; mode < GameModes::Count; ++mode) {
     TestWorld tw;
-    Settings::SetInt("GameMode", mode);
+    Settings::SetInt(SettingKeys::GameMode, mode);
     auto* gm = tw.world.CreateGameObject("GameManager")->AddComponent<GameManager>();
     auto* cm = tw.world.CreateGameObject("ChaseManager")->AddComponent<ChaseManager>();
     tw.Frames(2);
@@ -155,7 +156,7 @@ TEST(ChaseManager, RunsOnlyInTheOfflineChaseMode) {
 
 TEST(ChaseManager, BringsBustedCarsBackWhenTheNextChaseStarts) {
   TestWorld tw;
-  Settings::SetInt("GameMode", GameModes::Chase);
+  Settings::SetInt(SettingKeys::GameMode, GameModes::Chase);
   auto* gm = tw.world.CreateGameObject("GameManager")->AddComponent<GameManager>();
   auto* cm = tw.world.CreateGameObject("ChaseManager")->AddComponent<ChaseManager>();
   cm->waypointCircuits.push_back({});
