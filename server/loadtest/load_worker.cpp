@@ -188,7 +188,7 @@ void LoadWorker::Run() {
 
     // wait for traffic until the next send falls due (at most a millisecond)
     ENetEvent ev;
-    int r = enet_host_service(host, &ev, 1);
+    int r = enet_host_service(host, &ev, opt_.spin ? 0 : 1);
     while (r > 0) {
       int64_t at = NowNs();
       Client* c = static_cast<Client*>(ev.peer->data);

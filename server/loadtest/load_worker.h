@@ -26,6 +26,7 @@ struct LoadOptions {
   double changeSeconds = 3;  // mean time between light or siren changes
   std::string appId = "ronda";
   std::string version = "1.0";
+  bool spin = false;  // poll without sleeping (lower latency, a busy core per thread)
 };
 
 /// Shared between the workers and the main thread.

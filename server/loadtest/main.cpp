@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.05, 3600.0));
   app.add_option("--threads", threads, "client threads (0 = one per 300 clients, up to 8)")
       ->check(CLI::Range(0, 64));
+  app.add_flag("--spin", opt.spin, "client threads poll without sleeping");
   app.add_option("--metrics", metrics, "the server's HTTP endpoint HOST:PORT, for its cpu use");
   app.add_option("--join-timeout", joinTimeout, "seconds allowed for every client to reach its room");
   CLI11_PARSE(app, argc, argv);
