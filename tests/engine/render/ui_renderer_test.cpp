@@ -84,6 +84,20 @@ TEST_F(UiDrawTest, RadialFillGrowsWithTheAmount) {
   EXPECT_EQ(Vertices(), 0);
 }
 
+// A health bar without a picture still drains: an empty one draws nothing.
+TEST_F(UiDrawTest, APlainFilledBarHonoursItsFill) {
+  RectTransform* r = Box("Bar", 100, 100, 200, 12);
+  auto* img = r->gameObject().AddComponent<Image>();
+  img->SetType(Image::Type::Filled);
+  img->SetFillMethod(Image::FillMethod::Horizontal);
+  img->SetFillAmount(0.5f);
+  EXPECT_EQ(Vertices(), 4);
+  img->SetFillAmount(0.0f);
+  EXPECT_EQ(Vertices(), 0);
+  img->SetFillMethod(Image::FillMethod::Vertical);
+  EXPECT_EQ(Vertices(), 0);
+}
+
 TEST_F(UiDrawTest, FocusedFieldShowsABlinkingCaret) {
   RectTransform* r = Box("Name", 100, 100, 300, 40);
   r->gameObject().AddComponent<Image>();
