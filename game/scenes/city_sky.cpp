@@ -170,21 +170,22 @@ void RainOnGlass(DayNightManager* dn, WorldKit& k, Camera* cam) {
   GameObject* holder = k.Object("RainGlass", &cam->transform());
   auto* view = holder->AddComponent<RainGlassView>();
   view->follow = cam->gameObject().GetComponent<VehicleCameraController>();
-  GameObject* glass = k.Object("RainBack", &holder->transform(), {0, 0, 0.32f});
+  // The windscreen: the upper part of the view, above the dashboard.
+  GameObject* glass = k.Object("RainBack", &holder->transform(), {0, 0.05f, 0.32f});
   view->glass = glass;
   dn->rainBackFullTexture = DropsTexture(420, 3, true);
   dn->rainBackClearTexture = DropsTexture(60, 5, false);
   auto mat = Glassy(dn->rainBackFullTexture);
-  mat->SetTextureScale("_MainTex", {2.2f, 1.2f});
-  auto* back = k.Put("Drops", Mesh::Quad(1, 1), mat, Vec3::zero, {0.62f, 0.36f, 1}, Vec3::zero, &glass->transform());
+  mat->SetTextureScale("_MainTex", {2.2f, 0.85f});
+  auto* back = k.Put("Drops", Mesh::Quad(1, 1), mat, Vec3::zero, {0.62f, 0.25f, 1}, Vec3::zero, &glass->transform());
   back->SetShadowCastingMode(ShadowCasting::Off);
   dn->rainBackRenderer = back;
   // Two blades pivoting at the bottom edge, sweeping up across the glass.
   auto blade = WorldKit::Lit(Color(0.05f, 0.05f, 0.06f), 0.1f);
   for (float x : {-0.2f, 0.06f}) {
-    GameObject* pivot = k.Object("Wiper", &glass->transform(), {x, -0.17f, -0.005f});
+    GameObject* pivot = k.Object("Wiper", &glass->transform(), {x, -0.12f, -0.005f});
     pivot->transform().SetLocalEulerAngles({0, 0, 95});
-    auto* arm = k.Put("Blade", k.box, blade, {0.13f, 0, 0}, {0.26f, 0.006f, 0.002f}, Vec3::zero, &pivot->transform());
+    auto* arm = k.Put("Blade", k.box, blade, {0.11f, 0, 0}, {0.22f, 0.005f, 0.002f}, Vec3::zero, &pivot->transform());
     arm->SetShadowCastingMode(ShadowCasting::Off);
     dn->rainGlassRotateWipers.push_back(pivot->AddComponent<RotateObject>());
   }

@@ -1,6 +1,7 @@
 #include "game/scenes/vehicle_templates.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/car_body.h"
+#include "game/vehicles/dashboard_dials.h"
 #include "game/world/lens_flare_adjustment.h"
 #include "game/world/manual_camera_renderer.h"
 
@@ -210,6 +211,37 @@ std::shared_ptr<Texture> Livery(const VehicleTemplateSpec& spec) {
   tex->SetName(std::string("livery_") + spec.name);
   tex->Apply();
   return tex;
+}
+
+// A dial face: dark with a light rim and ticks on the 240 degrees the needle
+// sweeps; the rev counter's last quarter is red.
+std::shared_ptr<Material> DialMaterial(bool revs) {
+  static std::shared_ptr<Material> mats[2];
+  auto& m = mats[revs ? 1 : 0];
+  if (m) return m;
+  const int n = 128;
+  auto tex = Texture::Create(n, n, Color(0, 0, 0, 0));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 1) continue;
+      Color c(0.04f, 0.045f, 0.05f, 1);
+      if (r > 0.92f) c = Color(0.75f, 0.76f, 0.78f, 1);
+      // Angle clockwise from straight up, -120..120 on the scale.
+      float a = std::atan2(dx, dy) * 180.0f / 3.14159265f;
+      if (r > 0.7f && r < 0.88f && std::fabs(a) <= 121.0f) {
+        float step = std::fmod(a + 120.0f, 24.0f);
+        bool tick = step < 2.2f || step > 21.8f;
+        bool minor = std::fmod(a + 120.0f, 12.0f) < 1.5f && r > 0.78f;
+        if (tick || minor) c = (revs && a > 60.0f) ? Color(0.95f, 0.15f, 0.1f, 1) : Color(0.95f, 0.95f, 0.92f, 1);
+      }
+      tex->SetPixel(x, y, c);
+    }
+  tex->SetWrapMode(TextureWrapMode::Clamp);
+  tex->Apply();
+  m = Mat(Color::White(), "Unlit/Transparent");
+  m->SetTexture(Material::kMainTex, tex);
+  return m;
 }
 
 // The light bar's strip: 16 frames side by side, each lighting a different
@@ -594,8 +626,41 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   // Indonesia drives on the left: the driver sits on the right.
   const float seatX = halfW * 0.45f;
   Part(interior, "Seat", Mesh::Box({0.5f, 0.5f, 0.5f}), {Mat(kBlack)}, {seatX, bottom + 0.45f, -0.2f});
-  GameObject* wheelPivot = Point(interior, "SteeringWheel", {seatX, bottom + 0.85f, 0.35f}, {-20, 0, 0});
-  Part(wheelPivot, "Rim", Mesh::Cylinder(0.19f, 0.03f, 16), {Mat(kBlack)}, Vec3::zero, {90, 0, 0});
+  // The steering wheel is a ring with three spokes, its top under the
+  // driver's eye line, so the view through it stays open.
+  GameObject* wheelPivot = Point(interior, "SteeringWheel", {seatX, bottom + 0.78f, 0.38f}, {-22, 0, 0});
+  auto grip = Mat(Color(0.05f, 0.05f, 0.055f));
+  grip->SetFloat(Material::kGlossiness, 0.3f);
+  auto segment = Mesh::Box({0.105f, 0.028f, 0.03f});
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) * 30.0f * Mathf::Deg2Rad;
+    Part(wheelPivot, "Rim", segment, {grip}, {std::cos(a) * 0.185f, std::sin(a) * 0.185f, 0},
+         {0, 0, float(i) * 30.0f + 90.0f});
+  }
+  Part(wheelPivot, "Hub", Mesh::Cylinder(0.05f, 0.04f, 12), {grip}, Vec3::zero, {90, 0, 0});
+  for (float a : {0.0f, 180.0f, 270.0f}) {
+    float r = a * Mathf::Deg2Rad;
+    Part(wheelPivot, "Spoke", Mesh::Box({0.14f, 0.025f, 0.015f}), {grip}, {std::cos(r) * 0.1f, std::sin(r) * 0.1f, 0.005f},
+         {0, 0, a});
+  }
+  // Dashboard with the speedometer and the rev counter behind the wheel.
+  auto dash = Mat(Color(0.12f, 0.12f, 0.13f));
+  dash->SetFloat(Material::kGlossiness, 0.2f);
+  Part(interior, "Dashboard", Mesh::RoundedBox({sz.x * 0.92f, 0.2f, 0.4f}, 0.06f, 2), {dash},
+       {0, bottom + 0.66f, 0.82f});
+  Part(interior, "Binnacle", Mesh::RoundedBox({0.42f, 0.2f, 0.16f}, 0.05f, 2), {dash}, {seatX, bottom + 0.7f, 0.74f});
+  auto* dials = interior->AddComponent<DashboardDials>();
+  dials->maxKmh = std::max(120.0f, std::ceil(spec.topSpeedKmh / 20.0f) * 20.0f);
+  dials->maxRpm = std::ceil(ctrl->maxRpm / 1000.0f) * 1000.0f;
+  for (int d = 0; d < 2; ++d) {
+    GameObject* face = Point(interior, d ? "RevCounter" : "Speedometer",
+                             {seatX + (d ? 0.085f : -0.085f), bottom + 0.83f, 0.655f}, {-15, 0, 0});
+    Part(face, "Face", Mesh::Quad(0.145f, 0.145f), {DialMaterial(d == 1)}, Vec3::zero);
+    GameObject* pivot = Point(face, "Needle", {0, 0, -0.004f});
+    Part(pivot, "Pointer", Mesh::Box({0.004f, 0.058f, 0.002f}), {Mat(Color(1.0f, 0.3f, 0.1f), "Unlit")},
+         {0, 0.026f, 0});
+    (d ? dials->rpmNeedle : dials->speedNeedle) = &pivot->transform();
+  }
   GameObject* seat = Point(car, "DriveCarTrans", {seatX, bottom + 0.3f, -0.2f});
   GameObject* door = Point(car, "EnterCarTrans", {halfW + 0.7f, 0.0f, -0.1f}, {0, -90, 0});
   DoorArea(car, {halfW + 0.5f, 1.0f, -0.1f}, {1.6f, 2.0f, 2.4f});
