@@ -626,9 +626,9 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   // Indonesia drives on the left: the driver sits on the right.
   const float seatX = halfW * 0.45f;
   Part(interior, "Seat", Mesh::Box({0.5f, 0.5f, 0.5f}), {Mat(kBlack)}, {seatX, bottom + 0.45f, -0.2f});
-  // The steering wheel is a ring with three spokes, its top under the
-  // driver's eye line, so the view through it stays open.
-  GameObject* wheelPivot = Point(interior, "SteeringWheel", {seatX, bottom + 0.78f, 0.38f}, {-22, 0, 0});
+  // The steering wheel is a ring with three spokes, so the view through it
+  // stays open.
+  GameObject* wheelPivot = Point(interior, "SteeringWheel", {seatX, bottom + 0.85f, 0.35f}, {-20, 0, 0});
   auto grip = Mat(Color(0.05f, 0.05f, 0.055f));
   grip->SetFloat(Material::kGlossiness, 0.3f);
   auto segment = Mesh::Box({0.105f, 0.028f, 0.03f});
@@ -654,7 +654,7 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   dials->maxRpm = std::ceil(ctrl->maxRpm / 1000.0f) * 1000.0f;
   for (int d = 0; d < 2; ++d) {
     GameObject* face = Point(interior, d ? "RevCounter" : "Speedometer",
-                             {seatX + (d ? 0.085f : -0.085f), bottom + 0.83f, 0.655f}, {-15, 0, 0});
+                             {seatX + (d ? 0.1f : -0.1f), bottom + 0.86f, 0.655f}, {-15, 0, 0});
     Part(face, "Face", Mesh::Quad(0.145f, 0.145f), {DialMaterial(d == 1)}, Vec3::zero);
     GameObject* pivot = Point(face, "Needle", {0, 0, -0.004f});
     Part(pivot, "Pointer", Mesh::Box({0.004f, 0.058f, 0.002f}), {Mat(Color(1.0f, 0.3f, 0.1f), "Unlit")},
