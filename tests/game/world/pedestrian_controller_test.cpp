@@ -152,12 +152,14 @@ TEST(PedestrianController, AKillFinesSavesShowsTheLabelAndRemovesThePedestrian) 
   EXPECT_TRUE(bystander->doWalking);
   EXPECT_TRUE(victim->tempRagdoll);
   EXPECT_FALSE(victim->skinRender->activeSelf());
-  // The label stands at the pedestrian's screen point.
+  // The label stands at the pedestrian's screen point (where the main camera
+  // sees him, when he is on screen).
   Vector2 screen = UIManager::worldToScreenPoint(victim->transform().position());
   auto* label = ui.penaltyPanelEffect->GetComponent<RectTransform>();
-  Vector2 canvasAt = label->position();
-  EXPECT_GT(canvasAt.x + canvasAt.y, 0.0f);
-  (void)screen;
+  ASSERT_NE(label, nullptr);
+  Rect shown = label->GetScreenRect();
+  EXPECT_NEAR(shown.center().x, screen.x, 1.0f);
+  EXPECT_NEAR(shown.center().y, screen.y, 1.0f);
 
   // The same death reported again (a second bullet) changes nothing.
   Ref<GameObject> firstBody = victim->tempRagdoll;
