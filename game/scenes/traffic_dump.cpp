@@ -1,12 +1,16 @@
 // What automation scripts see of the city's traffic: cars on the road, cars
-// pulled over now, and the lit lamp of each signalled junction ("manual"
-// while the officer directs it).
+// pulled over now, the lit lamp of each signalled junction ("manual"
+// while the officer directs it) and whether the officer directs one.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/traffic/traffic_manager.h"
+#include "engine/kits/traffic/traffic_navigation.h"
+#include "game/player/player_inputs.h"
 #include "game/world/car_ai_trigger.h"
 #include "game/world/ts_traffic_light.h"
 #include "game/world/ts_traffic_light_group_manager.h"
@@ -18,9 +22,37 @@ nlohmann::json TrafficDumpSection() {
   if (!m || !World::HasCurrent()) return nullptr;
   nlohmann::json j;
   int pulled = 0;
-  for (TrafficCarAI* car : m->cars())
+  int holds[5] = {0, 0, 0, 0, 0};
+  nlohmann::json near = nlohmann::json::array();
+  for (TrafficCarAI* car : m->cars()) {
     if (auto* t = car->GetComponent<CarAITrigger>())
       if (t->IsPulledOver()) ++pulled;
+    holds[int(car->hold)] += 1;
+    if (auto* nav = car->navigation(); nav && nav->claimed >= 0) {
+      Vector3 p = car->transform().position();
+      j["claims"].push_back(m->lanes[size_t(nav->claimed / kConnectorStride)].name + " @" + std::to_string(int(p.x)) + "," +
+                            std::to_string(int(p.z)) + " lane " + m->lanes[size_t(nav->lane)].name + " c" +
+                            std::to_string(nav->connector) + (car->enabled() ? "" : " off") +
+                            (car->gameObject().activeInHierarchy() ? "" : " inactive"));
+    }
+    if (m->PlayerDistance(car->transform().position()) < 40) {
+      nlohmann::json c;
+      Vector3 p = car->transform().position();
+      c["at"] = {std::round(p.x * 10) / 10, std::round(p.z * 10) / 10};
+      c["hold"] = int(car->hold);
+      c["kmh"] = std::round(car->currentSpeed * 36) / 10;
+      if (car->hold == TrafficCarAI::Hold::Yield)
+        if (auto* nav = car->navigation(); nav && nav->nextConnector >= 0)
+          if (TrafficConnector* tc = m->Connector(ConnectorId(nav->lane, nav->nextConnector)))
+            for (int id : tc->conflicts)
+              if (TrafficConnector* o = m->Connector(id); o && o->occupants > 0)
+                c["waitsFor"].push_back(m->lanes[size_t(id / kConnectorStride)].name + "#" + std::to_string(o->occupants));
+      near.push_back(c);
+    }
+  }
+  // What holds the cars: free, behind a car, at a held stop line, yielding, at a road end.
+  j["holds"] = {holds[0], holds[1], holds[2], holds[3], holds[4]};
+  j["near"] = near;
   j["cars"] = m->CarCount();
   j["pulledOver"] = pulled;
   nlohmann::json lights = nlohmann::json::object();
@@ -38,6 +70,10 @@ nlohmann::json TrafficDumpSection() {
     }
   }
   j["lights"] = lights;
+  // The officer directs a junction now (the pose the traffic lights ask for).
+  bool directing = false;
+  for (PlayerInputs* in : World::Current().FindObjectsOfType<PlayerInputs>()) directing = directing || in->trafficControl;
+  j["directing"] = directing;
   j["lightHeads"] = heads;
   return j;
 }

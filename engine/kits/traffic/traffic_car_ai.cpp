@@ -40,6 +40,15 @@ void TrafficCarAI::OnDestroy() {
 
 void TrafficCarAI::Update() { Think(Time::deltaTime()); }
 
+float TrafficCarAI::RemainingOnTurn() const {
+  TrafficManager* m = TrafficManager::Instance;
+  if (!m || !nav_ || !nav_->OnTurn()) return 0;
+  const auto& pts = m->lanes[size_t(nav_->lane)].connectors[size_t(nav_->connector)].points;
+  float rest = -nav_->along;
+  for (size_t i = size_t(nav_->segment) + 1; i < pts.size(); ++i) rest += Vec3::Distance(pts[i - 1].position, pts[i].position);
+  return rest;
+}
+
 float TrafficCarAI::GapAhead(TrafficManager& m) const {
   // Samples of the path ahead; anything within half a lane of one is in the way.
   Vector3 samples[12];
@@ -100,9 +109,13 @@ void TrafficCarAI::Think(float dt) {
   hold = Hold::None;
   const float front = carLength * 0.5f + 0.8f;
 
-  // Slow for the turn ahead, or drive it slowly.
+  // Slow for the turn ahead, or drive it slowly; near the turn's end the car
+  // is out of the crossing paths and lets the next one go.
   float turn = turnSpeedKmh / 3.6f;
-  if (nav_->OnTurn()) v = std::min(v, turn);
+  if (nav_->OnTurn()) {
+    v = std::min(v, turn);
+    if (RemainingOnTurn() < 7.0f) nav_->ReleaseClaim();
+  }
 
   // Points reserved by someone else, and the end of the road.
   bool committed = nav_->claimed >= 0;

@@ -27,7 +27,7 @@ class TrafficCarAI : public Component {
   float comfortDecel = 4.0f;   // m/s² used to plan stops
   float carLength = 4.6f;      // metres, bumper to bumper
   float minGap = 2.5f;         // metres kept to the car ahead when stopped
-  float turnSpeedKmh = 18.0f;
+  float turnSpeedKmh = 24.0f;
   float lookDistance = 45.0f;  // metres scanned ahead
 
   // --- output -----------------------------------------------------------------
@@ -53,6 +53,7 @@ class TrafficCarAI : public Component {
 
  private:
   float GapAhead(TrafficManager& m) const;
+  float RemainingOnTurn() const;
   TrafficNavigation* nav_ = nullptr;
   int reservationId_ = 0;
 };
