@@ -221,6 +221,7 @@ const Spec kSpecs[] = {
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
     {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},      {"tap-until", 5, -1},
+    {"choose", 5, -1},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -364,9 +365,9 @@ bool ScriptRunner::Parse(const std::string& text) {
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
       if (c.args.size() == 5 && !seconds(4)) return bad("\"" + c.args[4] + "\" is not a number of seconds");
     }
-    if (c.op == "expect" || c.op == "wait-until" || c.op == "tap-until") {
-      size_t at = c.op == "wait-until" ? 1 : c.op == "tap-until" ? 2 : 0;
-      if (at && !seconds(at - 1)) return bad("\"" + c.args[at - 1] + "\" is not a number of seconds");
+    if (c.op == "expect" || c.op == "wait-until" || c.op == "tap-until" || c.op == "choose") {
+      size_t at = c.op == "wait-until" ? 1 : (c.op == "tap-until" || c.op == "choose") ? 2 : 0;
+      if (c.op != "choose" && at && !seconds(at - 1)) return bad("\"" + c.args[at - 1] + "\" is not a number of seconds");
       try {
         nlohmann::json::json_pointer p(c.args[at]);
       } catch (const std::exception&) {
@@ -521,6 +522,16 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     return true;
   }
   if (c.op == "tap") return TapByName(world, c.args[0], why) || error(why);
+  if (c.op == "choose") {
+    // What a player decides from what the screen shows: one control or the other.
+    std::string what;
+    bool ok = false;
+    if (!Holds(world, c, 2, what, ok)) {
+      Fail(ScriptExit::ExpectationFailed, c.line, "choose " + what);
+      return false;
+    }
+    return TapByName(world, ok ? c.args[0] : c.args[1], why) || error(why);
+  }
   if (c.op == "touch" || c.op == "touch-drag") {
     bool drag = c.op == "touch-drag";
     GameObject* go = nullptr;

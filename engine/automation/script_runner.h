@@ -36,6 +36,8 @@
 //   tap-until <object> <seconds> <JSON pointer> <op> <value>  taps the object
 //                                   (every few frames) until the comparison
 //                                   holds; failing it when the time runs out
+//   choose <yes> <no> <JSON pointer> <op> <value>  taps the UI object <yes> when the
+//                                   comparison holds on a fresh dump, else <no>
 //   screenshot <file>               through the renderer's hook
 //   follow <driver> <target> <seconds> [gap]  drives the driver object after the
 //                                   target on the "Horizontal"/"Vertical" axes,

@@ -143,6 +143,7 @@ bool CityLayout::Parse(const std::string& text, std::string* error) {
     if (m.contains("movePos")) Pose(m["movePos"], mission.movePos);
     if (m.contains("raidPos")) Pose(m["raidPos"], mission.raidPos);
     if (m.contains("driverPos")) Pose(m["driverPos"], mission.driverPos);
+    if (m.contains("lookAt")) Pose(m["lookAt"], mission.lookAt);
     if (m.contains("endPos")) Pose(m["endPos"], mission.endPos);
     for (const auto& w : m.value("route", json::array())) {
       CityPose pose;

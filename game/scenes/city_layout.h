@@ -53,6 +53,8 @@ struct CityMission {
   CityPose controlSpot;
   // Raid: where the stopped car is put, where the officer checks it, where its driver stands.
   CityPose movePos, raidPos, driverPos;
+  // Raid: the lane point the officer watches from the check place.
+  CityPose lookAt;
   // Escort: the route's waypoints, the escorted cars, the end-of-escort volume.
   std::vector<Vector3> route;
   struct Follower {

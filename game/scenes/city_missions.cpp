@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/kits/vehicle/vehicle_builder.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
@@ -96,6 +97,9 @@ void RaidContent(WorldKit& k, const CityMission& place, TriggerMission& tm) {
     driver->drivers.push_back(model);
   }
   tm.driver = driver;
+  // The lane the officer watches from the check place, for the cars he stops.
+  GameObject* lookout = k.Object("RaidLookout", &tm.container->transform());
+  lookout->transform().SetPosition(place.lookAt.position);
   // A lay-by for the stopped car.
   static auto bay = WorldKit::Lit(Color(0.95f, 0.85f, 0.2f), 0.1f);
   Vector3 at = place.movePos.position;
@@ -170,7 +174,10 @@ class RaidStopKeeper : public Component {
     if (filled && !filled_) {
       if (!trigger_) trigger_ = world().FindObjectOfType<PlayerTrigger>();
       if (PlayerTrigger* t = trigger_.get())
-        if (Component* ai = t->trafficAI.get()) ai->gameObject().SetActive(false);
+        if (Component* ai = t->trafficAI.get()) {
+          if (TrafficManager* m = TrafficManager::Instance) if (auto* car = dynamic_cast<TrafficCarAI*>(ai)) m->Unregister(car);
+          ai->gameObject().SetActive(false);
+        }
     }
     filled_ = filled;
   }

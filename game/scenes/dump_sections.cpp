@@ -18,6 +18,8 @@
 
 namespace ronda {
 
+nlohmann::json RaidDumpSection();  // traffic_dump.cpp
+
 namespace {
 
 // Built member by member: nested brace lists of json values with temporary
@@ -120,6 +122,7 @@ void RegisterMissionDumpSections() {
   Automation::RegisterDumpSection("ui", Ui);
   Automation::RegisterDumpSection("mission", Mission);
   Automation::RegisterDumpSection("hud", Hud);
+  Automation::RegisterDumpSection("raid", RaidDumpSection);
 }
 
 }  // namespace ronda

@@ -10,7 +10,15 @@
 #include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/kits/traffic/traffic_navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/game_manager.h"
+#include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
+#include "game/duty/random_driver.h"
+#include "game/duty/trigger_mission.h"
 #include "game/player/player_inputs.h"
+#include "game/player/player_trigger.h"
 #include "game/world/car_ai_trigger.h"
 #include "game/world/ts_traffic_light.h"
 #include "game/world/ts_traffic_light_group_manager.h"
@@ -55,6 +63,7 @@ nlohmann::json TrafficDumpSection() {
   j["near"] = near;
   j["cars"] = m->CarCount();
   j["pulledOver"] = pulled;
+  j["siren"] = GameManager::Instance && GameManager::Instance->isSirineOn;
   nlohmann::json lights = nlohmann::json::object();
   nlohmann::json heads = nlohmann::json::object();
   for (TSTrafficLightGroupManager* g : World::Current().FindObjectsOfType<TSTrafficLightGroupManager>()) {
@@ -75,6 +84,41 @@ nlohmann::json TrafficDumpSection() {
   for (PlayerInputs* in : World::Current().FindObjectsOfType<PlayerInputs>()) directing = directing || in->trafficControl;
   j["directing"] = directing;
   j["lightHeads"] = heads;
+  return j;
+}
+
+}  // namespace ronda
+
+namespace ronda {
+
+// What the raid's driver panel tells a player who reads it: whether the
+// licence passes for the stopped vehicle's kind (class and expiry), whether
+// the luggage is clean and the driver sober.
+nlohmann::json RaidDumpSection() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || gm->gameMode != GameModes::Raid) return nullptr;
+  nlohmann::json j;
+  j["vehicleKind"] = gm->vehicleID;
+  j["licencePasses"] = Settings::GetInt(SettingKeys::RaidCheckSimDate, 0) == 1 &&
+                       Settings::GetInt(SettingKeys::RaidCheckSimClass, -1) == GameManager::ExpectedLicenseClass(gm->vehicleID);
+  j["luggagePasses"] = Settings::GetInt(SettingKeys::RaidCheckStuffTruth, 0) == 1;
+  j["sober"] = Settings::GetInt(SettingKeys::RaidCheckAlcoholTruth, 0) == 1;
+  j["canFinish"] = gm->CanDoFinalCheck();
+  // The stopped car's driver standing by it.
+  std::string shown;
+  if (TriggerMission* tm = gm->triggerMission.get())
+    if (RandomDriver* d = tm->driver.get())
+      for (auto& model : d->drivers)
+        if (model && model->activeInHierarchy()) {
+          shown = model->name();
+          Vector3 p = model->transform().position();
+          j["driverAt"] = {p.x, p.y, p.z};
+          j["driverCollider"] = model->GetComponent<Collider>() && model->GetComponent<Collider>()->enabled();
+        }
+  j["driver"] = shown;
+  // What the officer's look ray rests on now.
+  PlayerTrigger* look = World::Current().FindObjectOfType<PlayerTrigger>();
+  j["looksAt"] = look && look->target ? look->target->name() : std::string();
   return j;
 }
 

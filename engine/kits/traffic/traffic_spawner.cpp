@@ -34,6 +34,10 @@ void TrafficSpawner::Recycle(size_t i) {
   GameObject* car = active_[i].get();
   active_.erase(active_.begin() + long(i));
   if (!car) return;
+  // A car whose AI was switched off (taken over) gets no OnDisable when its
+  // object goes: take it off the manager's list here.
+  if (auto* ai = car->GetComponent<TrafficCarAI>())
+    if (TrafficManager* m = TrafficManager::Instance) m->Unregister(ai);
   car->SetActive(false);
   pool_.push_back(car);
 }
@@ -43,6 +47,9 @@ void TrafficSpawner::Tick() {
   if (!m) return;
   active_.erase(std::remove_if(active_.begin(), active_.end(), [](const Ref<GameObject>& r) { return !r; }),
                 active_.end());
+  // Cars taken off the road by others (a raid's stopped car) go back to the pool.
+  for (size_t i = active_.size(); i-- > 0;)
+    if (!active_[i]->activeSelf()) Recycle(i);
   // Left behind, stuck, or more cars than asked: off the road while unseen.
   for (size_t i = active_.size(); i-- > 0;) {
     GameObject* car = active_[i].get();

@@ -90,3 +90,29 @@ TEST_F(TapFixture, ADisabledButtonTakesTheTapButDoesNothing) {
 
 }  // namespace
 }  // namespace ronda
+
+namespace ronda {
+namespace {
+
+// "choose" taps one control or the other by what the dump shows.
+TEST_F(TapFixture, ChooseTapsTheControlTheDumpCallsFor) {
+  struct Case {
+    const char* line;
+    int start, covered;
+    int exit;
+  };
+  for (Case c : {Case{"choose Start Covered /frame >= 0", 1, 0, 0}, Case{"choose Covered Start /frame < 0", 1, 0, 0},
+                 Case{"choose Start Covered /nothing/here == 1", 0, 0, 1},
+                 Case{"choose Start Missing /frame < 0", 0, 0, 2}}) {
+    startClicks = coveredClicks = 0;
+    ScriptRunner r = Run(std::string("frames 1\n") + c.line + "\n");
+    EXPECT_EQ(r.exitCode(), c.exit) << c.line << ": " << r.message();
+    EXPECT_EQ(startClicks, c.start) << c.line;
+    EXPECT_EQ(coveredClicks, c.covered) << c.line;
+  }
+  ScriptRunner bad;
+  EXPECT_FALSE(bad.LoadText("choose Start Covered\n", "bad"));
+}
+
+}  // namespace
+}  // namespace ronda
