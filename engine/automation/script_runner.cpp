@@ -221,7 +221,7 @@ const Spec kSpecs[] = {
     {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
     {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},      {"tap-until", 5, -1},
-    {"choose", 5, -1},
+    {"choose", 5, -1},    {"steer", 3, 3},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -233,6 +233,8 @@ constexpr int kDragFinger = 900;
 // Look-axis gain of "aim": axis units per degree off target (small, so the
 // damped follow camera does not overshoot).
 constexpr float kAimGain = 0.03f;
+// Steering gain of "steer": wheel lock per degree the target lies off the nose.
+constexpr float kSteerGain = 0.04f;
 
 float WrapDegrees(float d) {
   while (d > 180) d -= 360;
@@ -344,6 +346,7 @@ bool ScriptRunner::Parse(const std::string& text) {
       if (!seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
       if (c.args.size() == 4 && !ParseFloat(c.args[3], f)) return bad("\"" + c.args[3] + "\" is not a number");
     }
+    if (c.op == "steer" && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
     if (c.op == "aim") {
       if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
       if (c.args.size() == 3 && !ParseFloat(c.args[2], f)) return bad("\"" + c.args[2] + "\" is not a number");
@@ -511,6 +514,12 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     follow_.Start(c.args[0], c.args[1], t.unscaledTime + number(2), c.args.size() > 3 ? number(3) : 6.0f);
     return true;
   }
+  if (c.op == "steer") {
+    steerVehicle_ = c.args[0];
+    steerTarget_ = c.args[1];
+    steerUntil_ = t.unscaledTime + number(2);
+    return true;
+  }
   if (c.op == "aim") {
     aimTarget_ = c.args[0];
     aimUntil_ = t.unscaledTime + number(1);
@@ -653,6 +662,25 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   return error("unknown command");  // Parse lets none through
 }
 
+void ScriptRunner::SteerWheel(World& world) {
+  if (steerTarget_.empty()) return;
+  auto& input = world.Get<ScriptedInput>();
+  auto vehicles = ObjectsNamed(world, steerVehicle_, true);
+  auto targets = ObjectsNamed(world, steerTarget_, true);
+  if (world.time().unscaledTime + kTimeEpsilon >= steerUntil_ || vehicles.empty() || targets.empty()) {
+    steerTarget_.clear();
+    input.SetAxis("Horizontal", 0);
+    return;
+  }
+  Transform& v = vehicles.front()->transform();
+  Vector3 f = v.forward();
+  Vector3 d = targets.front()->transform().position() - v.position();
+  if (d.x * d.x + d.z * d.z < 1e-4f) return;
+  float yaw = WrapDegrees(glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)));
+  // Positive "Horizontal" steers right.
+  input.SetAxis("Horizontal", std::clamp(yaw * kSteerGain, -1.0f, 1.0f));
+}
+
 void ScriptRunner::SteerAim(World& world) {
   if (aimTarget_.empty()) return;
   auto& input = world.Get<ScriptedInput>();
@@ -722,6 +750,7 @@ void ScriptRunner::Tick(World& world) {
   if (finished_) return;
   world.MakeCurrent();
   SteerAim(world);
+  SteerWheel(world);
   MoveFingers(world);
   follow_.Steer(world);
   if (Waiting(world)) return;

@@ -49,6 +49,9 @@
 //                                   so the screen centre follows the object's
 //                                   point `height` (1.2) above its origin, as a
 //                                   player's mouse would; does not wait
+//   steer <vehicle> <object> <seconds>  steers the "Horizontal" axis so the
+//                                   vehicle's nose points at the object, as a
+//                                   player's hands on the wheel would; does not wait
 //   touch <UI object> [seconds]     a finger held on the object's centre (for the
 //                                   time, or until untouch); does not wait
 //   touch-drag <UI object> <x0> <y0> <x1> <y1> [seconds]  a finger put down at (x0, y0)
@@ -123,6 +126,7 @@ class ScriptRunner {
   void Fail(ScriptExit code, int line, const std::string& what);
   std::string OutputPath(const std::string& path) const;
   void SteerAim(World& world);
+  void SteerWheel(World& world);
   /// Evaluates the comparison of `c` whose pointer is args[at]; false when it
   /// cannot be evaluated. `what` describes it for a failure.
   bool Holds(World& world, const Command& c, size_t at, std::string& what, bool& ok) const;
@@ -142,6 +146,8 @@ class ScriptRunner {
   const Command* untilCommand_ = nullptr;
   FollowDriver follow_;     // "follow" in force while active
   std::string aimTarget_;  // "aim" in force while not empty
+  std::string steerVehicle_, steerTarget_;  // "steer" in force while the target is not empty
+  double steerUntil_ = 0;
   double aimUntil_ = 0;
   float aimHeight_ = 1.2f;
   struct DragState {

@@ -159,7 +159,7 @@ void EscortContent(WorldKit& k, const CityMission& place, TriggerMission& tm, co
     (void)ahead;
     ahead = car;
     auto* dist = car->AddComponent<CarAIDistance>();
-    dist->maxDistance = 100;
+    dist->maxDistance = 60;  // a car farther back than this is lost
     tm.carAIDistances.push_back(dist);
     if (traffic.manager) traffic.manager->obstacles.push_back(car);
   }

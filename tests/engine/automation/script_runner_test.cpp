@@ -409,3 +409,37 @@ TEST_F(ScriptFixture, FingersHeldAndDraggedOnNamedObjects) {
 
 }  // namespace
 }  // namespace ronda
+
+namespace ronda {
+namespace {
+
+// "steer" turns the wheel towards the target, and lets go when its time is up.
+TEST_F(ScriptFixture, SteerTurnsTheWheelTowardsTheTarget) {
+  struct Case {
+    Vector3 target;
+    int sign;
+  };
+  for (Case c : {Case{{10, 0, 10}, 1}, Case{{-10, 0, 10}, -1}, Case{{0, 0, 20}, 0}}) {
+    GameObject* car = world.CreateGameObject("Car");
+    GameObject* mark = world.CreateGameObject("Mark");
+    mark->transform().SetPosition(c.target);
+    ScriptRunner r;
+    ASSERT_TRUE(r.LoadText("steer Car Mark 5\nframes 3\n"));
+    Run(r);
+    ASSERT_EQ(r.exitCode(), 0) << r.message();
+    float h = world.Get<InputManager>().GetAxis("Horizontal");
+    if (c.sign == 0) EXPECT_NEAR(h, 0.0f, 1e-3f);
+    else EXPECT_GT(h * float(c.sign), 0.5f) << c.target.x;
+    ScriptRunner later;
+    ASSERT_TRUE(later.LoadText("steer Car Mark 0.2\nwait 0.5\nframes 1\n"));
+    Run(later);
+    EXPECT_NEAR(world.Get<InputManager>().GetAxis("Horizontal"), 0.0f, 1e-3f);
+    world.DestroyImmediate(car);
+    world.DestroyImmediate(mark);
+  }
+  ScriptRunner bad;
+  EXPECT_FALSE(bad.LoadText("steer Car Mark soon\n", "b"));
+}
+
+}  // namespace
+}  // namespace ronda
