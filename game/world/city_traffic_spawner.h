@@ -17,6 +17,9 @@ class CityTrafficSpawner : public TrafficSpawner, public ITrafficSpawner {
 
  protected:
   void Update() override;
+
+ private:
+  float walkerTimer_ = 0;
 };
 
 }  // namespace ronda

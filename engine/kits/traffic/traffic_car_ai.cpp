@@ -49,33 +49,42 @@ float TrafficCarAI::RemainingOnTurn() const {
   return rest;
 }
 
-float TrafficCarAI::GapAhead(TrafficManager& m) const {
+float TrafficCarAI::GapAhead(TrafficManager& m) {
   // Samples of the path ahead; anything within half a lane of one is in the way.
-  Vector3 samples[12];
-  float dists[12];
+  Vector3 samples[16];
+  Vector3 dirs[16];
+  float dists[16];
   int n = 0;
   Vector3 prev = nav_->Position();
   float acc = 0;
   samples[n] = prev;
+  dirs[n] = transform().forward();
   dists[n++] = 0;
-  nav_->ForEachAhead(lookDistance, [&](TrafficPoint& p, float d, bool) {
-    // Long straight segments are split so a car between two points is seen.
-    while (n < 12 && d - acc > 6.0f) {
-      acc += 6.0f;
-      samples[n] = prev + Vec3::Normalized(p.position - prev) * (acc - (d - Vec3::Distance(prev, p.position)));
+  // Points may lie far apart: walk on past the look distance and cut the
+  // segment there, so a long straight is sampled all the way.
+  nav_->ForEachAhead(lookDistance + 200.0f, [&](TrafficPoint& p, float d, bool) {
+    float segStart = d - Vec3::Distance(prev, p.position);
+    Vector3 dir = Vec3::Normalized(p.position - prev);
+    float end = std::min(d, lookDistance);
+    while (n < 16 && end - acc > 3.0f) {
+      acc += 3.0f;
+      samples[n] = prev + dir * (acc - segStart);
+      dirs[n] = dir;
       dists[n++] = acc;
     }
-    if (n < 12) {
+    if (n < 16 && d <= lookDistance) {
       samples[n] = p.position;
+      dirs[n] = dir;
       dists[n++] = d;
       acc = d;
     }
     prev = p.position;
-    return n < 12;
+    return n < 16 && d < lookDistance;
   });
   Vector3 me = transform().position();
   Vector3 fwd = transform().forward();
   float gap = 1e9f;
+  bool walker = false, isWalker = false;
   auto consider = [&](const Vector3& other) {
     Vector3 d = other - me;
     float dsq = d.x * d.x + d.z * d.z;
@@ -84,7 +93,12 @@ float TrafficCarAI::GapAhead(TrafficManager& m) const {
     for (int i = 0; i < n; ++i) {
       float ex = other.x - samples[i].x, ez = other.z - samples[i].z;
       if (ex * ex + ez * ez < 1.7f * 1.7f) {
-        gap = std::min(gap, dists[i] - carLength);
+        // Along the path from the sample to the other's centre.
+        float along = dists[i] + ex * dirs[i].x + ez * dirs[i].z;
+        if (along - carLength < gap) {
+          gap = along - carLength;
+          walker = isWalker;
+        }
         return;
       }
     }
@@ -94,6 +108,13 @@ float TrafficCarAI::GapAhead(TrafficManager& m) const {
   for (auto& o : m.obstacles)
     if (GameObject* g = o.get())
       if (g->activeInHierarchy()) consider(g->transform().position());
+  // A car kept waiting long enough edges on past people who wait for it.
+  isWalker = true;
+  if (impatience_ <= 0)
+    for (auto& o : m.walkers)
+      if (GameObject* g = o.get())
+        if (g->activeInHierarchy()) consider(g->transform().position());
+  walkerAhead_ = walker;
   return gap;
 }
 
@@ -104,6 +125,13 @@ void TrafficCarAI::Think(float dt) {
     return;
   }
   stoppedTime = std::abs(currentSpeed) < 0.5f ? stoppedTime + dt : 0.0f;
+  // Kept standing (behind someone, or yielding) for long: a short spell of
+  // going on regardless breaks a wait in which each side waits for the other.
+  if (impatience_ > 0) impatience_ -= dt;
+  else if (stoppedTime > patience && ((hold == Hold::Car && walkerAhead_) || hold == Hold::Yield)) {
+    impatience_ = 2.0f;
+    stoppedTime = 0;
+  }
   const TrafficLane& lane = m->lanes[size_t(nav_->lane)];
   float v = lane.speedKmh / 3.6f;
   hold = Hold::None;
@@ -154,10 +182,13 @@ void TrafficCarAI::Think(float dt) {
       v = std::min(v, vt);
       float commit = std::max(6.0f, currentSpeed * currentSpeed / (2.0f * comfortDecel) + front + 2.0f);
       if (c && c->junction >= 0 && toEnd < commit && nav_->claimed != id && hold != Hold::StopPoint) {
-        bool clear = true;
-        for (int other : c->conflicts)
-          if (TrafficConnector* oc = m->Connector(other))
-            if (oc->occupants > 0) clear = false;
+        bool clear = impatience_ > 0;
+        if (!clear) {
+          clear = true;
+          for (int other : c->conflicts)
+            if (TrafficConnector* oc = m->Connector(other))
+              if (oc->occupants > 0) clear = false;
+        }
         if (clear) {
           nav_->Claim(id);
         } else {

@@ -29,6 +29,8 @@ class TrafficCarAI : public Component {
   float minGap = 2.5f;         // metres kept to the car ahead when stopped
   float turnSpeedKmh = 24.0f;
   float lookDistance = 45.0f;  // metres scanned ahead
+  /// Seconds standing for a walker or yielding before the car goes on regardless for a moment.
+  float patience = 8.0f;
 
   // --- output -----------------------------------------------------------------
   float targetSpeed = 0;       // m/s
@@ -52,10 +54,12 @@ class TrafficCarAI : public Component {
   void Update() override;
 
  private:
-  float GapAhead(TrafficManager& m) const;
+  float GapAhead(TrafficManager& m);
   float RemainingOnTurn() const;
   TrafficNavigation* nav_ = nullptr;
   int reservationId_ = 0;
+  float impatience_ = 0;      // seconds left of going on regardless
+  bool walkerAhead_ = false;  // the nearest thing in the way is a walker
 };
 
 }  // namespace ronda

@@ -36,6 +36,8 @@ class TrafficManager : public Component {
   float visiblePhysicsRadius = 85.0f;  // metres
   /// Objects that are not traffic cars but must be kept distance to (the player's vehicles).
   std::vector<Ref<GameObject>> obstacles;
+  /// People walking where cars drive (kept up to date by the scene); cars stop for them too.
+  std::vector<Ref<GameObject>> walkers;
 
   int AddLane(TrafficLane lane);
   /// A turn path from the last point of `from` to the first of `to`, curved

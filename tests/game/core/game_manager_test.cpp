@@ -196,6 +196,7 @@ TEST(GameManagerRules, TrafficMissionTakesOverItsLights) {
 class EscortRules : public ::testing::Test {
  protected:
   EscortRules() : rig(GameModes::Escort) {
+    rig.trigger().carAIDistances.clear();  // only the fakes below, not the city's escorted cars
     for (auto*& e : escorts) {
       e = rig.world().CreateGameObject("Escorted")->AddComponent<FakeEscort>();
       rig.trigger().carAIDistances.push_back(e);

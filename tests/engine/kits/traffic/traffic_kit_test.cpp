@@ -207,3 +207,28 @@ TEST(TrafficSpawner, KeepsTheAmountOutOfViewAndRecyclesCarsLeftBehind) {
 
 }  // namespace
 }  // namespace ronda
+
+namespace ronda {
+namespace {
+
+// Cars stop for people walking in their lane; one who waits for the car in
+// turn would hold it for ever, so a car kept waiting edges on past.
+TEST(TrafficCarAI, StopsForAWalkerAndEdgesOnWhenKeptWaiting) {
+  Crossing c;
+  GameObject* walker = c.tw.world.CreateGameObject("Walker");
+  walker->transform().SetPosition({0, 0, -90});
+  c.tm->walkers.push_back(walker);
+  c.focus->transform().SetPosition({0, 0, -110});
+  GameObject* car = c.Car(0, 0, 5);
+  c.Run(12);
+  auto* ai = car->GetComponent<TrafficCarAI>();
+  float z = car->transform().position().z;
+  EXPECT_LT(z, -90.0f - 4.0f);
+  EXPECT_GT(z, -90.0f - 12.0f);
+  c.Run(40);
+  EXPECT_GT(car->transform().position().z, -90.0f);
+  (void)ai;
+}
+
+}  // namespace
+}  // namespace ronda
