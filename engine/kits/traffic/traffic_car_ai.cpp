@@ -202,8 +202,8 @@ void TrafficCarAI::Think(float dt) {
     }
   }
 
-  // The car ahead.
-  float gap = GapAhead(*m);
+  // The car ahead (a fleeing car on its circuit does not care).
+  float gap = lane.kind == LaneKind::Circuit ? 1e9f : GapAhead(*m);
   if (gap < 1e8f) {
     float s = SafeSpeed(gap - minGap, comfortDecel);
     if (s < v) {
