@@ -7,7 +7,6 @@
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
-#include "game/world/pedestrian_controller.h"
 
 namespace ronda {
 
@@ -25,14 +24,6 @@ void CityTrafficSpawner::Update() {
     };
     if (pv && !known(pv)) m->obstacles.push_back(pv);
     if (officerGo && !known(officerGo)) m->obstacles.push_back(officerGo);
-    // The pedestrians, a few times a second: cars stop for them.
-    walkerTimer_ -= Time::deltaTime();
-    if (walkerTimer_ <= 0) {
-      walkerTimer_ = 0.5f;
-      m->walkers.clear();
-      for (PedestrianController* pc : world().FindObjectsOfType<PedestrianController>())
-        if (pc->doWalking) m->walkers.push_back(&pc->gameObject());
-    }
     if (!m->viewer)
       if (Camera* cam = Camera::main()) m->viewer = &cam->gameObject();
   }

@@ -17,9 +17,6 @@ class CityTrafficSpawner : public TrafficSpawner, public ITrafficSpawner {
 
  protected:
   void Update() override;
-
- private:
-  float walkerTimer_ = 0;
 };
 
 }  // namespace ronda
