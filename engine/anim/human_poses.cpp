@@ -91,8 +91,10 @@ HumanPose Jump(float phase) {
   p.Set(B::LeftUpperLeg, -35 - 5 * s, 0, -4).Set(B::RightUpperLeg, -50 + 5 * s, 0, 4);
   p.Set(B::LeftLowerLeg, 60, 0, 0).Set(B::RightLowerLeg, 80, 0, 0);
   p.Set(B::LeftFoot, -15, 0, 0).Set(B::RightFoot, -20, 0, 0);
-  Arms(p, -20, -50 - 4 * s, -30, -20, 50 + 4 * s, -30);
-  p.Set(B::Spine, 5, 0, 0);
+  // Arms forward and a little out for balance, elbows bent: raised straight
+  // out to the sides they read as the rig's rest pose.
+  Arms(p, -38 - 4 * s, -22, -55, -38 + 4 * s, 22, -55);
+  p.Set(B::Spine, 8, 0, 0).Set(B::Head, -4, 0, 0);
   return p;
 }
 

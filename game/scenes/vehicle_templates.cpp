@@ -755,9 +755,24 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   GameObject* axleB = Point(bike, "AxleBack", {0, wheelY, -halfBase});
   GameObject* wheelF = Point(axleF, "WheelFront", Vec3::zero);
   GameObject* wheelB = Point(axleB, "WheelBack", Vec3::zero);
-  auto tyre = Mesh::Cylinder(radius, 0.12f, 18);
-  Part(wheelF, "Tyre", tyre, {Mat(kBlack)}, Vec3::zero, {0, 0, 90});
-  Part(wheelB, "Tyre", tyre, {Mat(kBlack)}, Vec3::zero, {0, 0, 90});
+  // Tyres with spoked-look metal rims, forks to the front axle and a swing arm to the back.
+  auto tyre = Mesh::Cylinder(radius, 0.12f, 20);
+  auto rimMesh = Mesh::Cylinder(radius * 0.66f, 0.13f, 14);
+  auto tyreMat = Mat(Color(0.05f, 0.05f, 0.055f));
+  auto rimMat = Mat(kSilver);
+  rimMat->SetFloat(Material::kGlossiness, 0.6f);
+  rimMat->SetFloat(Material::kMetallic, 0.8f);
+  for (GameObject* w : {wheelF, wheelB}) {
+    Part(w, "Tyre", tyre, {tyreMat}, Vec3::zero, {0, 0, 90});
+    Part(w, "Rim", rimMesh, {rimMat}, Vec3::zero, {0, 0, 90});
+  }
+  auto metal = Mat(Color(0.2f, 0.21f, 0.23f));
+  metal->SetFloat(Material::kGlossiness, 0.5f);
+  for (float x : {-0.09f, 0.09f}) {
+    Part(mainBody, "Fork", Mesh::Box({0.035f, 0.75f, 0.035f}), {metal}, {x, wheelY + 0.33f, halfBase - 0.12f}, {-22, 0, 0});
+    Part(mainBody, "SwingArm", Mesh::Box({0.03f, 0.04f, halfBase * 0.9f}), {metal},
+         {x, wheelY + 0.06f, -halfBase * 0.55f}, {-6, 0, 0});
+  }
 
   const float lampY = wheelY + 0.55f;
   MaterialSetup brakes = LampGroup(mainBody, "BrakeLamps", {{0, lampY, -halfBase - 0.1f}}, {0.16f, 0.06f, 0.03f},
