@@ -17,7 +17,11 @@
 #include "game/core/setting_keys.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/scenes/register.h"
+#include "engine/render/projector.h"
+#include "engine/resources/image.h"
 #include "game/ui/garage_control.h"
+#include "game/ui/helper.h"
+#include "game/ui/shadow_manager.h"
 #include "game/ui/itembar.h"
 #include "game/ui/panel_control.h"
 #include "game/ui/setting_control.h"
@@ -284,6 +288,28 @@ TEST_F(Garage, TheTopRankShowsMaxInsteadOfPoints) {
   std::string list = StatusControl::RankListText();
   EXPECT_EQ(list.rfind("<align=left>1. ", 0), 0u) << "numbered from the last rank";
   EXPECT_NE(list.find(DataManager::RankDatas.back().name), std::string::npos);
+}
+
+TEST_F(Garage, BrowsingToAVehicleOnItsCustomLiveryShowsItsPictureAndItsShadow) {
+  ImageData img;
+  img.width = img.height = 16;
+  img.pixels.assign(16 * 16 * 4, 200);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(EncodePng(img, png));
+  ASSERT_TRUE(Helper::SaveCustomLivery(png, "Textures", "car_livery_5_3"));
+  Settings::SetInt(SettingKeys::SelectedLivery(5), 3);
+  ShopControl* shop = ShopControl::current;
+  Tap("MenuShop");
+  for (int i = 0; i < 5; ++i) Tap("ShopNext");
+  ASSERT_EQ(shop->vehicleIndex, 5);
+  EXPECT_EQ(GarageControl::current->appliedLivery(), "custom:car_livery_5_3");
+  // The blob shadow takes the shown vehicle's frustum (a motorbike's, then a car's).
+  ShadowManager* sm = ShadowManager::Instance;
+  ASSERT_NE(sm, nullptr);
+  EXPECT_FLOAT_EQ(sm->projector->orthographicSize(), sm->size[5]);
+  Tap("ShopPrev");
+  EXPECT_FLOAT_EQ(sm->projector->orthographicSize(), sm->size[4]);
+  EXPECT_NE(sm->size[4], sm->size[5]);
 }
 
 TEST_F(Garage, TheMouseWheelZoomsTheShowroomWithinItsLimits) {
