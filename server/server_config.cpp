@@ -103,7 +103,8 @@ bool LoadConfigFile(const std::string& path, ServerConfig& cfg, std::string& err
     }
     std::string err;
     if (!ApplySetting(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), cfg, err)) {
-      error = path + ":" + std::to_string(n) + ": " + err;
+      error = path;
+      error.append(":").append(std::to_string(n)).append(": ").append(err);
       return false;
     }
   }

@@ -80,7 +80,6 @@ class OrbitCamera : public Component {
   }
 };
 
-constexpr int kVehicleLayer = 8;
 
 // Light rain over the lot: long thin streaks falling fast.
 void BuildRain(WorldKit& k) {

@@ -16,13 +16,26 @@
 
 namespace ronda {
 
-struct WaitForSeconds { float seconds; };            // scaled game time
-struct WaitForSecondsRealtime { float seconds; };    // unscaled time
+// Constructors (not bare aggregates) so WaitForSeconds(1.0f) builds with every compiler.
+struct WaitForSeconds {  // scaled game time
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+};
+struct WaitForSecondsRealtime {  // unscaled time
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  float seconds;
+};
 struct NextFrame {};                                 // resume next frame, after Update
 struct WaitForEndOfFrame {};                         // resume after this frame's rendering
 struct WaitForFixedUpdate {};                        // resume after the next physics step
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+struct WaitWhile {
+  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
 
 /// Identifies a started routine, for StopRoutine. Default-constructed means none.
 struct RoutineHandle {

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <cmath>
 #include <algorithm>
 
 namespace ronda {
@@ -56,7 +57,7 @@ constexpr Face kFaces[6] = {
 }  // namespace
 
 uint32_t PackColor(const Color& c) {
-  auto b = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  auto b = [](float v) { return uint32_t(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 

@@ -47,6 +47,7 @@ Material* Renderer::materialAt(int slot) {
 
 std::vector<Material*> Renderer::materials() {
   std::vector<Material*> out;
+  out.reserve(materials_.size());
   for (int i = 0; i < int(materials_.size()); ++i) out.push_back(materialAt(i));
   return out;
 }

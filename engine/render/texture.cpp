@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <cmath>
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -11,7 +12,7 @@
 namespace ronda {
 namespace {
 
-uint8_t ToByte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);

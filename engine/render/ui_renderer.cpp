@@ -38,7 +38,7 @@ TextureTable& Table() {
 }
 
 ImU32 ToImColor(const Color& c) {
-  auto b = [](float v) { return int(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  auto b = [](float v) { return int(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
@@ -115,7 +115,7 @@ struct TextRequest {
 };
 
 ImU32 WithAlpha(ImU32 c, float a) {
-  int alpha = int(((c >> IM_COL32_A_SHIFT) & 0xFF) * Mathf::Clamp01(a) + 0.5f);
+  int alpha = int(std::lround(float((c >> IM_COL32_A_SHIFT) & 0xFF) * Mathf::Clamp01(a)));
   return (c & ~IM_COL32_A_MASK) | (ImU32(alpha) << IM_COL32_A_SHIFT);
 }
 

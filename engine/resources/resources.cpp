@@ -44,7 +44,8 @@ std::string Resources::FindFile(const std::string& name,
   if (!IsSafeName(name)) return "";
   std::error_code ec;
   for (const auto& root : SearchPaths()) {
-    const std::string base = root + "/" + name;
+    std::string base = root;
+    base.append("/").append(name);
     if (fs::is_regular_file(base, ec)) return base;
     for (const auto& ext : extensions)
       if (fs::is_regular_file(base + ext, ec)) return base + ext;

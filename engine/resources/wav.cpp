@@ -1,5 +1,6 @@
 #include "engine/resources/wav.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/storage/atomic_file.h"
@@ -27,6 +28,8 @@ void Put16(uint8_t* p, uint16_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
 }
+// A four-letter chunk tag (no terminating zero in the file).
+void PutTag(uint8_t* p, const char (&tag)[5]) { std::copy(tag, tag + 4, p); }
 void Put32(uint8_t* p, uint32_t v) {
   Put16(p, uint16_t(v));
   Put16(p + 2, uint16_t(v >> 16));
@@ -157,9 +160,10 @@ bool EncodeWav(const AudioData& audio, std::vector<uint8_t>& out, std::string* e
   const uint16_t channels = uint16_t(audio.channels);
   out.assign(44 + size_t(dataBytes), 0);
   uint8_t* h = out.data();
-  std::memcpy(h, "RIFF", 4);
+  PutTag(h, "RIFF");
   Put32(h + 4, 36 + dataBytes);
-  std::memcpy(h + 8, "WAVEfmt ", 8);
+  PutTag(h + 8, "WAVE");
+  PutTag(h + 12, "fmt ");
   Put32(h + 16, 16);
   Put16(h + 20, kFormatPcm);
   Put16(h + 22, channels);
@@ -167,7 +171,7 @@ bool EncodeWav(const AudioData& audio, std::vector<uint8_t>& out, std::string* e
   Put32(h + 28, uint32_t(audio.sampleRate) * channels * 2);
   Put16(h + 32, uint16_t(channels * 2));
   Put16(h + 34, 16);
-  std::memcpy(h + 36, "data", 4);
+  PutTag(h + 36, "data");
   Put32(h + 40, dataBytes);
   for (size_t i = 0; i < audio.samples.size(); ++i)
     Put16(h + 44 + 2 * i, uint16_t(audio.samples[i]));

@@ -10,6 +10,7 @@
 namespace ronda {
 
 float HorizontalFraction(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
+// The row of the 3 x 3 anchor grid.
 float VerticalFractionFromTop(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
 
 void RectTransform::SetOffsetMin(const Vector2& v) {

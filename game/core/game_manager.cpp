@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -131,6 +132,7 @@ void GameManager::OnClick_RaidStartMission() {
   vehicleMax = vehicleLost = tm->missionVehicle;
   isMissionStarted = true;
   isRewardCanceled = false;
+  RONDA_ASSERT(vehicleMax >= 0 && timerMission >= 0, "mission started with a negative target or time");
   tm->EnableDisableTriggerMissions(false);
   tm->EnableTrigger(false);
   if (auto* spawner = As<ITrafficSpawner>(trafficSpawner)) {
@@ -181,6 +183,7 @@ void GameManager::Update() {
 // --- mission end --------------------------------------------------------------
 
 void GameManager::StopMission(bool success) {
+  RONDA_ASSERT(isMissionStarted, "a mission stopped that was never started");
   TriggerMission* tm = triggerMission.get();
   isMissionSuccess = success;
   GameRandom& random = GameRandom::Current();

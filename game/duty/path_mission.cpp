@@ -47,7 +47,7 @@ void PathMission::Update() {
     newPositions[0] = targetPosition;
   }
   for (int i = 1; i < n && i < int(newPositions.size()); ++i) {
-    size_t wp = size_t(lineCounter + i);
+    size_t wp = size_t(lineCounter) + size_t(i);
     if (wp < listPositions.size() && listPositions[wp])
       newPositions[size_t(i)] = listPositions[wp]->transform().position();
   }

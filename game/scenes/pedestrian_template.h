@@ -8,7 +8,7 @@
 
 namespace ronda {
 
-class AnimatorController;
+struct AnimatorController;
 class GameObject;
 class World;
 

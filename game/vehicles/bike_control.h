@@ -184,7 +184,6 @@ class BikeControl : public Component {
  private:
   void CreateWheel(int index, Transform* mesh, Transform* axle, bool drive, float maxSteer);
   void EngineSounds();
-  bool constraintsSet_ = false;
   int constraintMode_ = -1;
 };
 

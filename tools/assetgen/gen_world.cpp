@@ -473,7 +473,7 @@ void GenerateWorld(Context& ctx) {
   ctx.Sheet("world.png", sheet, 8, 128);
   if (!ctx.preview.empty()) {
     std::vector<Canvas> weather;
-    for (Canvas layer : {RainGlass(false), RainGlass(true), RainScreen()}) {
+    for (const Canvas& layer : {RainGlass(false), RainGlass(true), RainScreen()}) {
       Canvas bg(512, 512);
       bg.FillAll(Linear({0, 0}, Hex("#3a4658"), {0, 512}, Hex("#1a1e26")));
       bg.Draw(layer, 0, 0);

@@ -17,7 +17,7 @@ struct Stereo {
   Buffer l, r;
 };
 
-inline int Frames(double seconds) { return int(seconds * kRate + 0.5); }
+inline int Frames(double seconds) { return int(std::lround(seconds * kRate)); }
 
 /// Phase-accumulating oscillator; `Next(freq)` returns one sample.
 class Osc {

@@ -32,7 +32,7 @@ std::string FromUserDirs(const std::string& key, const std::string& home) {
     if (line.rfind(key + "=", 0) != 0) continue;
     std::string v = line.substr(key.size() + 1);
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+    if (v.rfind("$HOME", 0) == 0) v = std::string(home).append(v, 5, std::string::npos);
     if (!v.empty() && v.front() == '/') return v;
   }
   return {};

@@ -65,7 +65,8 @@ GLuint LayoutWorldText(const TextMesh& text, std::vector<GlyphQuad>& out) {
     maxW = std::max(maxW, widths[li]);
   }
   const int a = int(text.anchor());
-  const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
+  // Column and row of the 3 x 3 anchor grid: 0 left/top .. 1 right/bottom.
+  const float ax = float(a % 3) * 0.5f, ay = float(a / 3) * 0.5f;
   float top = total * ay;                                // y of the first line's top
   const float left = -maxW * ax;
   for (size_t li = 0; li < lines.size(); ++li) {
