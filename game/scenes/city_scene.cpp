@@ -184,7 +184,7 @@ void BuildCityScene(World& world) {
     setting->liveryNameList.push_back("car_livery_" + std::to_string(v));
   }
   BuildCityStreet(k, *gm, *officer, camera, *setting);
-  AddPlayerVehicleExtras(*settings, setting->vehicleList);
+  RegisterPlayerVehicleDump();
   BuildCityOnline(world, k);
   auto* seat = controller->AddComponent<SeatPlayerAtStart>();
   seat->setting = setting;

@@ -15,7 +15,6 @@
 #include "game/core/setting_keys.h"
 #include "game/scenes/street_dump.h"
 #include "game/vehicles/bike_control.h"
-#include "game/vehicles/custom_sirens.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 
 namespace ronda {
@@ -57,15 +56,12 @@ nlohmann::json PlayerVehicle() {
       sirens.push_back(cj);
     }
   j["sirens"] = sirens;
-  if (auto* custom = World::Current().FindObjectOfType<CustomSirens>(true)) j["importedSirens"] = custom->imported;
   return j;
 }
 
 }  // namespace
 
-void AddPlayerVehicleExtras(GameObject& settings, const std::vector<Ref<GameObject>>& vehicles) {
-  auto* sirens = settings.AddComponent<CustomSirens>();
-  sirens->vehicleList = vehicles;
+void RegisterPlayerVehicleDump() {
   Automation::RegisterDumpSection("vehicle", PlayerVehicle);
 }
 

@@ -1,16 +1,10 @@
 #pragma once
-// What the garage gives the player's vehicle in the city beyond its livery:
-// the imported sirens, and the dump section "vehicle" that shows both.
-#include <vector>
-
-#include "engine/core/object.h"
+// The dump section "vehicle": the player's vehicle as the garage chose it
+// (livery, custom picture, siren tones) and how it drives.
 
 namespace ronda {
 
-class GameObject;
-
-/// Adds the imported-siren set-up next to the city's game setting and registers
-/// the "vehicle" dump section.
-void AddPlayerVehicleExtras(GameObject& settings, const std::vector<Ref<GameObject>>& vehicles);
+/// Registers the "vehicle" dump section for the current world.
+void RegisterPlayerVehicleDump();
 
 }  // namespace ronda
