@@ -12,6 +12,7 @@
 #include "game/scenes/vehicle_templates.h"
 #include "game/scenes/world_kit.h"
 #include "game/vehicles/barrier_gate_controller.h"
+#include "game/vehicles/carrier_control.h"
 #include "game/vehicles/livery_control.h"
 
 namespace ronda {
@@ -82,10 +83,15 @@ void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& of
     livery->keys.push_back(v);
     livery->values.push_back(setting.liveryNameList[size_t(v)]);
   }
+  // The city's own vehicles while it is loaded; once it is gone, the menu's
+  // vehicle list again, as without the hook.
   Ref<GameSetting> keep = &setting;
   LiveryControl::shopVehicle = [keep](int v) -> GameObject* {
-    if (!keep || v < 0 || v >= int(keep->vehicleList.size())) return nullptr;
-    return keep->vehicleList[size_t(v)].get();
+    if (v < 0) return nullptr;
+    if (keep) return v < int(keep->vehicleList.size()) ? keep->vehicleList[size_t(v)].get() : nullptr;
+    if (CarrierControl::current && v < int(CarrierControl::current->vehicleList.size()))
+      return CarrierControl::current->vehicleList[size_t(v)].get();
+    return nullptr;
   };
 }
 

@@ -10,6 +10,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/player/player_culling.h"
 #include "game/vehicles/barrier_gate_controller.h"
+#include "game/vehicles/carrier_control.h"
+#include "game/vehicles/livery_control.h"
 #include "tests/game/support/mission_rig.h"
 
 namespace ronda {
@@ -67,6 +69,21 @@ TEST(CityFixtures, ParkedVehiclesGoWhileTheOfficerIsFarFromThem) {
   culling->maxDistance = near;
   rig.Frames(2);
   for (const auto& v : culling->vehicles) EXPECT_TRUE(v->activeSelf());
+}
+
+TEST(CityFixtures, TheLiveryLoaderReachesTheCitysVehicleAndTheMenusAfterwards) {
+  MissionRig rig(0);
+  ASSERT_NE(LiveryControl::current, nullptr);
+  EXPECT_FALSE(LiveryControl::current->liveryNameList.empty());
+  ASSERT_TRUE(LiveryControl::shopVehicle);
+  EXPECT_EQ(LiveryControl::shopVehicle(0), &rig.playerCar());
+  // Back in the garage the city's vehicles are gone: the menu's list serves.
+  rig.world().LoadScene("garage_scene");
+  rig.Frames(3);
+  GameObject* expected = CarrierControl::current && !CarrierControl::current->vehicleList.empty()
+                             ? CarrierControl::current->vehicleList[0].get()
+                             : nullptr;
+  EXPECT_EQ(LiveryControl::shopVehicle(0), expected);
 }
 
 }  // namespace
