@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -13,6 +14,8 @@ namespace {
 
 void BuildBare(World& world) {
   World::BuildScope scope(world);
+  // The machine's reference: always the full resolution, never governed.
+  world.Get<Graphics>().SetRenderScaleSetting(100);
   auto ground = Material::Create("Standard");
   ground->SetColor(Color(0.5f, 0.52f, 0.5f));
   ground->SetFloat("_Glossiness", 0.1f);

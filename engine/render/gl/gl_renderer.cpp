@@ -180,6 +180,7 @@ struct GlRenderer::Impl {
   std::vector<float> instances;
   std::vector<SpriteVertex> sprites;
   RenderStats stats;
+  std::vector<Vector4> lightReach, projReach;  // this view's lights and projectors: centre, radius
   PassTimer* timer = nullptr;  // set during a frame
   void Mark(const char* name) {
     if (timer) timer->Mark(name);
@@ -818,8 +819,10 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
   }
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
   int n = 0;
+  // A software rasteriser runs the whole loop for every pixel: the two nearest only.
+  const int maxLights = software ? 2 : 4;
   for (auto& [d, l] : near) {
-    if (n == 4) break;
+    if (n == maxLights) break;
     Bounds reach(l->transform().position(), Vector3(l->range() * 2));
     if (!v.frustum.Intersects(reach)) continue;
     vu.lightPos[n] = Vector4(l->transform().position(), std::max(l->range(), 0.01f));
@@ -831,8 +834,11 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
     ++n;
   }
   vu.lightCount = n;
+  lightReach.clear();
+  for (int i = 0; i < n; ++i) lightReach.push_back(vu.lightPos[i]);  // position, range
 
   // Projectors nearest the camera.
+  projReach.clear();
   std::vector<std::pair<float, Projector*>> projs;
   for (Projector* p : g->projectors) {
     Material* m = p->material();
@@ -854,6 +860,14 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
     vu.projMatrix[np] = p->viewProjectionMatrix();
     vu.projPos[np] = Vector4(p->transform().position(), p->farClipPlane());
     vu.projIgnore[np] = p->ignoreLayers();
+    {
+      // A sphere round the projector's box: centre half way along its view.
+      const float far = p->farClipPlane();
+      const float side = p->orthographic() ? p->orthographicSize() * 1.5f
+                                           : far * std::tan(p->fieldOfView() * 0.5f * Mathf::Deg2Rad) * 1.5f;
+      projReach.push_back(Vector4(p->transform().position() + p->transform().forward() * (far * 0.5f),
+                                  std::sqrt(far * far * 0.25f + side * side)));
+    }
     ++np;
   }
   vu.projCount = np;
@@ -938,13 +952,30 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
   SetBlend(blend);
   // Transparent things test depth but leave it alone.
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+  uint32_t usedBits = ~0u;
   for (const DrawBatch& b : list.batches) {
     const DrawItem& item = list.items[b.first];
     const FrameObject& o = objs[item.object];
     const Mesh& mesh = *o.mesh;
     if (!EnsureMesh(mesh)) continue;
-    if (item.material != mat || current != used) {
-      LitVariant* v = Variant(viewBits | MaterialBits(*item.material));
+    // The light and projector loops only for draws something reaches.
+    uint32_t bits = viewBits | MaterialBits(*item.material);
+    if (bits & (kLights | kProjectors)) {
+      bool lit = false, projected = false;
+      for (uint32_t k = 0; k < b.count && !(lit && projected); ++k) {
+        const Bounds& ob = objs[list.items[b.first + k].object].bounds;
+        const float r = glm::length(ob.extents);
+        for (const Vector4& reach : lightReach)
+          if (!lit && glm::distance(Vector3(reach), ob.center) < reach.w + r) lit = true;
+        for (const Vector4& reach : projReach)
+          if (!projected && glm::distance(Vector3(reach), ob.center) < reach.w + r) projected = true;
+      }
+      if (!lit) bits &= ~kLights;
+      if (!projected) bits &= ~kProjectors;
+    }
+    if (item.material != mat || current != used || bits != usedBits) {
+      usedBits = bits;
+      LitVariant* v = Variant(bits);
       if (!v) continue;
       UseVariant(*v);
       used = v;
