@@ -23,6 +23,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/core/database_manager.h"
+#include "game/scenes/city_sky.h"
 #include "game/scenes/city_world.h"
 #include "game/scenes/officer_template.h"
 #include "game/scenes/vehicle_templates.h"
@@ -81,27 +82,6 @@ class OrbitCamera : public Component {
 };
 
 
-// Light rain over the lot: long thin streaks falling fast.
-void BuildRain(WorldKit& k) {
-  GameObject* go = k.Object("RainWaterEffect");
-  go->transform().SetPosition({0, 14, 2});
-  go->transform().SetEulerAngles({90, 0, 0});
-  auto* rain = go->AddComponent<ParticleSystem>();
-  rain->main().startLifetime = 1.1f;
-  rain->main().startSpeed = {16, 20};
-  rain->main().startSize = {0.02f, 0.035f};
-  rain->main().startColor = Color(0.7f, 0.78f, 0.9f, 0.45f);
-  rain->main().maxParticles = 3000;
-  rain->main().simulationSpace = SimulationSpace::World;
-  rain->emission().rateOverTime = 1800;
-  rain->shape().shape = ParticleShape::Box;
-  rain->shape().boxSize = {36, 30, 0.5f};
-  rain->renderer().renderMode = ParticleRenderMode::Stretch;
-  rain->renderer().lengthScale = 2.0f;
-  rain->renderer().velocityScale = 0.035f;
-  rain->renderer().material = Material::Create("Particles/Alpha Blended");
-}
-
 void BuildEnvironment(WorldKit& k) {
   k.SkyAndSun();
   Camera* cam = k.MainCamera();
@@ -153,7 +133,7 @@ void BuildShowcase(World& world) {
   BuildMissionMarker(k, {-4.6f, 0, 7.6f},
                      {{-1.9f, 0.03f, 3.6f}, {-2.6f, 0.03f, 4.8f}, {-3.2f, 0.03f, 5.6f}, {-3.6f, 0.03f, 6.0f}});
   GameObject* policeCar = BuildGameVehicles(k);
-  if (k.night) BuildRain(k);
+  if (k.night) BuildRainVolume(k)->transform().SetPosition({0, 14, 2});  // the city's rain
 
   // A chimney puffing on the shop roof.
   GameObject* chimney = k.Object("ChimneySmoke");

@@ -131,25 +131,6 @@ void Colours(DayNightManager* dn) {
   dn->timeCurve = Curve({{0.0f, 1.6f}, {0.25f, 1.0f}, {0.75f, 1.0f}, {0.85f, 1.3f}, {1.0f, 1.6f}});
 }
 
-GameObject* RainVolume(WorldKit& k) {
-  GameObject* go = k.Object("RainWaterEffect");
-  go->transform().SetEulerAngles({90, 0, 0});
-  auto* rain = go->AddComponent<ParticleSystem>();
-  rain->main().startLifetime = 1.0f;
-  rain->main().startSpeed = {20, 24};
-  rain->main().startSize = {0.025f, 0.04f};
-  rain->main().startColor = Color(0.72f, 0.8f, 0.92f, 0.5f);
-  rain->main().maxParticles = 1500;
-  rain->main().simulationSpace = SimulationSpace::World;
-  rain->emission().rateOverTime = 1200;
-  rain->shape().shape = ParticleShape::Box;
-  rain->shape().boxSize = {34, 34, 0.5f};
-  rain->renderer().renderMode = ParticleRenderMode::Stretch;
-  rain->renderer().lengthScale = 2.0f;
-  rain->renderer().velocityScale = 0.035f;
-  rain->renderer().material = Material::Create("Particles/Alpha Blended");
-  return go;
-}
 
 // Drops on the "lens": a few small beads in front of the camera, cheap to draw.
 GameObject* ScreenDrops(WorldKit& k, Camera* cam) {
@@ -233,6 +214,26 @@ void NightLamps(DayNightManager* dn, World& world) {
 
 }  // namespace
 
+GameObject* BuildRainVolume(WorldKit& k) {
+  GameObject* go = k.Object("RainWaterEffect");
+  go->transform().SetEulerAngles({90, 0, 0});
+  auto* rain = go->AddComponent<ParticleSystem>();
+  rain->main().startLifetime = 1.0f;
+  rain->main().startSpeed = {20, 24};
+  rain->main().startSize = {0.025f, 0.04f};
+  rain->main().startColor = Color(0.72f, 0.8f, 0.92f, 0.5f);
+  rain->main().maxParticles = 1500;
+  rain->main().simulationSpace = SimulationSpace::World;
+  rain->emission().rateOverTime = 1200;
+  rain->shape().shape = ParticleShape::Box;
+  rain->shape().boxSize = {34, 34, 0.5f};
+  rain->renderer().renderMode = ParticleRenderMode::Stretch;
+  rain->renderer().lengthScale = 2.0f;
+  rain->renderer().velocityScale = 0.035f;
+  rain->renderer().material = Material::Create("Particles/Alpha Blended");
+  return go;
+}
+
 void BuildCitySky(WorldKit& k, Camera* cam) {
   World& world = k.world;
   GameObject* go = k.Object("DayNightManager");
@@ -245,7 +246,7 @@ void BuildCitySky(WorldKit& k, Camera* cam) {
   dn->mainCamera = cam;
   dn->mainCameraDayMask = ~(1 << kNightOnlyLayer);
   dn->mainCameraNightMask = ~(1 << kDayOnlyLayer);
-  dn->rainWaterEffect = RainVolume(k);
+  dn->rainWaterEffect = BuildRainVolume(k);
   dn->rainRenderTexture = ScreenDrops(k, cam);
   RainOnGlass(dn, k, cam);
   Clock(dn, world);

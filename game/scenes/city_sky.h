@@ -6,7 +6,11 @@ namespace ronda {
 
 class WorldKit;
 class Camera;
+class GameObject;
 
 void BuildCitySky(WorldKit& kit, Camera* mainCamera);
+/// The falling rain: a stretched-particle volume
+/// emitting downwards from where it is placed.
+GameObject* BuildRainVolume(WorldKit& kit);
 
 }  // namespace ronda

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!nrbf::ReadPlayerData(bytes, player, &error)) {
-    FUZZ_CHECK(!error.empty());
+    // A specific reason, never the reader's last-resort one.
+    FUZZ_CHECK(!error.empty() && error != "unreadable save");
     return 0;
   }
   std::string written;
