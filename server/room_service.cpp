@@ -137,7 +137,13 @@ void RoomService::OnPacket(PeerId peer, uint8_t channel, const uint8_t* data, si
   if (it == byPeer_.end()) return;
   Session& s = *it->second;
   counters_.bytesIn += size;
-  std::vector<Frame> frames;
+  // borrow the frame list's storage for this packet and hand it back on every way out
+  struct Scratch {
+    std::vector<Frame>& home;
+    std::vector<Frame> v;
+    ~Scratch() { home = std::move(v); }
+  } scratch{frames_, std::move(frames_)};
+  std::vector<Frame>& frames = scratch.v;
   size_t maxFrame = std::max(cfg_.maxFrameBytes, cfg_.maxLiveryFrameBytes);
   FrameError err = SplitFrames(data, size, maxFrame, frames);
   if (err != FrameError::None) {
@@ -800,7 +806,7 @@ void RoomService::OnStream(Session& s, Stream& m) {
     return Fail(s, MsgType::Stream, ErrorCode::NotOwner, "not the view's owner");
   }
   if (m.data.size() > cfg_.maxArgBytes) return Fail(s, MsgType::Stream, ErrorCode::TooLarge, "stream too large");
-  Bytes packet = Encode(StreamData{s.actor, m.viewId, m.data});
+  Bytes packet = Encode(StreamData{s.actor, m.viewId, std::move(m.data)});
   counters_.relayedStreams += r.members.size() - 1;
   SendRoom(r, packet, s.actor, kChannelStream);
 }
@@ -862,8 +868,20 @@ void RoomService::SendMsg(Session& s, const M& m) {
 }
 
 void RoomService::SendRoom(Room& r, const Bytes& packet, int exceptActor, uint8_t channel) {
-  for (auto& m : r.members)
-    if (m.actor != exceptActor) SendTo(*m.s, packet, channel);
+  // one hand-over to the transport for every connected member; dropped ones hold theirs
+  fanout_.clear();
+  for (auto& m : r.members) {
+    if (m.actor == exceptActor) continue;
+    if (!m.s->connected) {
+      SendTo(*m.s, packet, channel);
+      continue;
+    }
+    fanout_.push_back(m.s->peer);
+  }
+  if (fanout_.empty()) return;
+  counters_.messagesOut += fanout_.size();
+  counters_.bytesOut += packet.size() * fanout_.size();
+  transport_.SendMany(fanout_.data(), fanout_.size(), channel, packet);
 }
 
 void RoomService::Shutdown(const std::string& reason) {

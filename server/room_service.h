@@ -26,6 +26,12 @@ class Transport {
  public:
   virtual ~Transport() = default;
   virtual void Send(PeerId peer, uint8_t channel, const wire::Bytes& packet) = 0;
+  /// The same packet to several peers (a room's relay); a transport may share
+  /// one copy of it between them.
+  virtual void SendMany(const PeerId* peers, size_t count, uint8_t channel,
+                        const wire::Bytes& packet) {
+    for (size_t i = 0; i < count; ++i) Send(peers[i], channel, packet);
+  }
   /// Closes the link (after queued packets are sent).
   virtual void Disconnect(PeerId peer) = 0;
 };
@@ -140,6 +146,9 @@ class RoomService {
   std::vector<DirectoryRoom> remote_;
   ServiceCounters counters_;
   uint64_t tokenSeed_;
+  // reused on every packet and relay, so the hot path does not allocate
+  std::vector<wire::Frame> frames_;
+  std::vector<PeerId> fanout_;
 };
 
 }  // namespace ronda::server

@@ -66,6 +66,17 @@ struct ServerHost::Impl : Transport {
     ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
     if (enet_peer_send(it->second, channel, p) != 0) enet_packet_destroy(p);
   }
+  void SendMany(const PeerId* ids, size_t count, uint8_t channel, const wire::Bytes& packet) override {
+    // ENet counts references: one copy of the packet serves the whole room
+    enet_uint32 flags = channel == wire::kChannelReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
+    if (!p) return;
+    for (size_t i = 0; i < count; ++i) {
+      auto it = peers.find(ids[i]);
+      if (it != peers.end()) enet_peer_send(it->second, channel, p);
+    }
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+  }
   void Disconnect(PeerId peer) override {
     auto it = peers.find(peer);
     if (it == peers.end()) return;

@@ -25,6 +25,7 @@ inline constexpr uint32_t kMaxListItems = 4096;
 
 class Writer {
  public:
+  Writer() { out_.reserve(128); }  // most messages fit: no regrowth while writing them
   void U8(uint8_t v) { out_.push_back(v); }
   void U16(uint16_t v);
   void U32(uint32_t v);

@@ -346,6 +346,7 @@ void Encode(const M& msg, Bytes& out) {
   EncodeFields enc{w};
   const_cast<M&>(msg).Fields(enc);
   uint32_t len = uint32_t(w.size());
+  out.reserve(out.size() + kHeaderSize + len);
   out.push_back(kMagic);
   out.push_back(kProtocolVersion);
   out.push_back(uint8_t(uint16_t(M::kType)));

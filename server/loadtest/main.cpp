@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   app.add_option("--warmup", warmup, "seconds of streaming before measuring")->check(CLI::Range(0.0, 600.0));
   app.add_option("--change-seconds", opt.changeSeconds, "mean seconds between light or siren changes")
       ->check(CLI::Range(0.05, 3600.0));
-  app.add_option("--threads", threads, "client threads (0 = one per 300 clients, up to 8)")
+  app.add_option("--threads", threads, "client threads (0 = one per 150 clients, up to 16)")
       ->check(CLI::Range(0, 64));
   app.add_flag("--spin", opt.spin, "client threads poll without sleeping");
   app.add_option("--metrics", metrics, "the server's HTTP endpoint HOST:PORT, for its cpu use");
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ronda-loadtest: --metrics wants HOST:PORT, not '%s'\n", metrics.c_str());
     return 2;
   }
-  if (threads == 0) threads = std::clamp((opt.clients + 299) / 300, 1, 8);
+  if (threads == 0) threads = std::clamp((opt.clients + 149) / 150, 1, 16);
   threads = std::min(threads, opt.clients);
   if (enet_initialize() != 0) {
     std::fprintf(stderr, "ronda-loadtest: cannot start ENet\n");
