@@ -44,8 +44,9 @@ struct LoadWorker::Client {
   int changes = 0;
 };
 
-LoadWorker::LoadWorker(const LoadOptions& opt, LoadControl& control, int first, int count)
-    : opt_(opt), control_(control), first_(first), count_(count) {}
+LoadWorker::LoadWorker(const LoadOptions& opt, LoadControl& control, int first, int count,
+                       int threads)
+    : opt_(opt), control_(control), first_(first), count_(count), threads_(threads) {}
 
 void LoadWorker::Error(const std::string& why) {
   counters_.errors.fetch_add(1, std::memory_order_relaxed);
@@ -137,7 +138,8 @@ void LoadWorker::Run() {
   std::vector<Client> clients(static_cast<size_t>(count_));
   for (int i = 0; i < count_; ++i) clients[size_t(i)].index = first_ + i;
   const int64_t period = int64_t(double(kSecond) / opt_.rate);
-  // connecting everyone at once floods the handshake; a few per millisecond
+  // connecting everyone at once drowns the handshakes in the others' traffic: ramp up
+  const int64_t connectGap = int64_t(double(kSecond) * threads_ / opt_.connectRate);
   int connected = 0;
   int64_t nextConnect = NowNs();
   std::mt19937 rng(uint32_t(first_) + 17u);
@@ -155,7 +157,7 @@ void LoadWorker::Run() {
         enet_peer_timeout(c.peer, 0, 5000, 10000);
       }
       ++connected;
-      if (connected % 4 == 0) nextConnect = now + 1'000'000;
+      nextConnect += connectGap;
     }
 
     // due streams and light or siren changes

@@ -26,7 +26,8 @@ struct LoadOptions {
   double changeSeconds = 3;  // mean time between light or siren changes
   std::string appId = "ronda";
   std::string version = "1.0";
-  bool spin = false;  // poll without sleeping (lower latency, a busy core per thread)
+  bool spin = false;
+  double connectRate = 2000;  // new connections per second over all threads  // poll without sleeping (lower latency, a busy core per thread)
 };
 
 /// Shared between the workers and the main thread.
@@ -46,7 +47,8 @@ struct WorkerCounters {
 class LoadWorker {
  public:
   /// Carries clients `first` .. `first + count - 1` of the whole run.
-  LoadWorker(const LoadOptions& opt, LoadControl& control, int first, int count);
+  /// `threads`: how many workers share the connection rate.
+  LoadWorker(const LoadOptions& opt, LoadControl& control, int first, int count, int threads);
   void Run();
   WorkerCounters& counters() { return counters_; }
   const LatencyHistogram& histogram() const { return histogram_; }
@@ -60,7 +62,7 @@ class LoadWorker {
 
   LoadOptions opt_;
   LoadControl& control_;
-  int first_, count_;
+  int first_, count_, threads_;
   WorkerCounters counters_;
   LatencyHistogram histogram_;
   std::vector<std::string> notes_;

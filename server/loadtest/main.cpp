@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.05, 3600.0));
   app.add_option("--threads", threads, "client threads (0 = one per 150 clients, up to 16)")
       ->check(CLI::Range(0, 64));
+  app.add_option("--connect-rate", opt.connectRate, "new connections per second while ramping up")
+      ->check(CLI::Range(10.0, 100000.0));
   app.add_flag("--spin", opt.spin, "client threads poll without sleeping");
   app.add_option("--metrics", metrics, "the server's HTTP endpoint HOST:PORT, for its cpu use");
   app.add_option("--join-timeout", joinTimeout, "seconds allowed for every client to reach its room");
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
   int perThread = (opt.clients + threads - 1) / threads;
   for (int first = 0; first < opt.clients; first += perThread)
     workers.push_back(std::make_unique<LoadWorker>(opt, control, first,
-                                                   std::min(perThread, opt.clients - first)));
+                                                   std::min(perThread, opt.clients - first),
+                                                   threads));
   std::vector<std::thread> running;
   for (auto& w : workers) running.emplace_back([&w] { w->Run(); });
   int rooms = (opt.clients + opt.roomSize - 1) / opt.roomSize;
