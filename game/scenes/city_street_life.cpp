@@ -22,8 +22,10 @@ namespace ronda {
 
 namespace {
 
-// Metres round a crossing that must be free of moving cars before walkers step out.
-constexpr float kCrossingClearance = 16.0f;
+// Metres round a crossing's middle that must be free of moving cars before
+// walkers step out: cars turning over it count, cars crossing the junction's
+// middle (7.5 m off) do not.
+constexpr float kCrossingClearance = 7.0f;
 // The road surface, and how far out from a crossing's ends the walk meets it.
 constexpr float kRoadHeight = 0.02f;
 constexpr float kKerbReach = 1.9f;

@@ -3,12 +3,16 @@
 // one ragdoll, then gone) by a shot report and by the player's car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
 #include "engine/kits/traffic/pedestrian_ai.h"
+#include "engine/kits/traffic/pedestrian_network.h"
 #include "engine/kits/traffic/pedestrian_spawner.h"
+#include "engine/kits/traffic/traffic_spawner.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/rect_transform.h"
@@ -195,6 +199,47 @@ TEST(PedestrianController, ThePlayersCarRunsOneDown) {
   EXPECT_FALSE(victim->doWalking);
   EXPECT_EQ(DataManager::PlayerDatas.money, 8000);
   EXPECT_TRUE(UIManager::IsShown(city.rig.ui().penaltyPanelEffect.get()));
+}
+
+}  // namespace
+}  // namespace ronda
+
+namespace ronda {
+namespace {
+
+// The crossings at the signalled junctions open and close with the lights of
+// the road they cross: half a light cycle later each has turned the other
+// way. (The streets are emptied first: a car moving over a crossing closes
+// it whatever the lights say.)
+TEST(PedestrianController, CrossingsFollowTheLightsOfTheRoadTheyCross) {
+  MissionRig rig(0);
+  if (auto* traffic = rig.world().FindObjectOfType<TrafficSpawner>()) {
+    traffic->SetEnabled(false);
+    for (const auto& car : traffic->activeCars())
+      if (car) car->SetActive(false);
+  }
+  auto* spawner = rig.world().FindObjectOfType<PedestrianSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  const PedestrianNetwork& net = *spawner->network;
+  int crossings = 0;
+  for (int i = 0; i < net.linkCount(); ++i) crossings = std::max(crossings, net.link(i).crossing + 1);
+  ASSERT_GE(crossings, 8);
+  auto states = [&] {
+    std::vector<bool> open;
+    for (int c = 0; c < crossings; ++c) open.push_back(net.CanCross(c));
+    return open;
+  };
+  rig.tw.Run(3.0f);
+  std::vector<bool> before = states();
+  int openBefore = int(std::count(before.begin(), before.end(), true));
+  EXPECT_GT(openBefore, 0);
+  EXPECT_LT(openBefore, crossings);
+  rig.tw.Run(25.0f);  // green 20 + yellow 5: the other road's turn
+  std::vector<bool> after = states();
+  int flipped = 0;
+  for (int c = 0; c < crossings; ++c) flipped += before[size_t(c)] != after[size_t(c)];
+
+  EXPECT_EQ(flipped, crossings);
 }
 
 }  // namespace
