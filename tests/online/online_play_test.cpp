@@ -98,7 +98,7 @@ TEST_P(OnlinePlayTest, TwoGamesPlayTheMatchToItsEnd) {
   int h = Wait(host, 30);
   EXPECT_EQ(h, 0) << "host:\n" << Tail(host.dir / "game.log");
   EXPECT_EQ(g, 0) << "guest:\n" << Tail(guest.dir / "game.log");
-  EXPECT_FALSE(server.LogHas("malformed")) << server.Log();
+  EXPECT_EQ(server.Log().find("malformed"), std::string::npos) << server.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, OnlinePlayTest,

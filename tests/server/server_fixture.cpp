@@ -80,7 +80,15 @@ std::string ServerProcess::Log() {
   std::lock_guard<std::mutex> g(mu_);
   return log_;
 }
-bool ServerProcess::LogHas(const std::string& text) { return Log().find(text) != std::string::npos; }
+bool ServerProcess::LogHas(const std::string& text) {
+  // the log comes through a pipe read on another thread
+  double until = Now() + 1.0;
+  for (;;) {
+    if (Log().find(text) != std::string::npos) return true;
+    if (Now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 int ServerProcess::Stop() {
   if (pid_ <= 0) return -1;

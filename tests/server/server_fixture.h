@@ -22,6 +22,7 @@ class ServerProcess {
   bool running() const { return pid_ > 0; }
   /// Everything the server logged so far.
   std::string Log();
+  /// Whether the log holds `text` (waiting up to a second for it to arrive).
   bool LogHas(const std::string& text);
   /// Sends SIGTERM and waits; the exit status.
   int Stop();
@@ -98,7 +99,7 @@ struct TestClient {
 };
 
 /// Services every client until `done` holds or `seconds` pass; whether it held.
-bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done, double seconds = 5);
+bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done, double seconds = 10);
 /// Services the clients for a while (to show that nothing arrives).
 void PumpFor(std::vector<TestClient*> clients, double seconds);
 

@@ -481,6 +481,7 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       if (!DecodePayload(p, n, m)) return;
       token_.clear();  // nothing to take back
       impl_->wantDisconnect = true;
+      LinkLost("server shut down: " + m.reason);
       return;
     }
     case MsgType::Redirect: {
