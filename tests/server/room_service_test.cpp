@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "tests/server/server_fixture.h"
 
 namespace ronda::testing {
@@ -301,8 +303,11 @@ struct RawPeer {
     enet_address_set_host_ip(&a, "127.0.0.1");
     a.port = uint16_t(port);
     peer = enet_host_connect(host, &a, wire::kChannelCount, 0);
+    // ENet drops what is sent before the link is up, so wait for it (a loaded machine is slow)
     ENetEvent ev;
-    enet_host_service(host, &ev, 2000);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (peer->state != ENET_PEER_STATE_CONNECTED && std::chrono::steady_clock::now() < until)
+      if (enet_host_service(host, &ev, 10) > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
   }
   ~RawPeer() { enet_host_destroy(host); }
   void Send(const wire::Bytes& b, uint8_t ch = 0) {
@@ -342,7 +347,7 @@ TEST_F(RoomServiceTest, MalformedPacketsDisconnectAndAreLogged) {
   for (auto& c : cases) {
     RawPeer raw(server.port());
     raw.Send(c.packet);
-    EXPECT_TRUE(raw.WaitDisconnect(3)) << c.what;
+    EXPECT_TRUE(raw.WaitDisconnect(10)) << c.what;
     EXPECT_TRUE(server.LogHas(c.logged)) << c.what;
   }
   // a good hello then a message with a field that lies about its length
@@ -351,7 +356,7 @@ TEST_F(RoomServiceTest, MalformedPacketsDisconnectAndAreLogged) {
   wire::Bytes lobby = wire::Encode(wire::JoinLobby{"myLobby"});
   lobby[8] = 0xFF;  // string length 255 in a short payload
   raw.Send(lobby);
-  EXPECT_TRUE(raw.WaitDisconnect(3));
+  EXPECT_TRUE(raw.WaitDisconnect(10));
   EXPECT_TRUE(server.LogHas("bad fields in message type"));
   // the service still serves others
   TestClient ok(server.port(), "fine");
@@ -421,8 +426,9 @@ std::string HttpGet(int port, const std::string& path) {
 }
 
 TEST(ServerHttpTest, DeveloperSwitchHealthAndMetrics) {
-  int port = 20000 + int(getpid() % 20000);
-  ServerProcess withHttp({"--http-port", std::to_string(port), "--devmode", "1"});
+  int port = 0;
+  auto server = StartWithHttp({"--devmode", "1"}, &port);
+  ServerProcess& withHttp = *server;
   ASSERT_TRUE(withHttp.running()) << withHttp.Log();
   ASSERT_EQ(withHttp.httpPort(), port);
   std::string dev = HttpGet(port, "/project/brimora/devmode.txt");

@@ -1,7 +1,10 @@
 #include "tests/server/server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +55,8 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
     }
   });
   std::regex listen(R"(listening on [0-9.]+:([0-9]+)(, http on [0-9.]+:([0-9]+))?)");
-  double until = Now() + 5;
+  // a loaded machine can take a long while to start a process; ready is the log line, not a time
+  double until = Now() + 60;
   while (Now() < until) {
     std::smatch m;
     std::string l = Log();
@@ -61,8 +65,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
       if (m[3].matched) httpPort_ = std::stoi(m[3]);
       return;
     }
-    if (l.find("ronda-server: ") != std::string::npos && l.find("listening") == std::string::npos &&
-        waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {  // gave up before listening (e.g. a port taken)
       pid_ = -1;
       return;
     }
@@ -94,7 +97,7 @@ int ServerProcess::Stop() {
   if (pid_ <= 0) return -1;
   kill(pid_, SIGTERM);
   int status = 0;
-  double until = Now() + 5;
+  double until = Now() + 30;
   while (Now() < until) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -106,6 +109,36 @@ int ServerProcess::Stop() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return -1;
+}
+
+int FreeTcpPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = 0;
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+std::unique_ptr<ServerProcess> StartWithHttp(std::vector<std::string> args, int* asked) {
+  std::unique_ptr<ServerProcess> server;
+  // the port is free when asked but another process may take it before the server binds it
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    int port = FreeTcpPort();
+    if (port == 0) continue;
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--http-port", std::to_string(port)});
+    server = std::make_unique<ServerProcess>(all);
+    if (asked) *asked = port;
+    if (server->running()) break;
+  }
+  return server;
 }
 
 void Recorder::OnRoomListUpdate(const std::vector<net::RoomInfo>& list) {

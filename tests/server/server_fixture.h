@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,12 @@ class ServerProcess {
   std::mutex mu_;
   std::string log_;
 };
+
+/// A loopback TCP port that was free a moment ago (0 when none could be had).
+int FreeTcpPort();
+/// A server asked to put its HTTP endpoint on a free port (written to `asked`);
+/// tries again when the port was taken in between. Never null; check running().
+std::unique_ptr<ServerProcess> StartWithHttp(std::vector<std::string> args = {}, int* asked = nullptr);
 
 /// A RoomClient that records what it heard.
 struct Recorder : net::RoomClientListener {
