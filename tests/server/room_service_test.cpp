@@ -126,7 +126,11 @@ TEST_F(RoomServiceTest, CallTargetsAndBufferedCallsOfALeaver) {
   a->Rpc(1, "ToBob", RpcTarget::Player, {}, b->localActor());
   b->Rpc(1, "BufferedByBob", RpcTarget::AllBuffered, {Value(std::string("x"))});
   a->Rpc(1, "BufferedByAlice", RpcTarget::AllBuffered, {});
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.CallCount("BufferedByAlice") == 1; }));
+  // each sender's last call reached both: alice's and bob's streams arrive in no set order
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return a.rec.CallCount("BufferedByAlice") == 1 && a.rec.CallCount("BufferedByBob") == 1 &&
+           b.rec.CallCount("BufferedByAlice") == 1 && b.rec.CallCount("BufferedByBob") == 1;
+  }));
   EXPECT_EQ(a.rec.CallCount("ToAll"), 1);
   EXPECT_EQ(b.rec.CallCount("ToAll"), 1);
   EXPECT_EQ(a.rec.CallCount("ToOthers"), 0);
