@@ -19,6 +19,7 @@
 namespace ronda {
 
 nlohmann::json RaidDumpSection();  // traffic_dump.cpp
+nlohmann::json SkyDumpSection();   // sky_dump.cpp
 
 namespace {
 
@@ -123,6 +124,7 @@ void RegisterMissionDumpSections() {
   Automation::RegisterDumpSection("mission", Mission);
   Automation::RegisterDumpSection("hud", Hud);
   Automation::RegisterDumpSection("raid", RaidDumpSection);
+  Automation::RegisterDumpSection("sky", SkyDumpSection);
 }
 
 }  // namespace ronda
