@@ -102,8 +102,14 @@ bool CityLayout::Parse(const std::string& text, std::string* error) {
   }
   roads.clear();
   for (const auto& r : j.value("roads", json::array())) {
-    if (!r.is_array() || r.size() != 2 || !r[0].is_string() || !r[1].is_string()) return fail("a road is not a node pair");
-    CityRoad road{NodeIndex(r[0].get<std::string>()), NodeIndex(r[1].get<std::string>())};
+    CityRoad road;
+    if (r.is_object() && r.contains("from") && r.contains("to") && r["from"].is_string() && r["to"].is_string()) {
+      road = {NodeIndex(r["from"].get<std::string>()), NodeIndex(r["to"].get<std::string>()), r.value("oneWay", false)};
+    } else {
+      if (!r.is_array() || r.size() != 2 || !r[0].is_string() || !r[1].is_string())
+        return fail("a road is not a node pair");
+      road = {NodeIndex(r[0].get<std::string>()), NodeIndex(r[1].get<std::string>()), false};
+    }
     if (road.a < 0 || road.b < 0 || road.a == road.b) return fail("a road names an unknown node: " + r.dump());
     Vector3 d = nodes[size_t(road.b)].position - nodes[size_t(road.a)].position;
     if (std::abs(d.x) > 0.01f && std::abs(d.z) > 0.01f) return fail("a road is not along an axis: " + r.dump());

@@ -19,6 +19,8 @@ struct CityNode {
 
 struct CityRoad {
   int a = -1, b = -1;  // node indices
+  /// Both lanes run from a to b (the left one "RoadLeft", the right one "RoadRight").
+  bool oneWay = false;
 };
 
 struct CityBuilding {

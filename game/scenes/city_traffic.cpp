@@ -62,6 +62,7 @@ struct LaneInfo {
   int index;
   int from, to;  // nodes
   Vector3 dir;
+  const char* kerb;  // the pull-over marker of the lane
 };
 
 // A lamp head on a pole at `at`, facing `facing`: three dark lenses with the
@@ -111,17 +112,19 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   auto setback = [&](const CityNode& n, bool atStart) { return n.end ? (atStart ? 3.0f : 7.0f) : city.stopSetback; };
   for (const CityRoad& r : city.roads)
     for (int way = 0; way < 2; ++way) {
-      int a = way ? r.b : r.a, b = way ? r.a : r.b;
+      // A one-way road has both lanes from a to b; the second is the right one.
+      int a = way && !r.oneWay ? r.b : r.a, b = way && !r.oneWay ? r.a : r.b;
       const CityNode& na = city.nodes[size_t(a)];
       const CityNode& nb = city.nodes[size_t(b)];
       Vector3 d = Vec3::Normalized(nb.position - na.position);
-      Vector3 off = -RightOf(d) * city.laneOffset;
+      bool right = r.oneWay && way == 1;
+      Vector3 off = RightOf(d) * (right ? city.laneOffset : -city.laneOffset);
       TrafficLane lane;
-      lane.name = na.name + "->" + nb.name;
+      lane.name = na.name + "->" + nb.name + (right ? "/right" : "");
       lane.speedKmh = city.speedKmh;
       lane.points = Line(na.position + d * setback(na, true) + off, nb.position - d * setback(nb, false) + off, 12.0f);
       int index = tm->AddLane(std::move(lane));
-      lanes.push_back({index, a, b, d});
+      lanes.push_back({index, a, b, d, right ? "RoadRight" : "RoadLeft"});
       incoming[size_t(b)].push_back(int(lanes.size()) - 1);
       outgoing[size_t(a)].push_back(int(lanes.size()) - 1);
     }
@@ -129,7 +132,7 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   for (size_t n = 0; n < city.nodes.size(); ++n)
     for (int in : incoming[n])
       for (int o : outgoing[n]) {
-        bool back = lanes[size_t(o)].to == lanes[size_t(in)].from;
+        bool back = lanes[size_t(o)].to == lanes[size_t(in)].from && lanes[size_t(o)].from == lanes[size_t(in)].to;
         if (city.nodes[n].end ? !back : back) continue;
         tm->Connect(lanes[size_t(in)].index, lanes[size_t(o)].index, city.nodes[n].end ? -1 : int(n));
       }
@@ -140,7 +143,7 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   for (const LaneInfo& l : lanes) {
     const TrafficLane& lane = tm->lanes[size_t(l.index)];
     Vector3 a = lane.points.front().position, b = lane.points.back().position;
-    Volume(k, "RoadLeft", "RoadLeft", (a + b) * 0.5f + Vector3(0, 1, 0),
+    Volume(k, l.kerb, l.kerb, (a + b) * 0.5f + Vector3(0, 1, 0),
            {city.roadWidth * 0.5f - 1.0f, 2, Vec3::Distance(a, b)}, YawOf(l.dir), &markers->transform());
   }
   for (const CityNode& n : city.nodes)

@@ -3,8 +3,9 @@
 // graph (two-way roads, turn paths through every junction, U-turns at road
 // ends, sidewalk loops round every block and zebra crossings at signalled
 // junctions), traffic lights with lamp heads at every signalled junction,
-// the pull-over lane markers ("RoadLeft" on the lanes, "RoadMiddle" in the
-// junctions), the traffic cars' templates and their spawner.
+// the pull-over lane markers ("RoadLeft" on the lanes, "RoadRight" on the
+// right lane of a one-way road, "RoadMiddle" in the junctions), the traffic
+// cars' templates and their spawner.
 #include <map>
 #include <string>
 #include <vector>

@@ -42,7 +42,8 @@ TEST(CityLayout, RefusesLayoutsThatNameWhatTheyDoNotHave) {
     const char* roads;
     const char* why;
   };
-  for (Road r : {Road{R"([["A", "B"]])", ""}, Road{R"([["A", "Z"]])", "unknown node"},
+  for (Road r : {Road{R"([["A", "B"]])", ""}, Road{R"([{"from": "A", "to": "B", "oneWay": true}])", ""},
+                 Road{R"([["A", "Z"]])", "unknown node"},
                  Road{R"([["A", "C"]])", "not along an axis"}, Road{R"([["A", "A"]])", "unknown node"},
                  Road{R"([["A"]])", "not a node pair"}}) {
     CityLayout l;
@@ -130,7 +131,10 @@ TEST_F(TrafficCity, EverySignalledJunctionHasTwoLightsHoldingItsStopLines) {
 }
 
 TEST_F(TrafficCity, PullOverMarkersLieOnTheLanesAndInTheJunctions) {
-  EXPECT_GE(rig.world().FindGameObjectsWithTag("RoadLeft").size(), ShippedCityLayout().roads.size() * 2);
+  size_t left = rig.world().FindGameObjectsWithTag("RoadLeft").size();
+  size_t right = rig.world().FindGameObjectsWithTag("RoadRight").size();
+  EXPECT_EQ(left + right, ShippedCityLayout().roads.size() * 2);
+  EXPECT_GE(right, 1u);  // the right lane of the one-way street
   EXPECT_FALSE(rig.world().FindGameObjectsWithTag("RoadMiddle").empty());
   for (GameObject* m : rig.world().FindGameObjectsWithTag("RoadLeft")) {
     auto* box = m->GetComponent<BoxCollider>();
