@@ -15,6 +15,8 @@
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/scenes/city_layout.h"
+#include "game/scenes/city_traffic.h"
+#include "game/scenes/world_kit.h"
 #include "game/world/city_traffic_spawner.h"
 #include "game/world/traffic_counter.h"
 #include "game/world/ts_traffic_light.h"
@@ -134,7 +136,6 @@ TEST_F(TrafficCity, PullOverMarkersLieOnTheLanesAndInTheJunctions) {
   size_t left = rig.world().FindGameObjectsWithTag("RoadLeft").size();
   size_t right = rig.world().FindGameObjectsWithTag("RoadRight").size();
   EXPECT_EQ(left + right, ShippedCityLayout().roads.size() * 2);
-  EXPECT_GE(right, 1u);  // the right lane of the one-way street
   EXPECT_FALSE(rig.world().FindGameObjectsWithTag("RoadMiddle").empty());
   for (GameObject* m : rig.world().FindGameObjectsWithTag("RoadLeft")) {
     auto* box = m->GetComponent<BoxCollider>();
@@ -176,6 +177,30 @@ TEST_F(TrafficCity, TheTrafficMissionTakesOverItsJunctionWithCountersAtTheExits)
   for (auto& l : lights) EXPECT_TRUE(dynamic_cast<TSTrafficLight*>(l.get())->IsManual());
   auto counters = tm.container->GetComponentsInChildren<TrafficCounter>();
   EXPECT_EQ(counters.size(), 4u);  // one per arm of the four-way junction
+}
+
+// A one-way road: both lanes run its way, the right one marked "RoadRight".
+TEST(CityTrafficBuild, AOneWayRoadHasTwoLanesItsWayAndARightLaneMarker) {
+  TestWorld tw;
+  CityLayout city;
+  ASSERT_TRUE(city.Parse(R"({"nodes": [{"name": "A", "x": 0, "z": 0, "end": true}, {"name": "B", "x": 0, "z": 60},
+                                      {"name": "C", "x": 0, "z": 120, "end": true}],
+                           "roads": [{"from": "A", "to": "B", "oneWay": true}, ["B", "C"]]})"));
+  WorldKit k(tw.world);
+  CityTraffic traffic = BuildCityTraffic(k, city);
+  tw.Frames(1);
+  ASSERT_NE(traffic.manager, nullptr);
+  int north = 0, south = 0;
+  for (const auto& lane : traffic.manager->lanes) {
+    if (lane.kind != LaneKind::Road) continue;
+    bool up = lane.points.back().position.z > lane.points.front().position.z;
+    (up ? north : south) += 1;
+  }
+  EXPECT_EQ(north, 3);  // both of the one-way road, one of the other
+  EXPECT_EQ(south, 1);
+  EXPECT_EQ(tw.world.FindGameObjectsWithTag("RoadRight").size(), 1u);
+  EXPECT_EQ(tw.world.FindGameObjectsWithTag("RoadLeft").size(), 3u);
+  TrafficManager::Instance = nullptr;
 }
 
 class RaidCity : public TrafficCity {
