@@ -1,6 +1,9 @@
 // The tap command presses UI buttons the way a finger would.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/automation.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
@@ -112,6 +115,30 @@ TEST_F(TapFixture, ChooseTapsTheControlTheDumpCallsFor) {
   }
   ScriptRunner bad;
   EXPECT_FALSE(bad.LoadText("choose Start Covered\n", "bad"));
+}
+
+TEST_F(TapFixture, TapUntilTapsAgainUntilTheStateHoldsAndFailsWhenItNeverDoes) {
+  Automation::RegisterDumpSection("taps", [this] { return nlohmann::json{{"start", startClicks}}; });
+  auto run = [&](const std::string& text) {
+    ScriptRunner r;
+    EXPECT_TRUE(r.LoadText(text, "tap"));
+    for (int i = 0; i < 400 && !r.finished(); ++i) {
+      r.Tick(world);
+      world.Step(1.0f / 30);
+    }
+    return r;
+  };
+  ScriptRunner ok = run("tap-until Start 5 /taps/start >= 3\n");
+  EXPECT_EQ(ok.exitCode(), 0) << ok.message();
+  EXPECT_EQ(startClicks, 3);
+  // already holding: no tap at all
+  ScriptRunner none = run("tap-until Start 5 /taps/start >= 1\n");
+  EXPECT_EQ(none.exitCode(), 0);
+  EXPECT_EQ(startClicks, 3);
+  ScriptRunner never = run("tap-until Start 1 /taps/start < 0\n");
+  EXPECT_EQ(never.exitCode(), 1);
+  EXPECT_NE(never.message().find("tap-until"), std::string::npos) << never.message();
+  Automation::UnregisterDumpSection("taps");
 }
 
 }  // namespace

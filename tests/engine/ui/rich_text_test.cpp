@@ -128,3 +128,22 @@ TEST(RichText, UnclosedAnglesStayText) {
 
 }  // namespace
 }  // namespace ronda
+
+namespace ronda {
+namespace {
+
+TEST(RichText, EscapedTextShowsExactlyAsTyped) {
+  const char* typed[] = {"<b>bold</b>", "<color=red>x", "a < b > c", "</noparse><i>", "<<noparse>>", "plain"};
+  for (const char* t : typed) {
+    std::string markup = "<color=#FCCB07>" + RichText::Escape(t) + "</color>";
+    EXPECT_EQ(RichText::StripTags(markup), t) << t;
+    // and none of it styles the runs
+    for (const RichRun& run : RichText::Parse(markup)) {
+      EXPECT_FALSE(run.style.bold) << t;
+      EXPECT_FALSE(run.style.italic) << t;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ronda
