@@ -83,6 +83,8 @@ void MultiplayerGameManager::Initialize() {
     return;
   }
   if (playerIndicator) playerIndicator->SetActive(false);
+  // the career's mission notice means nothing in a match
+  if (UIManager::Instance) UIManager::ShowPanel(UIManager::Instance->noticeEffect.get(), false);
   view_->RPC("RPC_ConfirmLoad", net::RpcTarget::MasterClient);
 }
 
@@ -190,7 +192,7 @@ Routine MultiplayerGameManager::PreparePlayers() {
   std::string text = Helper::GetLocalizeString("PREPARE_PLAYER");
   for (;;) {
     if (ScenesManager::Instance)
-      ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>" + std::to_string(counter), false);
+      ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>" + std::to_string(counter), true);
     co_await WaitForSeconds(1.0f);
     counter -= 1;
     if (counter <= 5 && !localPlayerObject) {
@@ -199,7 +201,7 @@ Routine MultiplayerGameManager::PreparePlayers() {
     if (counter <= 0) {
       view_->RPC("RPC_FindAllPlayerList", net::RpcTarget::All);
       state = GameState::PLAY;
-      if (ScenesManager::Instance) ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>0", true);
+      if (ScenesManager::Instance) ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>0", false);
       co_return;
     }
   }

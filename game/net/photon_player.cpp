@@ -39,7 +39,10 @@ void ToStats(GameObject* row) {
   row->transform().SetLocalScale(Vec3::one);
 }
 void ToHud(GameObject* tag) {
-  if (Transform* hud = HudRoot()) tag->transform().SetParent(hud, false);
+  if (Transform* hud = HudRoot()) {
+    tag->transform().SetParent(hud, false);
+    tag->transform().SetAsFirstSibling();  // under the HUD's panels
+  }
 }
 }  // namespace
 

@@ -96,7 +96,7 @@ void PhotonRoom::OnSceneLoaded(Scene& scene, LoadSceneMode) {
 
 Routine PhotonRoom::SyncronizePlayer() {
   if (ScenesManager::Instance)
-    ScenesManager::Instance->SetWaitingUI(Helper::GetLocalizeString("WAITING_PLAYER") + "..", false);
+    ScenesManager::Instance->SetWaitingUI(Helper::GetLocalizeString("WAITING_PLAYER") + "..", true);
   int counter = 10;
   for (;;) {
     co_await WaitForSeconds(1.0f);

@@ -191,12 +191,13 @@ void BuildCityOnline(World& world, WorldKit& k) {
     RectTransform* panel = UIKit::Anchored(hud, "MultiplayerStatusPanel", {0, 1}, {20, -140}, {400, 420});
     auto* status = panel->gameObject().AddComponent<MultiplayerStatusPanel>();
     RectTransform* clock = UIKit::Anchored(panel, "Clock", {0.5f, 1}, {0, 0}, {380, 64});
-    UIKit::Picture(clock, "Textures/UI/panel_light", Color(1, 1, 1, 0.85f), true);
+    UIKit::Picture(clock, "Textures/UI/panel_light", Color(0.1f, 0.12f, 0.16f, 0.85f), true);
     status->clockObj = &clock->gameObject();
     status->clockTxt = UIKit::Label(clock, "ClockText", {0, 0}, {360, 60}, "03:00", 40);
     RectTransform* list = UIKit::Anchored(panel, "PlayerStats", {0.5f, 1}, {0, -72}, {380, 340});
     auto* layout = list->gameObject().AddComponent<VerticalLayoutGroup>();
     layout->spacing = 4;
+    layout->childForceExpandHeight = false;
     layout->childAlignment = TextAnchor::UpperCenter;
     status->containerPlayerStats = &list->gameObject();
   }

@@ -54,6 +54,7 @@ RectTransform* List(RectTransform* parent, const std::string& name, Vector2 pos,
   layout->spacing = 6;
   layout->childControlHeight = false;
   layout->childControlWidth = false;
+  layout->childForceExpandHeight = false;
   layout->childAlignment = TextAnchor::UpperCenter;
   return content;
 }
