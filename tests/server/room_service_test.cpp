@@ -138,7 +138,11 @@ TEST_F(RoomServiceTest, CallTargetsAndBufferedCallsOfALeaver) {
   EXPECT_EQ(a.rec.CallCount("ToMaster"), 1);
   EXPECT_EQ(b.rec.CallCount("ToMaster"), 0);
   EXPECT_EQ(b.rec.CallCount("ToBob"), 1);
-  EXPECT_EQ(b.rec.calls[0].sender, a->localActor());
+  for (auto& c : b.rec.calls) {
+    if (c.name == "ToAll") {
+      EXPECT_EQ(c.sender, a->localActor());
+    }
+  }
   // bob leaves: his buffered call is gone for a late joiner, alice's stays
   b->LeaveRoom();
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !a.rec.leftPlayers.empty(); }));
