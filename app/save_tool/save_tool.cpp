@@ -152,9 +152,18 @@ int RunSaveTool(int argc, const char* const* argv, std::ostream& out, std::ostre
   }
 
   std::string text;
+  constexpr size_t kMaxJson = size_t(16) << 20;
   if (jsonFile == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (std::string why; ReadFileBounded(jsonFile, text, size_t(16) << 20, &why) != ReadStatus::Ok) {
+    // The same bound as for a file: stop reading once past it.
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      text.append(buffer, size_t(std::cin.gcount()));
+      if (text.size() > kMaxJson) {
+        err << "ronda-save: standard input holds more than " << kMaxJson << " bytes\n";
+        return 1;
+      }
+    }
+  } else if (std::string why; ReadFileBounded(jsonFile, text, kMaxJson, &why) != ReadStatus::Ok) {
     err << "ronda-save: " << why << "\n";
     return 1;
   }

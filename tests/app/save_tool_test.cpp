@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "engine/storage/atomic_file.h"
@@ -139,6 +140,27 @@ TEST_F(SaveToolTest, CommandLineMistakes) {
   EXPECT_EQ(Tool({"write", "only-one"}).code, 2);
   EXPECT_EQ(Tool({"burn", "x"}).code, 2);
   EXPECT_EQ(Tool({"--help"}).code, 0);
+}
+
+// Standard input has the same bound as a file: a stream that never ends is refused.
+TEST_F(SaveToolTest, StandardInputIsBounded) {
+  struct Case {
+    std::string input;
+    int code;
+    const char* err;
+  } cases[] = {
+      {Tool({"dump", kFixtures + "default.Data.text"}).out, 0, ""},
+      {std::string(size_t(17) << 20, ' '), 1, "more than 16777216 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.input);
+    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
+    ToolRun r = Tool({"write", "-", Path("Data.text")});
+    std::cin.rdbuf(old);
+    std::cin.clear();
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
