@@ -203,7 +203,7 @@ UIManager* BuildCityHud(World& world) {
   ui->raidEffect = &raid->gameObject();
   RectTransform* check = UIKit::Fill(raid, "RaidCheck");
   ui->raidCheckEffect = &check->gameObject();
-  Localized(UIKit::MakeButton(check, "CheckVehicle", V(0, 0), V(420, 110), "",
+  Localized(UIKit::MakeButton(check, "CheckVehicle", V(0, 0), V(420, 110), " ",
                             [] { if (GM()) GM()->OnClick_RaidMoveTraffic(); }),
             "CHECK_VEHICLE");
   RectTransform* ask = UIKit::Fill(raid, "RaidAsk");
@@ -212,11 +212,11 @@ UIManager* BuildCityHud(World& world) {
   for (int i = 0; i < 4; ++i) {
     Button* b = UIKit::MakeButton(ask, std::string("Ask") + std::to_string(i),
                                   V(i % 2 ? 125.0f : -125.0f, i < 2 ? 110.0f : -10.0f), V(230, 100),
-                                  "", [i] { if (GM()) GM()->OnClick_RaidCheckMode(i); });
+                                  " ", [i] { if (GM()) GM()->OnClick_RaidCheckMode(i); });
     Localized(b, askKeys[i]);
     if (i == 3) ui->raidFinalCheckButton = b;
   }
-  Localized(UIKit::MakeButton(ask, "Clear", V(0, -130), V(480, 90), "",
+  Localized(UIKit::MakeButton(ask, "Clear", V(0, -130), V(480, 90), " ",
                             [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
             "CLEAR_VEHICLE");
 
@@ -225,10 +225,10 @@ UIManager* BuildCityHud(World& world) {
   ui->driverEffect = &driver->gameObject();
   auto verdicts = [&](RectTransform* page, int c) {
     std::string pass = std::to_string(c) + "-1", fail = std::to_string(c) + "-0";
-    Localized(UIKit::MakeButton(page, "Pass", V(-200, -320), V(300, 90), "",
+    Localized(UIKit::MakeButton(page, "Pass", V(-200, -320), V(300, 90), " ",
                               [pass] { if (GM()) GM()->OnClick_RaidCheckItems(pass); }),
               "VERDICT_PASS");
-    Localized(UIKit::MakeButton(page, "Violation", V(200, -320), V(300, 90), "",
+    Localized(UIKit::MakeButton(page, "Violation", V(200, -320), V(300, 90), " ",
                               [fail] { if (GM()) GM()->OnClick_RaidCheckItems(fail); }),
               "VERDICT_VIOLATION");
   };
@@ -258,7 +258,7 @@ UIManager* BuildCityHud(World& world) {
   RectTransform* finalPage = UIKit::Fill(driver, "FinalPage");
   ui->driverFinalCheckEffect = &finalPage->gameObject();
   ui->driverFinalCheckText = UIKit::Label(finalPage, "Result", V(0, 60), V(900, 400), "", 34);
-  Localized(UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), "",
+  Localized(UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), " ",
                             [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
             "CLEAR_VEHICLE");
   for (int i = 0; i < 6; ++i) ui->driverPhotoSprites.push_back("Textures/Drivers/driver_" + std::to_string(i));

@@ -17,6 +17,8 @@
 #include "game/scenes/city_layout.h"
 #include "game/scenes/city_traffic.h"
 #include "game/scenes/world_kit.h"
+#include "engine/ui/ui.h"
+#include "game/ui/ui_localization.h"
 #include "game/world/city_traffic_spawner.h"
 #include "game/world/traffic_counter.h"
 #include "game/world/ts_traffic_light.h"
@@ -221,6 +223,24 @@ TEST_F(RaidCity, TheStoppedCarsDriverStandsWhereTheOfficerLooks) {
   Vector3 to = tm.driver->transform().position();
   EXPECT_LT(Vec3::Distance(from, to), 5.0f);
   EXPECT_GT(glm::dot(tm.raidPos->transform().forward(), Vec3::Normalized(to - from)), 0.95f);
+}
+
+// The raid's buttons carry their captions (a button made without a caption
+// had nothing for its text key to fill).
+TEST_F(RaidCity, TheRaidButtonsShowTheirCaptions) {
+  struct Case {
+    const char* name;
+    const char* key;
+  };
+  for (Case c : {Case{"CheckVehicle", "CHECK_VEHICLE"}, Case{"Ask0", "CHECK_SIM"}, Case{"Pass", "VERDICT_PASS"},
+                 Case{"Violation", "VERDICT_VIOLATION"}, Case{"Clear", "CLEAR_VEHICLE"}}) {
+    GameObject* button = rig.world().Find(c.name, true);
+    ASSERT_NE(button, nullptr) << c.name;
+    auto* loc = button->GetComponentInChildren<UILocalization>(true);
+    ASSERT_NE(loc, nullptr) << c.name;
+    EXPECT_EQ(loc->key, c.key);
+    EXPECT_TRUE(loc->textField) << c.name;
+  }
 }
 
 class EscortCity : public TrafficCity {
