@@ -103,7 +103,8 @@ TEST_P(OnlinePlayTest, TwoGamesPlayTheMatchToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Matches, OnlinePlayTest,
                          ::testing::Values(Match{"chase", "chase_host.txt", "chase_guest.txt"},
-                                           Match{"race", "race_host.txt", "race_guest.txt"}),
+                                           Match{"race", "race_host.txt", "race_guest.txt"},
+                                           Match{"kick", "kick_host.txt", "kick_guest.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
