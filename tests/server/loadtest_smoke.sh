@@ -9,15 +9,17 @@ work=$(mktemp -d)
 trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$work"' EXIT
 # --port 0 picks a free port; the server logs it
 for attempt in 1 2 3; do
-  http=$(( 20000 + (RANDOM % 40000) ))
+  # a port the system has free; should another process take it first, the next attempt picks again
+  http=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   "$bin/ronda-server" --port 0 --http-port "$http" --metrics-seconds 0 2>"$work/server.log" &
   server=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do  # a loaded machine may take long to start it
     grep -q "listening on" "$work/server.log" && break
     kill -0 $server 2>/dev/null || break
     sleep 0.1
   done
   grep -q "listening on" "$work/server.log" && break
+  kill $server 2>/dev/null || true
   wait $server 2>/dev/null || true
 done
 port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\).*/\1/p' "$work/server.log" | head -1)

@@ -272,9 +272,12 @@ TEST_F(RoomServiceTest, ServerClockAgreesAcrossClients) {
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.rec.connected && b.rec.connected; }));
   PumpFor({&a, &b}, 0.3);
   EXPECT_NEAR(a->ServerTime(), b->ServerTime(), 0.02);
+  // against the time that really passed: a loaded machine may pump longer than asked
+  auto start = std::chrono::steady_clock::now();
   double t0 = a->ServerTime();
   PumpFor({&a, &b}, 0.2);
-  EXPECT_NEAR(a->ServerTime() - t0, 0.2, 0.05);
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_NEAR(a->ServerTime() - t0, elapsed, 0.05);
 }
 
 TEST_F(RoomServiceTest, ChatSenderNamedByTheServer) {
