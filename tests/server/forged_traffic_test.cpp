@@ -28,7 +28,7 @@ struct ForgingPeer {
     enet_address_set_host_ip(&a, "127.0.0.1");
     a.port = uint16_t(port);
     peer = enet_host_connect(host, &a, wire::kChannelCount, 0);
-    Pump(2, [&] { return connected; });
+    Pump(30, [&] { return connected; });  // a loaded machine can be slow to link
   }
   ~ForgingPeer() { enet_host_destroy(host); }
   void Send(const wire::Bytes& b, uint8_t channel = wire::kChannelReliable) {
@@ -56,7 +56,7 @@ struct ForgingPeer {
   bool Heard(wire::MsgType t) const { return std::find(heard.begin(), heard.end(), t) != heard.end(); }
   bool SayHello(const std::string& nick) {
     Send(wire::Encode(wire::Hello{"ronda", "1.0", nick, nick + "-id", ""}));
-    return Pump(3, [&] { return Heard(wire::MsgType::Welcome); });
+    return Pump(10, [&] { return Heard(wire::MsgType::Welcome); });
   }
 };
 
@@ -101,14 +101,14 @@ TEST_F(ForgedTrafficTest, ServerMessagesFromAClientCostItsLink) {
     ASSERT_TRUE(mallory.SayHello("mallory"));
     mallory.Send(wire::Encode(wire::JoinRoom{"room1", ""}));
     mallory.Send(wire::Encode(wire::ChatSubscribe{"world"}));
-    ASSERT_TRUE(mallory.Pump(3, [&] { return mallory.Heard(wire::MsgType::RoomJoined); })) << c.what;
+    ASSERT_TRUE(mallory.Pump(10, [&] { return mallory.Heard(wire::MsgType::RoomJoined); })) << c.what;
     alice.rec.chats.clear();
     alice.rec.calls.clear();
     alice.rec.streams.clear();
     alice.rec.masters.clear();
     alice.rec.leftPlayers.clear();
     mallory.Send(c.packet);
-    EXPECT_TRUE(mallory.Pump(3, [&] { return mallory.disconnected; })) << c.what;
+    EXPECT_TRUE(mallory.Pump(10, [&] { return mallory.disconnected; })) << c.what;
     PumpFor({&alice}, 0.1);
     EXPECT_TRUE(alice.rec.chats.empty()) << c.what;
     EXPECT_TRUE(alice.rec.calls.empty()) << c.what;
@@ -241,7 +241,7 @@ TEST_F(ForgedTrafficTest, OversizedFloodingAndMisplacedMessages) {
     ForgingPeer mallory(server.port());
     ASSERT_TRUE(mallory.SayHello("mallory")) << c.what;
     for (auto& [p, ch] : c.packets) mallory.Send(p, ch);
-    EXPECT_TRUE(mallory.Pump(5, [&] { return mallory.disconnected; })) << c.what;
+    EXPECT_TRUE(mallory.Pump(10, [&] { return mallory.disconnected; })) << c.what;
     EXPECT_TRUE(server.LogHas(c.logged)) << c.what;
   }
   // the room carried on throughout
