@@ -87,8 +87,14 @@ void Texture::Fill(const Color& c) {
   ++version_;
 }
 
+void Texture::ReleasePixels() {
+  if (!gpuOnly_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  released_ = true;
+}
+
 Color Texture::GetPixel(int x, int y) const {
-  if (width_ == 0 || height_ == 0) return Color::Clear();
+  if (width_ == 0 || height_ == 0 || released_) return Color::Clear();
   x = Mathf::Clamp(x, 0, width_ - 1);
   y = Mathf::Clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
@@ -96,7 +102,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) return;
   uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -105,7 +111,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
-  if (width_ == 0 || height_ == 0) return Color::Clear();
+  if (width_ == 0 || height_ == 0 || released_) return Color::Clear();
   if (wrap_ == TextureWrapMode::Repeat) {
     u -= std::floor(u);
     v -= std::floor(v);

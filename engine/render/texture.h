@@ -59,6 +59,13 @@ class Texture {
   /// Colour images are sRGB; masks and data are linear.
   bool sRGB() const { return srgb_; }
   void SetSRGB(bool s) { srgb_ = s; ++version_; }
+  /// A picture only the GPU reads (scenery): the renderer drops its pixels
+  /// from main memory once uploaded. After that reads give clear, writes and
+  /// re-uploads do nothing; size and sampling settings stay.
+  bool gpuOnly() const { return gpuOnly_; }
+  void SetGpuOnly(bool g) { gpuOnly_ = g; }
+  bool pixelsReleased() const { return released_; }
+  void ReleasePixels();
   virtual bool isRenderTexture() const { return false; }
 
   uint64_t version() const { return version_; }
@@ -71,6 +78,7 @@ class Texture {
   FilterMode filter_ = FilterMode::Trilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Repeat;
   bool srgb_ = true;
+  bool gpuOnly_ = false, released_ = false;
   uint64_t version_ = 1;
   mutable GpuSlot gpu_;
 };

@@ -70,7 +70,10 @@ std::shared_ptr<Material> WorldKit::Textured(const std::string& texture, Vector2
   auto m = Lit(Color(1, 1, 1), gloss);
   // One picture per name, however many tilings use it.
   auto& cached = textures_[texture];
-  if (!cached) cached = LoadTextureResource("Textures/Environment/" + texture);
+  if (!cached) {
+    cached = LoadTextureResource("Textures/Environment/" + texture);
+    if (cached) cached->SetGpuOnly(true);  // scenery: nothing reads it back
+  }
   if (auto t = cached) {
     t->SetWrapMode(TextureWrapMode::Repeat);
     m->SetMainTexture(t);

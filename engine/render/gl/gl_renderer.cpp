@@ -524,6 +524,16 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   if (t->width() <= 0 || t->height() <= 0) return whiteTex;
   if (s.owner != owner) s = GpuSlot{};
   if (s.object && s.uploaded == t->version()) return s.object;
+  if (t->pixelsReleased()) {
+    // Only the sampling settings can have changed: the pixels are on the GPU alone.
+    if (!s.object) return whiteTex;
+    glBindTexture(GL_TEXTURE_2D, s.object);
+    GLint wrap = t->wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    s.uploaded = t->version();
+    return s.object;
+  }
   if (!s.object) glGenTextures(1, &s.object);
   s.owner = owner;
   glBindTexture(GL_TEXTURE_2D, s.object);
@@ -560,6 +570,7 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   s.uploaded = t->version();
+  if (t->gpuOnly()) t->ReleasePixels();
   s.width = t->width();
   s.height = t->height();
   return s.object;

@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace ronda {
 namespace {
@@ -34,6 +35,29 @@ TEST(MeshLod, RoundedPrimitivesSwapToFewerTrianglesFarAway) {
   round->indices.resize(round->indices.size() / 2);
   round->MarkChanged();
   EXPECT_FALSE(round->lod);
+}
+
+}  // namespace
+}  // namespace ronda
+
+namespace ronda {
+namespace {
+
+TEST(TextureMemory, GpuOnlyPicturesDropTheirPixelsAndReadsStaySafe) {
+  auto keep = Texture::Create(8, 8, Color(1, 0, 0, 1));
+  keep->ReleasePixels();  // not marked: kept
+  EXPECT_FALSE(keep->pixelsReleased());
+  EXPECT_NEAR(keep->GetPixel(1, 1).r, 1, 1e-3f);
+  auto scenery = Texture::Create(8, 8, Color(0, 1, 0, 1));
+  scenery->SetGpuOnly(true);
+  scenery->ReleasePixels();
+  EXPECT_TRUE(scenery->pixelsReleased());
+  EXPECT_TRUE(scenery->pixels().empty());
+  EXPECT_EQ(scenery->width(), 8);
+  EXPECT_EQ(scenery->GetPixel(1, 1).a, 0);
+  EXPECT_EQ(scenery->GetPixelBilinear(0.5f, 0.5f).a, 0);
+  scenery->SetPixel(1, 1, Color::White());  // ignored, no crash
+  EXPECT_TRUE(scenery->pixels().empty());
 }
 
 }  // namespace
