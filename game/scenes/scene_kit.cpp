@@ -1,4 +1,6 @@
 #include "game/scenes/scene_kit.h"
+
+#include "game/net/multiplayer_game_manager.h"
 #include "game/scenes/city_traffic.h"
 
 #include "engine/audio/audio_source.h"
@@ -29,6 +31,20 @@ namespace ronda {
 namespace {
 
 GameManager* GM() { return GameManager::Instance; }
+
+// The reward offer's cancel: the match controller's in an online match, else the career's.
+void CancelReward(bool keepWinPanel) {
+  MultiplayerGameManager* mgm = MultiplayerGameManager::Instance;
+  if (mgm && mgm->gameObject().activeInHierarchy()) {
+    mgm->CancelRewardAd();
+    if (UIManager* ui = UIManager::Instance) {
+      ui->EnableRewardedPanel(false);
+      ui->EnableWinPanel(keepWinPanel);
+    }
+  } else if (GM()) {
+    GM()->CancelRewardAd(keepWinPanel);
+  }
+}
 
 // Shows the text of `key` on a button's caption, in the chosen language.
 Button* Localized(Button* button, const std::string& key) {
@@ -189,14 +205,14 @@ UIManager* BuildCityHud(World& world) {
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);
   Localized(UIKit::MakeButton(win, "Close", V(0, -320), V(300, 90), " ",
-                              [] { if (GM()) GM()->CancelRewardAd(false); }),
+                              [] { CancelReward(false); }),
             "OK");
   RectTransform* reward = UIKit::Rect(win, "RewardPanel", V(0, -220), V(820, 110));
   ui->rewardEffect = &reward->gameObject();
   ui->rewardTextContentEffect = UIKit::Label(reward, "Availability", V(-120, 25), V(560, 50), "", 26);
   ui->rewardTextEffect = UIKit::Label(reward, "Countdown", V(-120, -25), V(560, 50), "", 26);
   UIKit::IconButton(reward, "Cancel", V(330, 0), 90, "close", "",
-                    [] { if (GM()) GM()->CancelRewardAd(true); });
+                    [] { CancelReward(true); });
 
   // Raid panel: check the looked-at car, or ask the stopped driver.
   RectTransform* raid = UIKit::Panel(canvas, "RaidPanel", V(650, -300), V(520, 360), Color(0, 0, 0, 0));

@@ -2,6 +2,8 @@
 // counting and ordering, team positions, and remote smoothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "game/duty/checkpoint.h"
 #include "game/net/multiplayer_game_manager.h"
@@ -183,6 +185,58 @@ TEST(RemoteVehicleTest, CopyGlidesTowardsThePredictedPoseAndKeepsGoingWhenTheStr
   Vector3 p2{0, 0, 0};
   SmoothTowards(s, 1.0, 1.0f, p2, rot, vel, ang);
   EXPECT_EQ(p2, Vector3(10, 0, 0));
+}
+
+}  // namespace
+}  // namespace ronda
+
+namespace ronda {
+namespace {
+
+// A car driving a 40 m circle at 15 m/s, streamed at 20 Hz with 100 ms of delay
+// and every twentieth state lost: the copy stays near the car and never jumps.
+TEST(RemoteVehicleTest, SmoothAtHundredMillisecondsAndFivePercentLoss) {
+  auto truth = [](double t) {
+    double a = t * 15.0 / 40.0;
+    return Vector3(float(40 * std::sin(a)), 0, float(40 * std::cos(a)));
+  };
+  auto velocity = [](double t) {
+    double a = t * 15.0 / 40.0;
+    return Vector3(float(15 * std::cos(a)), 0, float(-15 * std::sin(a)));
+  };
+  RemoteVehicleState s;
+  Vector3 pos = truth(0), vel{0, 0, 0}, ang{0, 0, 0};
+  Quaternion rot = Quat::identity;
+  const double dt = 1.0 / 60, latency = 0.1;
+  int sent = 0;
+  double nextSend = 0;
+  std::vector<std::pair<double, double>> inFlight;  // arrival time, send time
+  float worst = 0, biggestStep = 0;
+  for (double t = 0; t < 20; t += dt) {
+    while (t >= nextSend) {
+      if (++sent % 20 != 0) inFlight.push_back({nextSend + latency, nextSend});
+      nextSend += 0.05;
+    }
+    for (auto it = inFlight.begin(); it != inFlight.end();) {
+      if (it->first <= t) {
+        s.latestPos = truth(it->second);
+        s.latestVelocity = velocity(it->second);
+        s.updateTime = t;
+        it = inFlight.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    Vector3 before = pos;
+    if (s.HasData()) SmoothTowards(s, t, float(dt), pos, rot, vel, ang);
+    if (t > 2) {
+      worst = std::max(worst, glm::distance(pos, truth(t)));
+      biggestStep = std::max(biggestStep, glm::distance(pos, before));
+    }
+  }
+  // behind by about latency plus the smoothing lag at 15 m/s; never teleporting
+  EXPECT_LT(worst, 6.0f);
+  EXPECT_LT(biggestStep, 15.0f * float(dt) * 2.0f);
 }
 
 }  // namespace
