@@ -18,7 +18,10 @@ struct DeveloperMode::Request {
   std::string body, error;
   std::thread worker;
   ~Request() {
-    if (worker.joinable()) worker.join();
+    if (!worker.joinable()) return;
+    // the component may go first, leaving the worker the last owner; it cannot wait for itself
+    if (worker.get_id() == std::this_thread::get_id()) worker.detach();
+    else worker.join();
   }
 };
 
