@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
                                                    std::min(perThread, opt.clients - first),
                                                    threads));
   std::vector<std::thread> running;
+  running.reserve(workers.size());
   for (auto& w : workers) running.emplace_back([&w] { w->Run(); });
   int rooms = (opt.clients + opt.roomSize - 1) / opt.roomSize;
   std::fprintf(stderr, "ronda-loadtest: %d clients in %d rooms of %d over %zu threads -> %s\n",
