@@ -33,6 +33,7 @@
 #include "game/player/pool_particle.h"
 #include "game/player/shot_hit.h"
 #include "game/scenes/officer_template.h"
+#include "game/scenes/ui_kit.h"
 #include "game/scenes/ragdoll_template.h"
 
 namespace ronda {
@@ -289,25 +290,8 @@ GameObject* BuildCriminal(World& w) {
   health->currHealth = 10;
   health->ragdollTemplate = kCriminalRagdollTemplate;
   health->skinRender = skin;
-  RectTransform* canvasRt = CreateUIObject("HealthCanvas");
-  canvasRt->transform().SetParent(&go->transform(), false);
-  canvasRt->transform().SetLocalPosition({0, 2.1f, 0});
-  canvasRt->transform().SetLocalScale({-0.01f, 0.01f, 0.01f});
-  canvasRt->SetSizeDelta({80, 10});
-  canvasRt->gameObject().AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-  RectTransform* back = CreateUIObject("Back", canvasRt);
-  back->SetAnchors({0, 0}, {1, 1});
-  back->SetSizeDelta({0, 0});
-  back->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
-  RectTransform* fill = CreateUIObject("Fill", canvasRt);
-  fill->SetAnchors({0, 0}, {1, 1});
-  fill->SetSizeDelta({-4, -4});
-  auto* bar = fill->gameObject().AddComponent<Image>();
-  bar->SetColor(Color(0.9f, 0.15f, 0.1f));
-  bar->SetType(Image::Type::Filled);
-  bar->SetFillMethod(Image::FillMethod::Horizontal);
-  health->canvasTransform = &canvasRt->transform();
-  health->healthBar = bar;
+  health->healthBar = UIKit::WorldHealthBar(&go->transform(), 2.1f, {80, 10}, 4, Color(0.9f, 0.15f, 0.1f));
+  health->canvasTransform = health->healthBar->transform().parent();
 
   go->AddComponent<EnemyManager>()->enemyCollider = capsule;
   return go;

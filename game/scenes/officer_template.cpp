@@ -40,6 +40,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "game/scenes/ragdoll_template.h"
+#include "game/scenes/ui_kit.h"
 #include "game/player/player_trigger.h"
 
 namespace ronda {
@@ -329,27 +330,9 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   auto* health = go->AddComponent<PlayerHealth>();
   health->currHealth = 100;
   health->ragdollTemplate = kOfficerRagdollTemplate;
-  RectTransform* canvasRt = CreateUIObject("HealthCanvas");
-  canvasRt->transform().SetParent(root, false);
   // Small and high: over the shoulder while aiming it sits close to the camera.
-  canvasRt->transform().SetLocalPosition({0, 2.25f, 0});
-  // Mirrored: the canvas looks at the camera, so its face would read backwards.
-  canvasRt->transform().SetLocalScale({-0.01f, 0.01f, 0.01f});
-  canvasRt->SetSizeDelta({50, 6});
-  canvasRt->gameObject().AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-  RectTransform* back = CreateUIObject("Back", canvasRt);
-  back->SetAnchors({0, 0}, {1, 1});
-  back->SetSizeDelta({0, 0});
-  back->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
-  RectTransform* fill = CreateUIObject("Fill", canvasRt);
-  fill->SetAnchors({0, 0}, {1, 1});
-  fill->SetSizeDelta({-2, -2});
-  auto* bar = fill->gameObject().AddComponent<Image>();
-  bar->SetColor(Color(0.2f, 0.85f, 0.25f));
-  bar->SetType(Image::Type::Filled);
-  bar->SetFillMethod(Image::FillMethod::Horizontal);
-  health->canvasTransform = &canvasRt->transform();
-  health->healthBar = bar;
+  health->healthBar = UIKit::WorldHealthBar(root, 2.25f, {50, 6}, 2, Color(0.2f, 0.85f, 0.25f));
+  health->canvasTransform = health->healthBar->transform().parent();
 
   auto* equip = go->AddComponent<PlayerEquipments>();
   equip->usePolantasSet = true;

@@ -126,4 +126,26 @@ Button* InputButton(RectTransform* parent, const std::string& name, Vector2 pos,
                     [inputName] { Input::Get().PressVirtualButton(inputName); });
 }
 
+Image* WorldHealthBar(Transform* parent, float height, Vector2 size, float inset, Color fill) {
+  RectTransform* canvasRt = CreateUIObject("HealthCanvas");
+  canvasRt->transform().SetParent(parent, false);
+  canvasRt->transform().SetLocalPosition({0, height, 0});
+  // Mirrored: the canvas looks at the camera, so its face would read backwards.
+  canvasRt->transform().SetLocalScale({-0.01f, 0.01f, 0.01f});
+  canvasRt->SetSizeDelta(size);
+  canvasRt->gameObject().AddComponent<ronda::Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform* back = CreateUIObject("Back", canvasRt);
+  back->SetAnchors({0, 0}, {1, 1});
+  back->SetSizeDelta({0, 0});
+  back->gameObject().AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
+  RectTransform* bar = CreateUIObject("Fill", canvasRt);
+  bar->SetAnchors({0, 0}, {1, 1});
+  bar->SetSizeDelta({-inset, -inset});
+  auto* image = bar->gameObject().AddComponent<Image>();
+  image->SetColor(fill);
+  image->SetType(Image::Type::Filled);
+  image->SetFillMethod(Image::FillMethod::Horizontal);
+  return image;
+}
+
 }  // namespace ronda::UIKit

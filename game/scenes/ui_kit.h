@@ -14,6 +14,7 @@ class Text;
 class Button;
 class Image;
 class GameObject;
+class Transform;
 
 namespace UIKit {
 /// A screen-space canvas scaled from 1920 x 1080 so that all of it fits the screen.
@@ -47,6 +48,10 @@ Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, 
 /// A button that presses the virtual input button `inputName` for a frame.
 Button* InputButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                     const std::string& label, const std::string& inputName);
+/// A health bar over a character: a world-space canvas `height` m above
+/// `parent`, mirrored to face the camera, a dark back and a horizontal filled
+/// bar of `fill` colour, `inset` canvas units inside it. Returns the bar.
+Image* WorldHealthBar(Transform* parent, float height, Vector2 size, float inset, Color fill);
 }  // namespace UIKit
 
 }  // namespace ronda
