@@ -95,6 +95,10 @@ nlohmann::json Net() {
       match["rows"] = statRows;
       match["cars"] = cars;
       match["carCount"] = int(cars.size());
+      int custom = 0;
+      for (auto& c : cars)
+        if (c["customLivery"] == true) ++custom;
+      match["customLiveries"] = custom;
       j["match"] = match;
     }
   }

@@ -32,6 +32,18 @@ Game StartGame(const std::string& script, int port, const fs::path& dir) {
   fs::create_directories(dir);
   std::string bin = std::string(RONDA_BINARY_DIR) + "/app/ronda";
   std::string scriptPath = std::string(RONDA_SOURCE_DIR) + "/tests/scripts/online/" + script;
+  {
+    // @FIXTURES@ stands for the play-throughs' media folder (a picture to import)
+    std::ifstream in(scriptPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    const std::string key = "@FIXTURES@";
+    std::string media = std::string(RONDA_SOURCE_DIR) + "/tests/scripts/fixtures/media";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) text.replace(at, key.size(), media);
+    scriptPath = (dir / script).string();
+    std::ofstream(scriptPath) << text;
+  }
   std::string data = (dir / "data").string();
   std::vector<std::string> args = {bin, "--headless", "--data-dir", data, "--frames", "200000", "--script", scriptPath};
   std::vector<char*> argv;
