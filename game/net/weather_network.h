@@ -1,8 +1,9 @@
 #pragma once
 // The weather's remote calls: the master's start hour and rain countdown
 // (buffered for late joiners), its rain switch every frame while the clock
-// runs, and each new rain countdown. The day/night manager installs the
-// handlers and calls the send points; without one the calls only travel.
+// runs, and each new rain countdown. Carries the city's day/night manager's
+// send points and hands it what arrives; the hooks below are for other
+// listeners.
 #include <functional>
 
 #include "engine/core/singleton_component.h"
@@ -31,6 +32,7 @@ class WeatherNetwork : public SingletonComponent<WeatherNetwork>, public INetRpc
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
