@@ -12,20 +12,25 @@
 
 namespace ronda {
 
+// Owned on the main thread only (the component and its routine); the worker
+// borrows it, so the last owner always stops and joins the worker and no
+// request outlives its game (a worker left alone crashed the game at exit).
 struct DeveloperMode::Request {
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, cancel{false};
   bool ok = false;
   std::string body, error;
   std::thread worker;
   ~Request() {
-    if (!worker.joinable()) return;
-    // the component may go first, leaving the worker the last owner; it cannot wait for itself
-    if (worker.get_id() == std::this_thread::get_id()) worker.detach();
-    else worker.join();
+    cancel = true;
+    if (worker.joinable()) worker.join();
   }
 };
 
 namespace {
+int Cancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;  // nonzero aborts the transfer
+}
+
 size_t Collect(char* data, size_t size, size_t n, void* user) {
   auto* out = static_cast<std::string*>(user);
   if (out->size() + size * n > 4096) return 0;  // a switch file is a few bytes
@@ -85,7 +90,7 @@ Routine DeveloperMode::Fetch() {
   }
   auto req = std::make_shared<Request>();
   request_ = req;
-  req->worker = std::thread([req, url] {
+  req->worker = std::thread([req = req.get(), url] {
     CURL* c = curl_easy_init();
     if (!c) {
       req->error = "curl init failed";
@@ -99,6 +104,9 @@ Routine DeveloperMode::Fetch() {
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Cancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &req->cancel);
     CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK) req->ok = true;
     else req->error = curl_easy_strerror(rc);
