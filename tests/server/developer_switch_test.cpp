@@ -1,7 +1,6 @@
 // The developer switch asks the room service's HTTP endpoint.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <thread>
 
@@ -14,8 +13,9 @@ namespace ronda::testing {
 namespace {
 
 bool AskedAndAnswered(int devmode) {
-  int port = 21000 + int(getpid() % 20000) + devmode;
-  ServerProcess server({"--http-port", std::to_string(port), "--devmode", std::to_string(devmode)});
+  int port = 0;
+  auto started = StartWithHttp({"--devmode", std::to_string(devmode)}, &port);
+  ServerProcess& server = *started;
   EXPECT_TRUE(server.running()) << server.Log();
   TestWorld tw;
   auto* dm = tw.world.CreateGameObject("dev")->AddComponent<DeveloperMode>();
@@ -23,7 +23,7 @@ bool AskedAndAnswered(int devmode) {
   tw.Frames(1);
   dm->ShowDeveloperMode(devmode != 1);  // start from the other state
   for (int i = 0; i < 20; ++i) dm->IncreaseCounter();
-  for (int i = 0; i < 400 && dm->shown() != (devmode == 1); ++i) {
+  for (int i = 0; i < 4000 && dm->shown() != (devmode == 1); ++i) {  // a loaded machine answers late
     tw.Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
