@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics.h"
 
 namespace ronda {
 
@@ -21,8 +22,23 @@ GameObject* Named(World& world, const std::string& name) {
 
 float Flat(const Vector3& a, const Vector3& b);
 
-// "Name*": the nearest active object whose name starts with "Name", counting
-// one behind the driver as 40 m further (it would have to turn round).
+// Whether the driver can reach `p` straight on: no fixed collider (a kerb, a
+// building) lies on the line a hand's breadth above the ground (objects' own
+// heights). Moving bodies (cars) do not count.
+bool InSight(const Vector3& from, const Vector3& p) {
+  Vector3 a = from + Vector3(0, 0.08f, 0), b = p + Vector3(0, 0.08f, 0);
+  Vector3 d = b - a;
+  float length = Vec3::Magnitude(d);
+  if (length < 1e-3f) return true;
+  RaycastHit hit;
+  if (!Physics::Raycast(a, d / length, hit, length, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+    return true;
+  return hit.rigidbody != nullptr;
+}
+
+// "Name*": the nearest active object ahead of the driver and in sight whose
+// name starts with "Name". One behind would need a turn in the street, one
+// behind a block would be chased straight into the block.
 GameObject* NearestNamed(World& world, const std::string& prefix, const Transform& from) {
   GameObject* best = nullptr;
   float bestScore = 1e30f;
@@ -30,7 +46,8 @@ GameObject* NearestNamed(World& world, const std::string& prefix, const Transfor
     for (const auto& go : scene->objects()) {
       if (go->IsDestroying() || !go->activeInHierarchy() || go->name().rfind(prefix, 0) != 0) continue;
       Vector3 p = go->transform().position();
-      float score = Flat(p, from.position()) + (from.InverseTransformPoint(p).z < 0 ? 40.0f : 0.0f);
+      if (from.InverseTransformPoint(p).z < 0 || !InSight(from.position(), p)) continue;
+      float score = Flat(p, from.position());
       if (score < bestScore) {
         bestScore = score;
         best = go.get();
@@ -77,6 +94,20 @@ void FollowDriver::Stop(World& world) {
   input.SetAxis("Vertical", 0);
 }
 
+void FollowDriver::HoldStill(World& world, GameObject& driver, double now) {
+  const Transform& d = driver.transform();
+  float dt = float(now - lastTime_);
+  // Speed along the car's heading (m/s): the last position lies behind it when it goes on.
+  float forward = dt > 1e-4f && lastTime_ > 0 ? -d.InverseTransformPoint(lastPosition_).z / dt : 0.0f;
+  lastPosition_ = d.position();
+  lastTime_ = now;
+  stuckSince_ = reverseUntil_ = -1;
+  auto& input = world.Get<ScriptedInput>();
+  input.SetAxis("Horizontal", 0);
+  // The pedal against the motion brakes; at a stand it would start off again.
+  input.SetAxis("Vertical", forward > 0.3f ? -1.0f : forward < -0.3f ? 1.0f : 0.0f);
+}
+
 void FollowDriver::Steer(World& world) {
   if (target_.empty()) return;
   const double now = world.time().unscaledTime;
@@ -93,6 +124,11 @@ void FollowDriver::Steer(World& world) {
     }
   } else {
     target = Named(world, target_);
+  }
+  if (driver && !target && target_.back() == '*' && now < until_) {
+    // None in sight: stand and watch for one coming by.
+    HoldStill(world, *driver, now);
+    return;
   }
   if (!driver || !target || now >= until_) {
     Stop(world);

@@ -4,8 +4,9 @@
 // player chasing a car would: it steers along the trail the target leaves,
 // so it takes the corners the target took, and works the pedal to stay
 // `gap` metres behind it. A target name ending in '*' means the nearest
-// object whose name starts so (preferring one ahead), chosen anew whenever
-// the one followed is gone. Stuck against something (not moving while it
+// object ahead and in sight (no kerb or wall between) whose name starts so,
+// chosen anew whenever the one followed is gone; with none such it stands
+// still until one comes by. Stuck against something (not moving while it
 // pushes on), it backs off for a moment and tries again. Objects are looked up by name every frame; when
 // either is gone or the time is up the axes go back to zero.
 #include <deque>
@@ -15,6 +16,7 @@
 
 namespace ronda {
 
+class GameObject;
 class World;
 
 class FollowDriver {
@@ -31,6 +33,7 @@ class FollowDriver {
 
  private:
   void Stop(World& world);
+  void HoldStill(World& world, GameObject& driver, double now);
   std::string driver_, target_, picked_;
   double until_ = 0;
   float gap_ = 6;
