@@ -1,7 +1,6 @@
 // The developer switch asks the room service's HTTP endpoint.
 #include <gtest/gtest.h>
 
-
 #include <thread>
 
 #include "engine/core/game_object.h"
