@@ -9,6 +9,7 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
@@ -439,6 +440,40 @@ TEST_F(ScriptFixture, SteerTurnsTheWheelTowardsTheTarget) {
   }
   ScriptRunner bad;
   EXPECT_FALSE(bad.LoadText("steer Car Mark soon\n", "b"));
+}
+
+// "Name*" takes the nearest one ahead that can be driven to straight on: not
+// one behind, not one behind a wall; with none such it stands and waits.
+TEST_F(ScriptFixture, FollowPicksTheNearestOneAheadWithNothingInBetween) {
+  world.CreateGameObject("Car");  // at the origin, facing +z
+  GameObject* behind = world.CreateGameObject("Flee0");
+  behind->transform().SetPosition({0, 0, -5});
+  GameObject* walled = world.CreateGameObject("Flee1");
+  walled->transform().SetPosition({-4, 0, 8});
+  GameObject* wall = world.CreateGameObject("Wall");
+  wall->transform().SetPosition({-2, 0, 4});
+  wall->AddComponent<BoxCollider>()->SetSize({2, 1, 0.5f});
+  GameObject* clear = world.CreateGameObject("Flee2");
+  clear->transform().SetPosition({6, 0, 12});
+  world.Step(1.0f / 30);
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("follow Car Flee* 5\nframes 3\n"));
+  Run(r);
+  ASSERT_EQ(r.exitCode(), 0) << r.message();
+  EXPECT_GT(world.Get<InputManager>().GetAxis("Horizontal"), 0.3f);  // towards Flee2, on the right
+
+  world.DestroyImmediate(clear);
+  ScriptRunner waits;
+  ASSERT_TRUE(waits.LoadText("follow Car Flee* 5\nframes 3\n"));
+  Run(waits);
+  ASSERT_EQ(waits.exitCode(), 0) << waits.message();
+  EXPECT_NEAR(world.Get<InputManager>().GetAxis("Horizontal"), 0.0f, 1e-3f);
+  EXPECT_NEAR(world.Get<InputManager>().GetAxis("Vertical"), 0.0f, 1e-3f);
+  world.DestroyImmediate(wall);
+  ScriptRunner goes;
+  ASSERT_TRUE(goes.LoadText("follow Car Flee* 5\nframes 3\n"));
+  Run(goes);
+  EXPECT_LT(world.Get<InputManager>().GetAxis("Horizontal"), -0.3f);  // the wall is gone: Flee1, on the left
 }
 
 }  // namespace
