@@ -128,18 +128,20 @@ TEST(EnemyShoots, FiresAtItsRateWhileTheFlagIsOnAndHurtsTheOfficer) {
 }
 
 TEST(EnemyShoots, AWallInTheWayTakesTheShotAndTheOfficerIsUnhurt) {
-  EnemyWorld ew(EnemyLogic::LOGIC_1, false, false);
-  ew.Box("Wall", {0, 1.5f, 6}, {10, 3, 0.5f});
-  ew.shoots().fireRate = 4;
-  ew.Frames(2);
-  ew.inputs->DoShooting(true);
-  ew.Run(0.1f);
-  ew.inputs->DoShooting(false);
-  EXPECT_EQ(ew.shoots().shotsFired(), 1);
-  EXPECT_EQ(ew.officerHealth().tempHealth, 100);
-  EXPECT_EQ(ew.FreeEffects(), 2);
-  ASSERT_TRUE(ew.shoots().tempBullet);
-  EXPECT_NEAR(ew.shoots().tempBullet->transform().position().z, 6.25f, 0.05f);
+  {  // one world at a time: the game manager is one per process
+    EnemyWorld ew(EnemyLogic::LOGIC_1, false, false);
+    ew.Box("Wall", {0, 1.5f, 6}, {10, 3, 0.5f});
+    ew.shoots().fireRate = 4;
+    ew.Frames(2);
+    ew.inputs->DoShooting(true);
+    ew.Run(0.1f);
+    ew.inputs->DoShooting(false);
+    EXPECT_EQ(ew.shoots().shotsFired(), 1);
+    EXPECT_EQ(ew.officerHealth().tempHealth, 100);
+    EXPECT_EQ(ew.FreeEffects(), 2);
+    ASSERT_TRUE(ew.shoots().tempBullet);
+    EXPECT_NEAR(ew.shoots().tempBullet->transform().position().z, 6.25f, 0.05f);
+  }
 
   // Without the officer to aim at, it never fires.
   EnemyWorld blind(EnemyLogic::LOGIC_1, false, false);
