@@ -21,7 +21,8 @@ void BM_Audio_Frame200Sources(benchmark::State& state) {
   std::vector<int16_t> pcm(44100);
   for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000 * std::sin(double(i) * 0.06));
   auto loop = AudioClip::Create("loop", pcm, 1, 44100);
-  auto blip = AudioClip::Create("blip", std::vector<int16_t>(pcm.begin(), pcm.begin() + 2000), 1, 44100);
+  auto blip =
+      AudioClip::Create("blip", std::vector<int16_t>(pcm.begin(), pcm.begin() + 2000), 1, 44100);
   world.CreateGameObject("ears")->AddComponent<AudioListener>();
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 200; ++i) {

@@ -64,7 +64,8 @@ struct BusyCity {
     for (auto* pc : world.FindObjectsOfType<PedestrianController>())
       if (pc->doWalking) ++walkers;
     state.counters["pedestrians"] = walkers;
-    if (!GameManager::Instance || !GameManager::Instance->IsMissionStarted()) state.SkipWithError("the mission ended");
+    if (!GameManager::Instance || !GameManager::Instance->IsMissionStarted())
+      state.SkipWithError("the mission ended");
   }
 };
 
@@ -85,7 +86,10 @@ void BM_City_Physics(benchmark::State& state) {
   }
   city.Report(state);
 }
-BENCHMARK(BM_City_Physics)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_City_Physics)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The traffic AI share of a frame: every car's lane AI and driver and every
 // walker's AI and controller, called as the frame calls them.
@@ -112,7 +116,10 @@ void BM_City_TrafficAI(benchmark::State& state) {
   }
   city.Report(state);
 }
-BENCHMARK(BM_City_TrafficAI)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_City_TrafficAI)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ronda

@@ -27,7 +27,10 @@ BENCHMARK(BM_Loop_Update10k)->Unit(benchmark::kMillisecond);
 // Starting, resuming and finishing 1,000 short routines.
 static void BM_Loop_Routines1k(benchmark::State& state) {
   struct Owner : Component {
-    Routine Short() { co_await NextFrame(); co_await NextFrame(); }
+    Routine Short() {
+      co_await NextFrame();
+      co_await NextFrame();
+    }
   };
   World world;
   auto* owner = world.CreateGameObject("o")->AddComponent<Owner>();

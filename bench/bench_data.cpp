@@ -2,9 +2,9 @@
 // read from disk and parsed.
 #include <benchmark/benchmark.h>
 
+#include "engine/resources/resources.h"
 #include "engine/storage/app_paths.h"
 #include "game/core/data_manager.h"
-#include "engine/resources/resources.h"
 #include "game/core/json_helper.h"
 #include "game/core/localization_manager.h"
 
@@ -19,7 +19,8 @@ void BM_Data_LoadTables(benchmark::State& state) {
     Resources::LoadText("Datas/Localization", text);
     std::vector<LocalizedMap> maps = ParseLocalizationColumns(text, {"en", "id"});
     DataManager::LoadTables();
-    entries = maps[0].size() + maps[1].size() + DataManager::RankDatas.size() + DataManager::CarDatas.size();
+    entries = maps[0].size() + maps[1].size() + DataManager::RankDatas.size() +
+              DataManager::CarDatas.size();
     benchmark::DoNotOptimize(maps);
   }
   state.counters["entries"] = double(entries);

@@ -100,8 +100,8 @@ void BuildCity(World& w) {
         rb->SetCenterOfMass({0, -0.2f, 0});
         auto* driver = car->AddComponent<Driver>();
         driver->rb = rb;
-        const Vector3 mounts[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f},
-                                   {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+        const Vector3 mounts[4] = {
+            {-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
           GameObject* wheel = w.CreateGameObject("Wheel", &car->transform());
           wheel->transform().SetLocalPosition(mounts[i]);

@@ -9,9 +9,8 @@
 // which a GPU does instead, so read it as an upper bound.
 #include <benchmark/benchmark.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/core/core.h"
@@ -37,7 +36,8 @@ namespace {
 // a sun with shadows and a camera looking across them.
 Camera* BuildCity(World& world) {
   World::BuildScope scope(world);
-  std::shared_ptr<Mesh> meshes[3] = {Mesh::Box(), Mesh::Cylinder(0.5f, 1, 16), Mesh::Sphere(0.5f, 16, 12)};
+  std::shared_ptr<Mesh> meshes[3] = {Mesh::Box(), Mesh::Cylinder(0.5f, 1, 16),
+                                     Mesh::Sphere(0.5f, 16, 12)};
   std::vector<std::shared_ptr<Material>> mats;
   for (int i = 0; i < 12; ++i) {
     auto m = Material::Create("Standard");
@@ -77,7 +77,8 @@ class NullBackend : public RenderBackend {
     Camera* cam = Camera::main();
     if (!cam) return;
     queue.BuildView(*cam, g.frame(), view);
-    Matrix4 light = glm::ortho(-30.f, 30.f, -30.f, 30.f, -100.f, 100.f) * cam->worldToCameraMatrix();
+    Matrix4 light =
+        glm::ortho(-30.f, 30.f, -30.f, 30.f, -100.f, 100.f) * cam->worldToCameraMatrix();
     queue.BuildShadowCasters(light, -1, shadows);
     Pack(shadows);
     Pack(view.opaque);
@@ -200,7 +201,8 @@ static void BM_UI_Draw300(benchmark::State& state) {
       state.PauseTiming();
       ++n;
       for (size_t i = 0; i < labels.size(); ++i)
-        labels[i]->SetText("<b>Mobil " + std::to_string(i) + "</b> <color=#FFD24A>Rp. " + std::to_string(n) + ".000</color>");
+        labels[i]->SetText("<b>Mobil " + std::to_string(i) + "</b> <color=#FFD24A>Rp. " +
+                           std::to_string(n) + ".000</color>");
       state.ResumeTiming();
     }
     ui.Build(world, 1280, 720, time);

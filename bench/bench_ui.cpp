@@ -38,7 +38,8 @@ RectTransform* BuildTree(World& world) {
           row->gameObject().AddComponent<Button>();
           break;
         case 1:
-          row->gameObject().AddComponent<Text>()->SetText("<color=red>TIME</color> 01:00<br><b>5</b>");
+          row->gameObject().AddComponent<Text>()->SetText(
+              "<color=red>TIME</color> 01:00<br><b>5</b>");
           break;
         default: {
           auto* img = row->gameObject().AddComponent<Image>();

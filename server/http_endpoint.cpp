@@ -37,7 +37,8 @@ bool HttpEndpoint::Listen(const std::string& host, uint16_t port, std::string& e
     error = "bad http host " + host;
     return false;
   }
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listenFd_, 16) != 0) {
+  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      listen(listenFd_, 16) != 0) {
     error = "cannot listen on http port " + std::to_string(port);
     return false;
   }
@@ -106,7 +107,8 @@ void HttpEndpoint::Answer(Conn& c) {
     }
   }
   c.out = "HTTP/1.0 " + status + "\r\nContent-Type: " + type +
-          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+          body;
 }
 
 }  // namespace ronda::server

@@ -13,7 +13,8 @@ namespace ronda::server {
 class HttpEndpoint {
  public:
   /// Body and content type for a path; false for 404.
-  using Handler = std::function<bool(const std::string& path, std::string& body, std::string& type)>;
+  using Handler =
+      std::function<bool(const std::string& path, std::string& body, std::string& type)>;
   ~HttpEndpoint();
   bool Listen(const std::string& host, uint16_t port, std::string& error);
   void SetHandler(Handler h) { handler_ = std::move(h); }

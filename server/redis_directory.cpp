@@ -13,7 +13,8 @@ class RedisDirectory : public Directory {
   RedisDirectory(redisContext* c, const ServerConfig& cfg) : c_(c), cfg_(cfg) {}
   ~RedisDirectory() override {
     if (c_) {
-      redisReply* r = static_cast<redisReply*>(redisCommand(c_, "DEL ronda:srv:%s", cfg_.serverId.c_str()));
+      redisReply* r =
+          static_cast<redisReply*>(redisCommand(c_, "DEL ronda:srv:%s", cfg_.serverId.c_str()));
       if (r) freeReplyObject(r);
       r = static_cast<redisReply*>(redisCommand(c_, "SREM %s %s", kServers, cfg_.serverId.c_str()));
       if (r) freeReplyObject(r);
@@ -30,8 +31,9 @@ class RedisDirectory : public Directory {
     auto copy = rooms;
     enc(copy);
     Command("SADD %s %s", kServers, cfg_.serverId.c_str());
-    redisReply* r = static_cast<redisReply*>(redisCommand(c_, "SET ronda:srv:%s %b EX %d", cfg_.serverId.c_str(),
-                                                          w.bytes().data(), w.size(), kExpirySeconds));
+    redisReply* r = static_cast<redisReply*>(redisCommand(c_, "SET ronda:srv:%s %b EX %d",
+                                                          cfg_.serverId.c_str(), w.bytes().data(),
+                                                          w.size(), kExpirySeconds));
     if (r) freeReplyObject(r);
   }
 

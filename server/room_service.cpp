@@ -277,8 +277,8 @@ void RoomService::HandleFrame(Session& s, uint8_t channel, const Frame& f) {
       if (!Decode(s, f, m)) return;
       if (f.size > cfg_.maxFrameBytes && !Contains(cfg_.liveryRpcs, m.name)) {
         counters_.refused++;
-        Log("refused: " + Who(s) + " sent a " + std::to_string(f.size) + "-byte call '" +
-            m.name + "'");
+        Log("refused: " + Who(s) + " sent a " + std::to_string(f.size) + "-byte call '" + m.name +
+            "'");
         Fail(s, f.type, ErrorCode::TooLarge, "message too large");
         return;
       }
@@ -516,7 +516,10 @@ void RoomService::Tick() {
     // remote rooms are pushed from remote_, local from rooms_
     RoomList remoteList;
     for (auto it = listingChanged_.begin(); it != listingChanged_.end();) {
-      if (rooms_.count(*it)) { ++it; continue; }
+      if (rooms_.count(*it)) {
+        ++it;
+        continue;
+      }
       auto d = std::find_if(remote_.begin(), remote_.end(),
                             [&](auto& o) { return o.entry.name == *it; });
       if (d != remote_.end()) {
@@ -538,18 +541,24 @@ void RoomService::Tick() {
 // --- rooms ---------------------------------------------------------------------------
 
 void RoomService::OnCreateRoom(Session& s, CreateRoom& m) {
-  if (!s.room.empty()) return Fail(s, MsgType::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room");
-  if (!NameOk(m.name, 64)) return Fail(s, MsgType::CreateRoom, ErrorCode::BadRoomName, "bad room name");
-  if (m.password.size() > 64) return Fail(s, MsgType::CreateRoom, ErrorCode::TooLarge, "password too long");
+  if (!s.room.empty())
+    return Fail(s, MsgType::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room");
+  if (!NameOk(m.name, 64))
+    return Fail(s, MsgType::CreateRoom, ErrorCode::BadRoomName, "bad room name");
+  if (m.password.size() > 64)
+    return Fail(s, MsgType::CreateRoom, ErrorCode::TooLarge, "password too long");
   size_t propBytes = 0;
   for (auto& [k, v] : m.props) propBytes += k.size() + EncodedSize(v);
-  if (propBytes > cfg_.maxArgBytes) return Fail(s, MsgType::CreateRoom, ErrorCode::TooLarge, "properties too large");
-  bool remote = std::any_of(remote_.begin(), remote_.end(), [&](auto& d) { return d.entry.name == m.name; });
+  if (propBytes > cfg_.maxArgBytes)
+    return Fail(s, MsgType::CreateRoom, ErrorCode::TooLarge, "properties too large");
+  bool remote =
+      std::any_of(remote_.begin(), remote_.end(), [&](auto& d) { return d.entry.name == m.name; });
   if (rooms_.count(m.name) || remote) {
     if (m.joinIfExists) return OnJoinRoom(s, m.name, m.password);
     return Fail(s, MsgType::CreateRoom, ErrorCode::RoomExists, "a room of that name exists");
   }
-  if (int(rooms_.size()) >= cfg_.maxRooms) return Fail(s, MsgType::CreateRoom, ErrorCode::ServerFull, "too many rooms");
+  if (int(rooms_.size()) >= cfg_.maxRooms)
+    return Fail(s, MsgType::CreateRoom, ErrorCode::ServerFull, "too many rooms");
   auto r = std::make_unique<Room>();
   r->name = m.name;
   r->password = m.password;
@@ -566,10 +575,12 @@ void RoomService::OnCreateRoom(Session& s, CreateRoom& m) {
 }
 
 void RoomService::OnJoinRoom(Session& s, const std::string& name, const std::string& password) {
-  if (!s.room.empty()) return Fail(s, MsgType::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room");
+  if (!s.room.empty())
+    return Fail(s, MsgType::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room");
   auto it = rooms_.find(name);
   if (it == rooms_.end()) {
-    auto d = std::find_if(remote_.begin(), remote_.end(), [&](auto& o) { return o.entry.name == name; });
+    auto d =
+        std::find_if(remote_.begin(), remote_.end(), [&](auto& o) { return o.entry.name == name; });
     if (d != remote_.end()) {
       SendMsg(s, Redirect{d->host, d->port, name});
       return;
@@ -643,9 +654,9 @@ void RoomService::LeaveRoom(Session& s) {
 }
 
 void RoomService::RemoveMember(Room& r, int actor) {
-  r.members.erase(std::remove_if(r.members.begin(), r.members.end(),
-                                 [&](auto& m) { return m.actor == actor; }),
-                  r.members.end());
+  r.members.erase(
+      std::remove_if(r.members.begin(), r.members.end(), [&](auto& m) { return m.actor == actor; }),
+      r.members.end());
   // the leaver's objects go, with every buffered call it sent or that aimed at them
   std::vector<int> gone;
   for (auto it = r.objects.begin(); it != r.objects.end();) {
@@ -658,8 +669,8 @@ void RoomService::RemoveMember(Room& r, int actor) {
   }
   r.buffered.erase(std::remove_if(r.buffered.begin(), r.buffered.end(),
                                   [&](auto& b) {
-                                    return b.sender == actor ||
-                                           std::find(gone.begin(), gone.end(), b.viewId) != gone.end();
+                                    return b.sender == actor || std::find(gone.begin(), gone.end(),
+                                                                          b.viewId) != gone.end();
                                   }),
                    r.buffered.end());
   for (int v : gone) SendRoom(r, Encode(Destroyed{v}));
@@ -679,10 +690,12 @@ void RoomService::RemoveMember(Room& r, int actor) {
 
 void RoomService::OnSetPlayerProps(Session& s, SetPlayerProps& m) {
   auto it = rooms_.find(s.room);
-  if (it == rooms_.end()) return Fail(s, MsgType::SetPlayerProps, ErrorCode::NotInRoom, "not in a room");
+  if (it == rooms_.end())
+    return Fail(s, MsgType::SetPlayerProps, ErrorCode::NotInRoom, "not in a room");
   size_t bytes = 0;
   for (auto& [k, v] : m.props) bytes += k.size() + EncodedSize(v);
-  if (bytes > cfg_.maxArgBytes) return Fail(s, MsgType::SetPlayerProps, ErrorCode::TooLarge, "properties too large");
+  if (bytes > cfg_.maxArgBytes)
+    return Fail(s, MsgType::SetPlayerProps, ErrorCode::TooLarge, "properties too large");
   Member* me = FindMember(*it->second, s.actor);
   if (!me) return;
   for (auto& [k, v] : m.props) me->props[k] = v;
@@ -697,7 +710,8 @@ void RoomService::OnSetPlayerProps(Session& s, SetPlayerProps& m) {
 
 void RoomService::OnSetRoomFlags(Session& s, SetRoomFlags& m) {
   auto it = rooms_.find(s.room);
-  if (it == rooms_.end()) return Fail(s, MsgType::SetRoomFlags, ErrorCode::NotInRoom, "not in a room");
+  if (it == rooms_.end())
+    return Fail(s, MsgType::SetRoomFlags, ErrorCode::NotInRoom, "not in a room");
   Room& r = *it->second;
   if (r.master != s.actor) {
     counters_.refused++;
@@ -738,8 +752,12 @@ void RoomService::OnRpc(Session& s, Rpc& m) {
   }
   Bytes packet = Encode(RpcCall{s.actor, m.viewId, m.name, m.args});
   switch (RpcTarget(m.target)) {
-    case RpcTarget::All: SendRoom(r, packet); break;
-    case RpcTarget::Others: SendRoom(r, packet, s.actor); break;
+    case RpcTarget::All:
+      SendRoom(r, packet);
+      break;
+    case RpcTarget::Others:
+      SendRoom(r, packet, s.actor);
+      break;
     case RpcTarget::AllBuffered:
       r.buffered.push_back({s.actor, m.viewId, packet});
       SendRoom(r, packet);
@@ -754,7 +772,8 @@ void RoomService::OnRpc(Session& s, Rpc& m) {
     case RpcTarget::Player:
       if (Member* mb = FindMember(r, m.targetActor)) SendTo(*mb->s, packet);
       break;
-    default: return Malformed(s, "bad call target");
+    default:
+      return Malformed(s, "bad call target");
   }
   if (r.buffered.size() > 4096) {
     r.buffered.erase(r.buffered.begin());
@@ -764,7 +783,8 @@ void RoomService::OnRpc(Session& s, Rpc& m) {
 
 void RoomService::OnInstantiate(Session& s, Instantiate& m) {
   auto it = rooms_.find(s.room);
-  if (it == rooms_.end()) return Fail(s, MsgType::Instantiate, ErrorCode::NotInRoom, "not in a room");
+  if (it == rooms_.end())
+    return Fail(s, MsgType::Instantiate, ErrorCode::NotInRoom, "not in a room");
   Room& r = *it->second;
   if (ViewOwner(m.viewId) != s.actor || m.viewId % kViewIdsPerActor == 0) {
     counters_.refused++;
@@ -802,10 +822,12 @@ void RoomService::OnStream(Session& s, Stream& m) {
   Room& r = *it->second;
   if (ViewOwner(m.viewId) != s.actor) {
     counters_.refused++;
-    Log("refused: " + Who(s) + " streamed for view " + std::to_string(m.viewId) + " it does not own");
+    Log("refused: " + Who(s) + " streamed for view " + std::to_string(m.viewId) +
+        " it does not own");
     return Fail(s, MsgType::Stream, ErrorCode::NotOwner, "not the view's owner");
   }
-  if (m.data.size() > cfg_.maxArgBytes) return Fail(s, MsgType::Stream, ErrorCode::TooLarge, "stream too large");
+  if (m.data.size() > cfg_.maxArgBytes)
+    return Fail(s, MsgType::Stream, ErrorCode::TooLarge, "stream too large");
   Bytes packet = Encode(StreamData{s.actor, m.viewId, std::move(m.data)});
   counters_.relayedStreams += r.members.size() - 1;
   SendRoom(r, packet, s.actor, kChannelStream);
@@ -828,14 +850,17 @@ void RoomService::OnLoadScene(Session& s, LoadScene& m) {
 }
 
 void RoomService::OnChatPublish(Session& s, ChatPublish& m) {
-  if (!s.channels.count(m.channel)) return Fail(s, MsgType::ChatPublish, ErrorCode::NotInRoom, "not subscribed");
-  if (m.text.size() > 512) return Fail(s, MsgType::ChatPublish, ErrorCode::TooLarge, "message too long");
+  if (!s.channels.count(m.channel))
+    return Fail(s, MsgType::ChatPublish, ErrorCode::NotInRoom, "not subscribed");
+  if (m.text.size() > 512)
+    return Fail(s, MsgType::ChatPublish, ErrorCode::TooLarge, "message too long");
   Bytes packet = Encode(ChatMessage{m.channel, s.nickname, m.text, false});
   for (Session* o : chat_[m.channel]) SendTo(*o, packet);
 }
 
 void RoomService::OnChatPrivate(Session& s, ChatPrivate& m) {
-  if (m.text.size() > 512) return Fail(s, MsgType::ChatPrivate, ErrorCode::TooLarge, "message too long");
+  if (m.text.size() > 512)
+    return Fail(s, MsgType::ChatPrivate, ErrorCode::TooLarge, "message too long");
   Bytes packet = Encode(ChatMessage{"", s.nickname, m.text, true});
   bool any = false;
   for (auto& [p, o] : byPeer_) {

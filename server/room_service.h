@@ -92,7 +92,8 @@ class RoomService {
   struct Member;
 
   void HandleFrame(Session& s, uint8_t channel, const wire::Frame& f);
-  template <class M> bool Decode(Session& s, const wire::Frame& f, M& m);
+  template <class M>
+  bool Decode(Session& s, const wire::Frame& f, M& m);
   void Malformed(Session& s, const std::string& why);
   void Refuse(Session& s, wire::ErrorCode code, const std::string& why);
   void Fail(Session& s, wire::MsgType op, wire::ErrorCode code, const std::string& why);
@@ -124,10 +125,13 @@ class RoomService {
   void PushLobby();
 
   void SendTo(Session& s, const wire::Bytes& packet, uint8_t channel = wire::kChannelReliable);
-  template <class M> void SendMsg(Session& s, const M& m);
+  template <class M>
+  void SendMsg(Session& s, const M& m);
   void SendRoom(Room& r, const wire::Bytes& packet, int exceptActor = 0,
                 uint8_t channel = wire::kChannelReliable);
-  void Log(const std::string& line) { if (log_) log_(line); }
+  void Log(const std::string& line) {
+    if (log_) log_(line);
+  }
   std::string Who(const Session& s) const;
 
   ServerConfig cfg_;

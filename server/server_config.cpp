@@ -49,31 +49,56 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     ok = Num(value, d) && d >= 0;
     if (ok) out = d;
   };
-  if (key == "host") c.host = value;
-  else if (key == "port") u16(c.port);
-  else if (key == "app_id") c.appId = value;
-  else if (key == "versions") c.versions = List(value);
-  else if (key == "max_clients") { ok = Num(value, c.maxClients) && c.maxClients > 0; }
-  else if (key == "max_rooms") { ok = Num(value, c.maxRooms) && c.maxRooms > 0; }
-  else if (key == "grace_seconds") pos(c.graceSeconds);
-  else if (key == "max_frame_bytes") u32(c.maxFrameBytes);
-  else if (key == "max_livery_frame_bytes") u32(c.maxLiveryFrameBytes);
-  else if (key == "max_arg_bytes") u32(c.maxArgBytes);
-  else if (key == "livery_rpcs") c.liveryRpcs = List(value);
-  else if (key == "master_rpcs") c.masterRpcs = List(value);
-  else if (key == "messages_per_second") pos(c.messagesPerSecond);
-  else if (key == "message_burst") pos(c.messageBurst);
-  else if (key == "bytes_per_second") pos(c.bytesPerSecond);
-  else if (key == "byte_burst") pos(c.byteBurst);
-  else if (key == "rate_strikes") { ok = Num(value, c.rateStrikes) && c.rateStrikes > 0; }
-  else if (key == "lobby_push_seconds") pos(c.lobbyPushSeconds);
-  else if (key == "metrics_seconds") pos(c.metricsSeconds);
-  else if (key == "http_host") c.httpHost = value;
-  else if (key == "http_port") u16(c.httpPort);
-  else if (key == "devmode") { ok = Num(value, c.devmode); }
-  else if (key == "redis") c.redis = value;
-  else if (key == "public_host") c.publicHost = value;
-  else if (key == "server_id") c.serverId = value;
+  if (key == "host")
+    c.host = value;
+  else if (key == "port")
+    u16(c.port);
+  else if (key == "app_id")
+    c.appId = value;
+  else if (key == "versions")
+    c.versions = List(value);
+  else if (key == "max_clients") {
+    ok = Num(value, c.maxClients) && c.maxClients > 0;
+  } else if (key == "max_rooms") {
+    ok = Num(value, c.maxRooms) && c.maxRooms > 0;
+  } else if (key == "grace_seconds")
+    pos(c.graceSeconds);
+  else if (key == "max_frame_bytes")
+    u32(c.maxFrameBytes);
+  else if (key == "max_livery_frame_bytes")
+    u32(c.maxLiveryFrameBytes);
+  else if (key == "max_arg_bytes")
+    u32(c.maxArgBytes);
+  else if (key == "livery_rpcs")
+    c.liveryRpcs = List(value);
+  else if (key == "master_rpcs")
+    c.masterRpcs = List(value);
+  else if (key == "messages_per_second")
+    pos(c.messagesPerSecond);
+  else if (key == "message_burst")
+    pos(c.messageBurst);
+  else if (key == "bytes_per_second")
+    pos(c.bytesPerSecond);
+  else if (key == "byte_burst")
+    pos(c.byteBurst);
+  else if (key == "rate_strikes") {
+    ok = Num(value, c.rateStrikes) && c.rateStrikes > 0;
+  } else if (key == "lobby_push_seconds")
+    pos(c.lobbyPushSeconds);
+  else if (key == "metrics_seconds")
+    pos(c.metricsSeconds);
+  else if (key == "http_host")
+    c.httpHost = value;
+  else if (key == "http_port")
+    u16(c.httpPort);
+  else if (key == "devmode") {
+    ok = Num(value, c.devmode);
+  } else if (key == "redis")
+    c.redis = value;
+  else if (key == "public_host")
+    c.publicHost = value;
+  else if (key == "server_id")
+    c.serverId = value;
   else {
     error = "unknown setting '" + key + "'";
     return false;

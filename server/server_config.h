@@ -19,9 +19,9 @@ struct ServerConfig {
   double graceSeconds = 10;
 
   // limits
-  uint32_t maxFrameBytes = 16 * 1024;           // one message
-  uint32_t maxLiveryFrameBytes = 1024 * 1024;   // a message carrying a livery picture
-  uint32_t maxArgBytes = 8 * 1024;              // one remote-call argument or property
+  uint32_t maxFrameBytes = 16 * 1024;          // one message
+  uint32_t maxLiveryFrameBytes = 1024 * 1024;  // a message carrying a livery picture
+  uint32_t maxArgBytes = 8 * 1024;             // one remote-call argument or property
   std::vector<std::string> liveryRpcs = {"RPC_SendCustomVehicleSkin"};
   double messagesPerSecond = 1500, messageBurst = 3000;
   double bytesPerSecond = 1024 * 1024, byteBurst = 4 * 1024 * 1024;
@@ -29,11 +29,12 @@ struct ServerConfig {
   int rateStrikes = 2000;
 
   /// Remote calls only the room's master may send.
-  std::vector<std::string> masterRpcs = {"KickPlayer", "RCP_LoadingScene", "RPC_StartCountdownTimer",
-                                         "RPC_ChaseGameIsEnd", "CorrectedTimeAndPosition"};
+  std::vector<std::string> masterRpcs = {"KickPlayer", "RCP_LoadingScene",
+                                         "RPC_StartCountdownTimer", "RPC_ChaseGameIsEnd",
+                                         "CorrectedTimeAndPosition"};
 
-  double lobbyPushSeconds = 0.1;   // room-list changes are gathered this long
-  double metricsSeconds = 10;      // one metrics line per interval in the log (0 = off)
+  double lobbyPushSeconds = 0.1;  // room-list changes are gathered this long
+  double metricsSeconds = 10;     // one metrics line per interval in the log (0 = off)
 
   // the small HTTP endpoint: developer switch, health, metrics (port 0 = off)
   std::string httpHost = "127.0.0.1";
@@ -41,9 +42,9 @@ struct ServerConfig {
   int devmode = 0;  // body of project/brimora/devmode.txt
 
   // scale-out: empty = this process alone
-  std::string redis;           // "host:port" or "unix:/path/to/socket"
-  std::string publicHost;      // address other processes send clients to (default: host)
-  std::string serverId;        // unique per process (default host:port)
+  std::string redis;       // "host:port" or "unix:/path/to/socket"
+  std::string publicHost;  // address other processes send clients to (default: host)
+  std::string serverId;    // unique per process (default host:port)
 };
 
 /// Reads a config file into `cfg`; false with `error` set on an unreadable file

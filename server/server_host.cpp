@@ -8,9 +8,9 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "server/directory_factory.h"
 #include "server/http_endpoint.h"
 #include "server/room_service.h"
-#include "server/directory_factory.h"
 
 namespace ronda::server {
 
@@ -66,7 +66,8 @@ struct ServerHost::Impl : Transport {
     ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
     if (enet_peer_send(it->second, channel, p) != 0) enet_packet_destroy(p);
   }
-  void SendMany(const PeerId* ids, size_t count, uint8_t channel, const wire::Bytes& packet) override {
+  void SendMany(const PeerId* ids, size_t count, uint8_t channel,
+                const wire::Bytes& packet) override {
     // ENet counts references: one copy of the packet serves the whole room
     enet_uint32 flags = channel == wire::kChannelReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
@@ -96,7 +97,8 @@ struct ServerHost::Impl : Transport {
     const auto& c = service->counters();
     std::string s;
     auto line = [&](const char* name, const char* type, double v) {
-      s += std::string("# TYPE ") + name + " " + type + "\n" + name + " " + std::to_string(v) + "\n";
+      s +=
+          std::string("# TYPE ") + name + " " + type + "\n" + name + " " + std::to_string(v) + "\n";
     };
     line("ronda_rooms", "gauge", service->RoomCount());
     line("ronda_players", "gauge", service->PlayerCount());
@@ -131,7 +133,9 @@ struct ServerHost::Impl : Transport {
   }
 };
 
-ServerHost::ServerHost(ServerConfig cfg) : impl_(std::make_unique<Impl>()) { impl_->cfg = std::move(cfg); }
+ServerHost::ServerHost(ServerConfig cfg) : impl_(std::make_unique<Impl>()) {
+  impl_->cfg = std::move(cfg);
+}
 
 ServerHost::~ServerHost() {
   if (impl_->host) enet_host_destroy(impl_->host);
@@ -169,7 +173,8 @@ bool ServerHost::Start(std::string& error) {
     if (!m.http.Listen(m.cfg.httpHost, m.cfg.httpPort, error)) return false;
     m.httpOn = true;
   }
-  m.service = std::make_unique<RoomService>(m.cfg, m, [start = m.start] { return SteadyNow() - start; }, LogLine);
+  m.service = std::make_unique<RoomService>(
+      m.cfg, m, [start = m.start] { return SteadyNow() - start; }, LogLine);
   if (!m.cfg.redis.empty()) {
     if (m.cfg.serverId.empty()) m.cfg.serverId = m.cfg.host + ":" + std::to_string(m.cfg.port);
     if (m.cfg.publicHost.empty()) m.cfg.publicHost = m.cfg.host;
@@ -235,7 +240,8 @@ void ServerHost::Run() {
           }
           break;
         }
-        default: break;
+        default:
+          break;
       }
       r = enet_host_check_events(m.host, &ev);
     }

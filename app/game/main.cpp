@@ -1,8 +1,8 @@
 // ronda: the game executable. Opens a window (or runs headless), builds the
 // world, registers the game's scenes and runs the frame loop.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,6 @@
 #include "engine/ui/event_system.h"
 #include "game/scenes/register.h"
 
-
 namespace {
 
 using namespace ronda;
@@ -44,9 +43,9 @@ struct Options {
   bool headless = false;
   std::string script;
   bool night = false;
-  float hour = -1;     // --hour: the city's clock starts here
-  bool rain = false;   // --rain: the city's first weather change (5 s) brings rain
-  bool bench = false;  // --bench: no frame cap; frame rate and memory reported at the end
+  float hour = -1;            // --hour: the city's clock starts here
+  bool rain = false;          // --rain: the city's first weather change (5 s) brings rain
+  bool bench = false;         // --bench: no frame cap; frame rate and memory reported at the end
   int width = 0, height = 0;  // from --windowed
 };
 
@@ -64,8 +63,8 @@ std::string StartScene(const World& world, const Options& opt) {
 bool ParseSize(const std::string& s, int& w, int& h) {
   int a = 0, b = 0;
   char x = 0;
-  if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 ||
-      a > 16384 || b > 16384)
+  if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 ||
+      b < 64 || a > 16384 || b > 16384)
     return false;
   w = a;
   h = b;
@@ -73,8 +72,10 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 int RunHeadless(World& world, const Options& opt) {
-  if (!opt.screenshot.empty()) Log::Warning("--screenshot needs a window; none is written when headless");
-  if (!opt.script.empty()) return RunScriptHeadless(world, opt.script, FrameSeconds(world), opt.frames);
+  if (!opt.screenshot.empty())
+    Log::Warning("--screenshot needs a window; none is written when headless");
+  if (!opt.script.empty())
+    return RunScriptHeadless(world, opt.script, FrameSeconds(world), opt.frames);
   int frame = 0;
   while (!world.quitRequested() && (opt.frames <= 0 || frame < opt.frames)) {
     world.Step(FrameSeconds(world));
@@ -95,10 +96,13 @@ void ApplyResolution(Graphics& g, Window& window, bool windowed) {
     if (!r.fullScreen) window.SetSize(r.width, r.height);
   }
   int w = window.width(), h = window.height();
-  float scale = std::min(1.0f, std::min(float(r.width) / std::max(w, 1), float(r.height) / std::max(h, 1)));
+  float scale =
+      std::min(1.0f, std::min(float(r.width) / std::max(w, 1), float(r.height) / std::max(h, 1)));
   g.SetRenderScale(scale);
-  Log::Info("Resolution " + std::to_string(r.width) + "x" + std::to_string(r.height) + (r.fullScreen ? " full screen" : "") +
-            ": 3D drawn at " + std::to_string(int(scale * 100)) + "% of " + std::to_string(w) + "x" + std::to_string(h));
+  Log::Info("Resolution " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+            (r.fullScreen ? " full screen" : "") + ": 3D drawn at " +
+            std::to_string(int(scale * 100)) + "% of " + std::to_string(w) + "x" +
+            std::to_string(h));
 }
 
 // The vsync and screen-sleep switches game code set, applied when they change.
@@ -125,7 +129,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
                  "ronda: %s.\n"
                  "To run without a screen, give it a virtual one:\n  %s\n"
                  "or run without graphics:\n  %s --headless --frames 300\n",
-                 why.c_str(), Window::XvfbHint(program + " --windowed 1280x720").c_str(), program.c_str());
+                 why.c_str(), Window::XvfbHint(program + " --windowed 1280x720").c_str(),
+                 program.c_str());
     return 3;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -153,7 +158,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     return 3;
   }
   Graphics::Device() = {renderer.rendererName(), renderer.softwareRenderer()};
-  Log::Info("Renderer: " + renderer.rendererName() + (renderer.softwareRenderer() ? " (software: no HDR target, bloom or MSAA)" : ""));
+  Log::Info("Renderer: " + renderer.rendererName() +
+            (renderer.softwareRenderer() ? " (software: no HDR target, bloom or MSAA)" : ""));
   UiRenderer ui;
   if (!ui.InitGl(window.gles(), &error)) Log::Warning("UI: " + error);
   ui.SetTextureResolver([&renderer](Texture* t) { return renderer.TextureHandle(t); });
@@ -203,7 +209,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
       if (e.type == SDL_DROPFILE) {
         // A file dropped on the window answers an open gallery request.
         if (e.drop.file) {
-          if (!world.Get<GalleryPicker>().Drop(e.drop.file)) Log::Info("Dropped file ignored: no picture or sound asked for");
+          if (!world.Get<GalleryPicker>().Drop(e.drop.file))
+            Log::Info("Dropped file ignored: no picture or sound asked for");
           SDL_free(e.drop.file);
         }
         return;
@@ -237,7 +244,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     ++frame;
     const bool lastFrame = opt.frames > 0 && frame >= opt.frames;
     if (lastFrame && !opt.screenshot.empty()) {
-      if (window.SaveScreenshot(opt.screenshot, &error)) Log::Info("Screenshot written to " + opt.screenshot);
+      if (window.SaveScreenshot(opt.screenshot, &error))
+        Log::Info("Screenshot written to " + opt.screenshot);
       else {
         std::fprintf(stderr, "ronda: screenshot %s: %s\n", opt.screenshot.c_str(), error.c_str());
         exitCode = 4;
@@ -253,18 +261,23 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
 
     // Hold the frame rate the game asked for; vsync is off.
     int target = world.time().targetFrameRate;
-    if (target > 0 && !opt.bench) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+    if (target > 0 && !opt.bench)
+      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
   }
   if (scripted && !runner.finished()) {
-    runner.Abort(world.quitRequested() ? "the game quit" : "the window closed or the frame limit was reached");
+    runner.Abort(world.quitRequested() ? "the game quit"
+                                       : "the window closed or the frame limit was reached");
     exitCode = runner.exitCode();
   }
   if (scripted) Log::Info("Script " + opt.script + ": " + runner.message());
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   if (frame > 0) {
     char line[200];
-    std::snprintf(line, sizeof line, "%d frames in %.2f s (%.1f fps shown); %.2f ms of work per frame (%.0f fps possible) at %dx%d",
-                  frame, wall, frame / wall, busy * 1000 / frame, frame / std::max(busy, 1e-9), window.width(), window.height());
+    std::snprintf(line, sizeof line,
+                  "%d frames in %.2f s (%.1f fps shown); %.2f ms of work per frame (%.0f fps "
+                  "possible) at %dx%d",
+                  frame, wall, frame / wall, busy * 1000 / frame, frame / std::max(busy, 1e-9),
+                  window.width(), window.height());
     Log::Info(line);
   }
   if (opt.bench && frame > warmup) {
@@ -276,8 +289,9 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
         if (std::sscanf(l, "VmRSS: %ld", &rssKb) == 1) break;
       std::fclose(f);
     }
-    std::printf("BENCH fps=%.1f frames=%d scale=%.2f rss_mb=%.0f renderer=\"%s\"\n", (frame - warmup) / std::max(t, 1e-9),
-                frame - warmup, graphics.renderScale(), rssKb / 1024.0, renderer.rendererName().c_str());
+    std::printf("BENCH fps=%.1f frames=%d scale=%.2f rss_mb=%.0f renderer=\"%s\"\n",
+                (frame - warmup) / std::max(t, 1e-9), frame - warmup, graphics.renderScale(),
+                rssKb / 1024.0, renderer.rendererName().c_str());
     std::fflush(stdout);
   }
   Automation::SetScreenshotHook(nullptr);
@@ -293,24 +307,30 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder for settings, save file and log");
   cli.add_option("--scene", opt.scene, "Scene to start in (default: the start scene)");
   cli.add_option("--windowed", opt.windowed, "Window size WxH instead of full screen");
-  cli.add_option("--frames", opt.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Quit after this many frames")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
   cli.add_flag("--headless", opt.headless, "No window and no audio device");
-  cli.add_option("--script", opt.script, "Run an automation script; the exit code tells whether it passed");
+  cli.add_option("--script", opt.script,
+                 "Run an automation script; the exit code tells whether it passed");
   cli.add_flag("--night", opt.night, "Start at night");
-  cli.add_option("--hour", opt.hour, "Start the city's clock at this hour (0 to 24)")->check(CLI::Range(0.0, 24.0));
+  cli.add_option("--hour", opt.hour, "Start the city's clock at this hour (0 to 24)")
+      ->check(CLI::Range(0.0, 24.0));
   cli.add_flag("--rain", opt.rain, "Start the city's rain at once (it blends in over 5 s)");
-  cli.add_flag("--bench", opt.bench, "Run uncapped and report frames per second and memory at the end");
+  cli.add_flag("--bench", opt.bench,
+               "Run uncapped and report frames per second and memory at the end");
   CLI11_PARSE(cli, argc, argv);
   if (!opt.windowed.empty() && !ParseSize(opt.windowed, opt.width, opt.height)) {
-    std::fprintf(stderr, "ronda: --windowed wants a size like 1280x720, not \"%s\"\n", opt.windowed.c_str());
+    std::fprintf(stderr, "ronda: --windowed wants a size like 1280x720, not \"%s\"\n",
+                 opt.windowed.c_str());
     return 2;
   }
 
   if (opt.headless) AudioEngine::SetDeviceAllowed(false);
   if (!opt.dataDir.empty()) AppPaths::SetDataDir(opt.dataDir);
   const std::string logPath = AppPaths::DataDir() + "/log.txt";
-  if (!Log::OpenFile(logPath)) std::fprintf(stderr, "ronda: cannot write the log %s\n", logPath.c_str());
+  if (!Log::OpenFile(logPath))
+    std::fprintf(stderr, "ronda: cannot write the log %s\n", logPath.c_str());
 #ifdef RONDA_GENERATED_ASSETS
   Resources::AddSearchPath(RONDA_GENERATED_ASSETS);
 #endif

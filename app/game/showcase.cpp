@@ -35,26 +35,32 @@ namespace {
 
 void BuildGround(WorldKit& k) {
   // Flat ground casts no shadow worth a shadow-map pass.
-  k.Put("Ground", Mesh::Plane(70, 70, 1), k.Textured("asphalt", {14, 14}, 0.12f), {0, 0, 0}, Vec3::one)
+  k.Put("Ground", Mesh::Plane(70, 70, 1), k.Textured("asphalt", {14, 14}, 0.12f), {0, 0, 0},
+        Vec3::one)
       ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("Grass", Mesh::Plane(400, 400, 1), k.Textured("grass", {40, 40}, 0.05f), {0, -0.02f, 0}, Vec3::one)
+  k.Put("Grass", Mesh::Plane(400, 400, 1), k.Textured("grass", {40, 40}, 0.05f), {0, -0.02f, 0},
+        Vec3::one)
       ->SetShadowCastingMode(ShadowCasting::Off);
   // Pavement strips with kerbs along the front of the buildings.
-  k.Put("Pavement", k.box, k.Textured("sidewalk", {20, 1}, 0.1f), {0, 0.08f, 12.5f}, {70, 0.16f, 5});
+  k.Put("Pavement", k.box, k.Textured("sidewalk", {20, 1}, 0.1f), {0, 0.08f, 12.5f},
+        {70, 0.16f, 5});
   k.Put("Kerb", k.box, k.Textured("kerb", {70, 1}, 0.1f), {0, 0.09f, 9.9f}, {70, 0.18f, 0.25f});
 
   // Parking bays: white lines on the asphalt.
   auto paint = WorldKit::Lit(Color(0.92f, 0.92f, 0.88f), 0.3f);
   auto yellow = WorldKit::Lit(Color(0.95f, 0.78f, 0.1f), 0.3f);
-  for (int i = -5; i <= 5; ++i) k.Put("BayLine", k.box, paint, {i * 2.8f, 0.006f, 5.6f}, {0.12f, 0.012f, 5.0f});
+  for (int i = -5; i <= 5; ++i)
+    k.Put("BayLine", k.box, paint, {i * 2.8f, 0.006f, 5.6f}, {0.12f, 0.012f, 5.0f});
   k.Put("BayBack", k.box, paint, {0, 0.006f, 8.1f}, {28.2f, 0.012f, 0.12f});
-  for (int i = -6; i <= 6; ++i) k.Put("LaneDash", k.box, yellow, {i * 4.0f, 0.006f, -1.5f}, {2.0f, 0.012f, 0.15f});
+  for (int i = -6; i <= 6; ++i)
+    k.Put("LaneDash", k.box, yellow, {i * 4.0f, 0.006f, -1.5f}, {2.0f, 0.012f, 0.15f});
 }
 
 // The city's mission marker with the path guide line leading to it.
 void BuildMissionMarker(WorldKit& k, Vector3 pos, const std::vector<Vector3>& guide) {
   GameObject* trigger = k.Object("MissionTrigger", nullptr, pos);
-  BuildTriggerMarker(k, *trigger, nullptr, nullptr, nullptr, "<color=#FFD24A>MISI</color> <color=#8FF4FF>RAZIA</color>",
+  BuildTriggerMarker(k, *trigger, nullptr, nullptr, nullptr,
+                     "<color=#FFD24A>MISI</color> <color=#8FF4FF>RAZIA</color>",
                      Color(0.2f, 0.85f, 1.0f));
   GameObject* go = k.Object("PathMission");
   auto* line = go->AddComponent<LineRenderer>();
@@ -81,7 +87,6 @@ class OrbitCamera : public Component {
   }
 };
 
-
 void BuildEnvironment(WorldKit& k) {
   k.SkyAndSun();
   Camera* cam = k.MainCamera();
@@ -102,10 +107,13 @@ GameObject* BuildGameVehicles(WorldKit& k) {
   GameObject* ground = k.world.CreateGameObject("GroundCollider");
   ground->transform().SetPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
-  if (!DatabaseManager::Instance) k.world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
+  if (!DatabaseManager::Instance)
+    k.world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
   RegisterOfficerTemplates();
-  GameObject* car = BuildVehicle(k.world, kStandardPoliceCar, {-1.3f, 0.05f, -2.6f}, Quat::Euler(0, 165, 0));
-  GameObject* bike = BuildVehicle(k.world, kStandardPoliceBike, {-5.0f, 0.05f, -2.8f}, Quat::Euler(0, 150, 0));
+  GameObject* car =
+      BuildVehicle(k.world, kStandardPoliceCar, {-1.3f, 0.05f, -2.6f}, Quat::Euler(0, 165, 0));
+  GameObject* bike =
+      BuildVehicle(k.world, kStandardPoliceBike, {-5.0f, 0.05f, -2.8f}, Quat::Euler(0, 150, 0));
   BuildOfficer(k.world, {1.5f, 0.0f, -5.0f}, Quat::Euler(0, 190, 0));
   if (k.night)
     for (GameObject* v : {car, bike})
@@ -130,8 +138,9 @@ void BuildShowcase(World& world) {
   k.Tree({28, 0, 0}, 1.1f);
   k.StreetLamp({-5, 0, 10.6f}, 180);
   k.StreetLamp({12, 0, 10.6f}, 180);
-  BuildMissionMarker(k, {-4.6f, 0, 7.6f},
-                     {{-1.9f, 0.03f, 3.6f}, {-2.6f, 0.03f, 4.8f}, {-3.2f, 0.03f, 5.6f}, {-3.6f, 0.03f, 6.0f}});
+  BuildMissionMarker(
+      k, {-4.6f, 0, 7.6f},
+      {{-1.9f, 0.03f, 3.6f}, {-2.6f, 0.03f, 4.8f}, {-3.2f, 0.03f, 5.6f}, {-3.6f, 0.03f, 6.0f}});
   GameObject* policeCar = BuildGameVehicles(k);
   if (k.night) BuildRainVolume(k)->transform().SetPosition({0, 14, 2});  // the city's rain
 
@@ -152,11 +161,13 @@ void BuildShowcase(World& world) {
   smoke->shape().radius = 0.3f;
   smoke->sizeOverLifetime() = {true, 0.7f, 3.5f};
   smoke->velocityOverLifetime() = {true, Vector3(1.2f, 0, 0)};
-  smoke->colorOverLifetime() = {true, Gradient({{0, Color(1, 1, 1, 0)}, {0.1f, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}})};
+  smoke->colorOverLifetime() = {
+      true, Gradient({{0, Color(1, 1, 1, 0)}, {0.1f, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}})};
   auto smokeMat = Material::Create("Particles/Alpha Blended");
   smokeMat->SetMainTexture(LoadTextureResource("Textures/Particles/smoke"));
   smoke->renderer().material = smokeMat;
-  k.Put("Chimney", k.box, WorldKit::Lit(Color(0.45f, 0.3f, 0.25f), 0.1f), {20, 8.2f - 0.7f, 21}, {0.8f, 1.4f, 0.8f});
+  k.Put("Chimney", k.box, WorldKit::Lit(Color(0.45f, 0.3f, 0.25f), 0.1f), {20, 8.2f - 0.7f, 21},
+        {0.8f, 1.4f, 0.8f});
 
   // The panel's button switches the police car's light bar.
   ShowcaseUi ui = BuildShowcaseUi(world);
@@ -166,7 +177,8 @@ void BuildShowcase(World& world) {
       bool on = !fx->SirineLightOn();
       fx->RPC_SirineSetup(on);
       ++*ui.presses;
-      ui.status->SetText(std::string("Lampu rotator: ") + (on ? "<color=#5CFF8A>NYALA</color>" : "<color=#FF6A5A>MATI</color>") +
+      ui.status->SetText(std::string("Lampu rotator: ") +
+                         (on ? "<color=#5CFF8A>NYALA</color>" : "<color=#FF6A5A>MATI</color>") +
                          "  <size=80%>(" + std::to_string(*ui.presses) + "x)</size>");
     });
   }

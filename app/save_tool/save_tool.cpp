@@ -14,14 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-bool ReadInt(const json& j, const char* what, int64_t lo, int64_t hi, int& out, std::string& error) {
+bool ReadInt(const json& j, const char* what, int64_t lo, int64_t hi, int& out,
+             std::string& error) {
   if (!j.is_number_integer()) {
     error = std::string(what) + " must be a whole number";
     return false;
   }
-  const int64_t v = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
-                        ? std::numeric_limits<int64_t>::max()
-                        : j.get<int64_t>();
+  const int64_t v =
+      j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
+          ? std::numeric_limits<int64_t>::max()
+          : j.get<int64_t>();
   if (v < lo || v > hi) {
     error = std::string(what) + " must be within " + std::to_string(lo) + ".." + std::to_string(hi);
     return false;
@@ -30,7 +32,8 @@ bool ReadInt(const json& j, const char* what, int64_t lo, int64_t hi, int& out, 
   return true;
 }
 
-bool ReadIntArray(const json& j, const std::string& what, std::vector<int>& out, std::string& error) {
+bool ReadIntArray(const json& j, const std::string& what, std::vector<int>& out,
+                  std::string& error) {
   if (!j.is_array()) {
     error = what + " must be an array of whole numbers";
     return false;
@@ -58,11 +61,11 @@ nlohmann::ordered_json PlayerToJson(const PlayerData& data) {
   nlohmann::ordered_json liveries = nlohmann::ordered_json::object();
   for (const auto& [vehicle, owned] : data.liveryUnlocks) liveries[std::to_string(vehicle)] = owned;
   return nlohmann::ordered_json{{"name", data.name},
-              {"money", data.money},
-              {"rank", data.rank},
-              {"point", data.point},
-              {"carUnlocks", data.carUnlocks},
-              {"liveryUnlocks", std::move(liveries)}};
+                                {"money", data.money},
+                                {"rank", data.rank},
+                                {"point", data.point},
+                                {"carUnlocks", data.carUnlocks},
+                                {"liveryUnlocks", std::move(liveries)}};
 }
 
 bool PlayerFromJson(const json& j, PlayerData& out, std::string& error) {
@@ -107,7 +110,8 @@ bool PlayerFromJson(const json& j, PlayerData& out, std::string& error) {
       error = "liveryUnlocks key \"" + key + "\" is not a vehicle index";
       return false;
     }
-    if (!ReadIntArray(value, "liveryUnlocks[\"" + key + "\"]", data.liveryUnlocks[vehicle], error)) return false;
+    if (!ReadIntArray(value, "liveryUnlocks[\"" + key + "\"]", data.liveryUnlocks[vehicle], error))
+      return false;
   }
   out = std::move(data);
   return true;
@@ -146,7 +150,8 @@ int RunSaveTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     size_t n = 0;
     for (const auto& [key, value] : j.items())
       out << "  " << nlohmann::ordered_json(key).dump() << ": "
-          << value.dump(-1, ' ', false, json::error_handler_t::replace) << (++n < j.size() ? ",\n" : "\n");
+          << value.dump(-1, ' ', false, json::error_handler_t::replace)
+          << (++n < j.size() ? ",\n" : "\n");
     out << "}\n";
     return 0;
   }

@@ -3,9 +3,8 @@
 //   ronda-save dump FILE          prints the save as JSON
 //   ronda-save write JSON FILE    writes FILE (atomically) from a JSON file ("-": standard input)
 #include <iosfwd>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/core/player_data.h"
 

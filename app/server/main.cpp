@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   app.add_option("--config", configFile, "settings file (key = value lines)");
   app.add_option("--port", port, "UDP port of the game service")->check(CLI::Range(0, 65535));
   app.add_option("--host", host, "address to listen on (default 127.0.0.1)");
-  app.add_option("--http-port", httpPort, "port of the HTTP endpoint (0 = off)")->check(CLI::Range(0, 65535));
+  app.add_option("--http-port", httpPort, "port of the HTTP endpoint (0 = off)")
+      ->check(CLI::Range(0, 65535));
   app.add_option("--redis", redis, "share the lobby through Redis at HOST:PORT or unix:PATH");
   app.add_option("--server-id", serverId, "name of this process in the shared lobby");
   app.add_option("--public-host", publicHost, "address other processes send clients to");
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_host = &server;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);

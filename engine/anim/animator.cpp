@@ -52,7 +52,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   params_.clear();
   layers_.clear();
   if (!controller_) return;
-  for (const auto& p : controller_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const auto& p : controller_->parameters)
+    params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
   for (size_t l = 0; l < controller_->layers.size(); ++l) {
     const auto& layer = controller_->layers[l];
     LayerRun run;
@@ -110,12 +111,24 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     float v = type == PT::Float ? p.f : type == PT::Int ? float(p.i) : (p.b ? 1.0f : 0.0f);
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = p.b; break;
-      case AnimatorConditionMode::IfNot: ok = !p.b; break;
-      case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = type == PT::Int ? p.i == int(c.threshold) : v == c.threshold; break;
-      case AnimatorConditionMode::NotEqual: ok = type == PT::Int ? p.i != int(c.threshold) : v != c.threshold; break;
+      case AnimatorConditionMode::If:
+        ok = p.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !p.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = type == PT::Int ? p.i == int(c.threshold) : v == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = type == PT::Int ? p.i != int(c.threshold) : v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -135,7 +148,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   CrossFade(state, 0.0f, layer, normalizedTime);
 }
 
-void Animator::CrossFade(const std::string& state, float duration, int layer, float normalizedTime) {
+void Animator::CrossFade(const std::string& state, float duration, int layer,
+                         float normalizedTime) {
   if (!controller_) return;
   if (layer < 0) {
     for (size_t l = 0; l < controller_->layers.size(); ++l)
@@ -222,7 +236,9 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 // --- IK --------------------------------------------------------------------------
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) { goals_[int(goal)].position = position; }
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+  goals_[int(goal)].position = position;
+}
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
   goals_[int(goal)].rotation = glm::normalize(rotation);
 }
@@ -232,7 +248,9 @@ void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
   goals_[int(goal)].rotationWeight = Mathf::Clamp01(weight);
 }
-void Animator::SetIKHintPosition(AvatarIKHint hint, const Vector3& position) { hints_[int(hint)].position = position; }
+void Animator::SetIKHintPosition(AvatarIKHint hint, const Vector3& position) {
+  hints_[int(hint)].position = position;
+}
 void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
   hints_[int(hint)].weight = Mathf::Clamp01(weight);
 }
@@ -253,7 +271,8 @@ float Animator::MotionLength(const Motion& m) const {
   if (m.children.empty()) return 1.0f;
   std::vector<Vector2> pos;
   for (const auto& c : m.children) pos.push_back(c.position);
-  std::vector<float> w = BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
+  std::vector<float> w =
+      BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
   float len = 0;
   for (size_t i = 0; i < w.size(); ++i)
     if (w[i] > 0 && m.children[i].motion) len += w[i] * MotionLength(*m.children[i].motion);
@@ -269,7 +288,8 @@ bool Animator::SampleMotion(const Motion& m, float t, HumanPose& out) const {
   if (m.children.empty()) return false;
   std::vector<Vector2> pos;
   for (const auto& c : m.children) pos.push_back(c.position);
-  std::vector<float> w = BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
+  std::vector<float> w =
+      BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
   float total = 0;
   bool any = false;
   for (size_t i = 0; i < w.size(); ++i) {
@@ -299,7 +319,8 @@ void Animator::FireEvents(const Motion& m, float from, float to) {
     if (m.children.empty()) return;
     std::vector<Vector2> pos;
     for (const auto& c : m.children) pos.push_back(c.position);
-    std::vector<float> w = BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
+    std::vector<float> w =
+        BlendWeights2D(pos, {GetFloat(m.blendParameterX), GetFloat(m.blendParameterY)});
     size_t best = size_t(std::max_element(w.begin(), w.end()) - w.begin());
     if (m.children[best].motion) FireEvents(*m.children[best].motion, from, to);
     return;
@@ -469,7 +490,8 @@ void Animator::SolveIK() {
 // --- system -----------------------------------------------------------------------
 
 void AnimationSystem::Add(Animator* a) {
-  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
+    animators_.push_back(a);
 }
 
 void AnimationSystem::Remove(Animator* a) {

@@ -72,7 +72,8 @@ class Animator : public Component {
   /// layer that has the state. Unknown states are ignored.
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0.0f);
   /// Fades to a state over `duration` seconds.
-  void CrossFade(const std::string& state, float duration, int layer = -1, float normalizedTime = 0.0f);
+  void CrossFade(const std::string& state, float duration, int layer = -1,
+                 float normalizedTime = 0.0f);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   /// The state being faded to (empty name when none).
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
@@ -98,7 +99,9 @@ class Animator : public Component {
   void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
                        float eyesWeight = 0.0f, float clampWeight = 0.5f);
 
-  Transform* GetBoneTransform(HumanBodyBones bone) const { return rig_ ? rig_->bone(bone) : nullptr; }
+  Transform* GetBoneTransform(HumanBodyBones bone) const {
+    return rig_ ? rig_->bone(bone) : nullptr;
+  }
 
   /// Advances by dt seconds and poses the rig (the animation system calls it).
   void Evaluate(float dt);

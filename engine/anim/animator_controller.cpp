@@ -58,7 +58,8 @@ std::vector<float> BlendWeights2D(const std::vector<Vector2>& positions, Vector2
   return w;
 }
 
-AnimatorState& AnimatorControllerLayer::AddState(const std::string& name, MotionPtr motion, float speed) {
+AnimatorState& AnimatorControllerLayer::AddState(const std::string& name, MotionPtr motion,
+                                                 float speed) {
   states.push_back({});
   AnimatorState& s = states.back();
   s.name = name;
@@ -85,14 +86,15 @@ int AnimatorControllerLayer::StateIndex(const std::string& name) const {
   return -1;
 }
 
-AnimatorStateTransition& AnimatorControllerLayer::AddAnyStateTransition(const std::string& destination) {
+AnimatorStateTransition& AnimatorControllerLayer::AddAnyStateTransition(
+    const std::string& destination) {
   anyStateTransitions.push_back({});
   anyStateTransitions.back().destination = destination;
   return anyStateTransitions.back();
 }
 
-AnimatorControllerParameter& AnimatorController::AddParameter(const std::string& name,
-                                                              AnimatorControllerParameterType type) {
+AnimatorControllerParameter& AnimatorController::AddParameter(
+    const std::string& name, AnimatorControllerParameterType type) {
   parameters.push_back({});
   parameters.back().name = name;
   parameters.back().type = type;

@@ -86,20 +86,37 @@ struct AnimatorCondition {
 struct AnimatorStateTransition {
   std::string destination;
   std::vector<AnimatorCondition> conditions;
-  float duration = 0.15f;      // cross-fade, seconds
-  bool hasExitTime = false;    // also wait for the source's normalised time
+  float duration = 0.15f;    // cross-fade, seconds
+  bool hasExitTime = false;  // also wait for the source's normalised time
   float exitTime = 1.0f;
   bool canTransitionToSelf = false;  // any-state transitions only
-  float offset = 0;            // normalised start time of the destination
+  float offset = 0;                  // normalised start time of the destination
 
   AnimatorStateTransition& If(const std::string& p) { return Add(AnimatorConditionMode::If, p, 0); }
-  AnimatorStateTransition& IfNot(const std::string& p) { return Add(AnimatorConditionMode::IfNot, p, 0); }
-  AnimatorStateTransition& Greater(const std::string& p, float v) { return Add(AnimatorConditionMode::Greater, p, v); }
-  AnimatorStateTransition& Less(const std::string& p, float v) { return Add(AnimatorConditionMode::Less, p, v); }
-  AnimatorStateTransition& Equals(const std::string& p, int v) { return Add(AnimatorConditionMode::Equals, p, float(v)); }
-  AnimatorStateTransition& NotEqual(const std::string& p, int v) { return Add(AnimatorConditionMode::NotEqual, p, float(v)); }
-  AnimatorStateTransition& Duration(float seconds) { duration = seconds; return *this; }
-  AnimatorStateTransition& ExitTime(float t) { hasExitTime = true; exitTime = t; return *this; }
+  AnimatorStateTransition& IfNot(const std::string& p) {
+    return Add(AnimatorConditionMode::IfNot, p, 0);
+  }
+  AnimatorStateTransition& Greater(const std::string& p, float v) {
+    return Add(AnimatorConditionMode::Greater, p, v);
+  }
+  AnimatorStateTransition& Less(const std::string& p, float v) {
+    return Add(AnimatorConditionMode::Less, p, v);
+  }
+  AnimatorStateTransition& Equals(const std::string& p, int v) {
+    return Add(AnimatorConditionMode::Equals, p, float(v));
+  }
+  AnimatorStateTransition& NotEqual(const std::string& p, int v) {
+    return Add(AnimatorConditionMode::NotEqual, p, float(v));
+  }
+  AnimatorStateTransition& Duration(float seconds) {
+    duration = seconds;
+    return *this;
+  }
+  AnimatorStateTransition& ExitTime(float t) {
+    hasExitTime = true;
+    exitTime = t;
+    return *this;
+  }
 
  private:
   AnimatorStateTransition& Add(AnimatorConditionMode m, const std::string& p, float v) {
@@ -145,7 +162,8 @@ struct AnimatorController {
   std::vector<AnimatorControllerParameter> parameters;
   std::vector<AnimatorControllerLayer> layers;
 
-  AnimatorControllerParameter& AddParameter(const std::string& name, AnimatorControllerParameterType type);
+  AnimatorControllerParameter& AddParameter(const std::string& name,
+                                            AnimatorControllerParameterType type);
   AnimatorControllerLayer& AddLayer(const std::string& name);
 };
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;

@@ -57,7 +57,8 @@ HumanPose Stride(float phase, Vector2 dir, float pace) {
   // Arms swing against the legs.
   float arm = 0.8f * swing * (std::fabs(f) + 0.3f * std::fabs(r));
   float elbow = -(15.0f + 60.0f * pace);
-  Arms(p, arm * s * (f >= 0 ? 1.0f : -1.0f), -6, elbow, -arm * s * (f >= 0 ? 1.0f : -1.0f), 6, elbow);
+  Arms(p, arm * s * (f >= 0 ? 1.0f : -1.0f), -6, elbow, -arm * s * (f >= 0 ? 1.0f : -1.0f), 6,
+       elbow);
   p.Set(B::Spine, 12.0f * pace * f, 6.0f * pace * s * f, 0);
   p.Set(B::Chest, 2.0f * pace, -8.0f * pace * s, 0);
   p.Set(B::Hips, 0, 6.0f * pace * s * f, 0);
@@ -78,7 +79,8 @@ HumanPose Crouch(float phase, Vector2 dir) {
     HumanPose step = Stride(phase, dir, 0.35f);
     step.hipsOffset.y *= 0.5f;
     AvatarMask legs = AvatarMask::None();
-    for (B b : {B::LeftUpperLeg, B::RightUpperLeg, B::LeftLowerLeg, B::RightLowerLeg, B::Hips}) legs.Set(b);
+    for (B b : {B::LeftUpperLeg, B::RightUpperLeg, B::LeftLowerLeg, B::RightLowerLeg, B::Hips})
+      legs.Set(b);
     legs.hips = true;
     AddPose(p, step, 1.0f, legs);
   }
@@ -100,7 +102,8 @@ HumanPose Jump(float phase) {
 
 HumanPose Aim(float phase, Vector2 dir, bool crouched) {
   float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-  HumanPose p = crouched ? Crouch(phase, dir) : (len > 1e-4f ? Stride(phase, dir, 1.0f) : Idle(phase));
+  HumanPose p =
+      crouched ? Crouch(phase, dir) : (len > 1e-4f ? Stride(phase, dir, 1.0f) : Idle(phase));
   PistolArms(p);
   p.Set(B::Head, 4, 0, 0);
   return p;

@@ -96,7 +96,8 @@ void BlendPose(HumanPose& from, const HumanPose& to, float t, const AvatarMask& 
   t = Mathf::Clamp01(t);
   if (t <= 0) return;
   for (int i = 0; i < kHumanBoneCount; ++i)
-    if (mask.bones.test(size_t(i))) from.rotations[i] = Nlerp(from.rotations[i], to.rotations[i], t);
+    if (mask.bones.test(size_t(i)))
+      from.rotations[i] = Nlerp(from.rotations[i], to.rotations[i], t);
   if (mask.hips) from.hipsOffset += (to.hipsOffset - from.hipsOffset) * t;
 }
 
@@ -129,12 +130,12 @@ HumanoidRig* HumanoidRig::Build(GameObject& owner, const HumanoidProportions& p)
     B shoulder = side == 0 ? B::LeftShoulder : B::RightShoulder;
     at(shoulder, 0.04f * sx, 0.18f, 0);
     at(B(int(shoulder) + 1), (arm / s - 0.04f) * sx, 0, 0);  // upper arm
-    at(B(int(shoulder) + 2), 0, -0.30f, 0);                   // lower arm
-    at(B(int(shoulder) + 3), 0, -0.26f, 0);                   // hand
+    at(B(int(shoulder) + 2), 0, -0.30f, 0);                  // lower arm
+    at(B(int(shoulder) + 3), 0, -0.26f, 0);                  // hand
     B upperLeg = side == 0 ? B::LeftUpperLeg : B::RightUpperLeg;
     at(upperLeg, leg / s * sx, -0.06f, 0);
-    at(B(int(upperLeg) + 1), 0, -0.42f, 0);   // lower leg
-    at(B(int(upperLeg) + 2), 0, -0.40f, 0);   // foot
+    at(B(int(upperLeg) + 1), 0, -0.42f, 0);      // lower leg
+    at(B(int(upperLeg) + 2), 0, -0.40f, 0);      // foot
     at(B(int(upperLeg) + 3), 0, -0.05f, 0.13f);  // toes
   }
   for (int i = 0; i < kHumanBoneCount; ++i) {

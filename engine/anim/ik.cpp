@@ -24,7 +24,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
 
 namespace {
 
-void RotateWorld(Transform& t, const Quaternion& q) { t.SetRotation(glm::normalize(q * t.rotation())); }
+void RotateWorld(Transform& t, const Quaternion& q) {
+  t.SetRotation(glm::normalize(q * t.rotation()));
+}
 
 float AngleBetween(const Vector3& a, const Vector3& b) {
   float d = glm::dot(Vec3::Normalized(a), Vec3::Normalized(b));
@@ -43,7 +45,8 @@ void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Ve
   float lab = Vec3::Magnitude(b - a), lcb = Vec3::Magnitude(c - b);
   if (lab < 1e-5f || lcb < 1e-5f) return;
   const float eps = 0.001f * (lab + lcb);
-  float lat = Mathf::Clamp(Vec3::Magnitude(target - a), std::fabs(lab - lcb) + eps, lab + lcb - eps);
+  float lat =
+      Mathf::Clamp(Vec3::Magnitude(target - a), std::fabs(lab - lcb) + eps, lab + lcb - eps);
 
   // 1. Bend the middle joint so that the limb spans `lat`.
   float bendNow = AngleBetween(a - b, c - b);
@@ -89,7 +92,8 @@ void AimBone(Transform& bone, const Vector3& localAxis, const Vector3& target, f
   Vector3 want = target - bone.position();
   Quaternion turn = FromToRotation(axisNow, want);
   float angle = Quat::Angle(Quat::identity, turn);
-  if (angle > maxDegrees && angle > 1e-4f) turn = glm::slerp(Quat::identity, turn, maxDegrees / angle);
+  if (angle > maxDegrees && angle > 1e-4f)
+    turn = glm::slerp(Quat::identity, turn, maxDegrees / angle);
   turn = glm::slerp(Quat::identity, turn, weight);
   bone.SetRotation(glm::normalize(turn * bone.rotation()));
 }

@@ -26,7 +26,8 @@ void BoneAttachment::Follow() {
   if (!rig_) rig_ = GetComponentInParent<HumanoidRig>(true);
   Transform* b = rig_ ? rig_->bone(bone) : nullptr;
   if (!b) return;
-  transform().SetPositionAndRotation(b->TransformPoint(localPosition), b->rotation() * Quat::Euler(localEulerAngles));
+  transform().SetPositionAndRotation(b->TransformPoint(localPosition),
+                                     b->rotation() * Quat::Euler(localEulerAngles));
 }
 
 }  // namespace ronda

@@ -31,9 +31,8 @@ class AlDevice {
 class AlBuffer {
  public:
   /// Uploads interleaved 16-bit samples (1 or 2 channels); null on failure.
-  static std::shared_ptr<AlBuffer> Make(const std::shared_ptr<AlDevice>& device,
-                                        const int16_t* pcm, size_t count, int channels,
-                                        int frequency);
+  static std::shared_ptr<AlBuffer> Make(const std::shared_ptr<AlDevice>& device, const int16_t* pcm,
+                                        size_t count, int channels, int frequency);
   ~AlBuffer();
   uint32_t id() const { return id_; }
   const AlDevice* device() const { return device_.get(); }

@@ -17,8 +17,8 @@ class AlBuffer;
 class AudioClip {
  public:
   /// A clip of interleaved 16-bit frames (pcm.size() must be a multiple of channels).
-  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> pcm,
-                                           int channels, int frequency);
+  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> pcm, int channels,
+                                           int frequency);
   /// A clip from samples in -1..1 (clamped), `count` values interleaved.
   static std::shared_ptr<AudioClip> CreateFromFloat(std::string name, const float* samples,
                                                     size_t count, int channels, int frequency);

@@ -19,7 +19,7 @@ namespace {
 
 bool g_deviceAllowed = true;
 constexpr size_t kMaxEvents = 4096;
-constexpr int kStreamBuffers = 6;      // about 140 ms queued: covers a slow frame at 30 fps
+constexpr int kStreamBuffers = 6;  // about 140 ms queued: covers a slow frame at 30 fps
 constexpr int kStreamFrames = 1024;
 constexpr int kMaxPullFrames = 4096;
 
@@ -89,7 +89,8 @@ Vector3 AudioEngine::ListenerPosition() const {
 // --- voices -----------------------------------------------------------------------
 
 void AudioEngine::Record(AudioEventType type, const AudioSource& s, const std::string& clip) {
-  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  if (events_.size() >= kMaxEvents)
+    events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
   events_.push_back({world_.time().frameCount, type, s.gameObject().name(), clip});
 }
 
@@ -152,7 +153,8 @@ void AudioEngine::StartStreamOnDevice(StreamingAudioSource& s) {
   ALenum format = s.channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
   for (uint32_t b : s.alBuffers_) {
     s.Pull(block.data(), kStreamFrames);
-    alBufferData(b, format, block.data(), ALsizei(block.size() * 2), StreamingAudioSource::kFrequency);
+    alBufferData(b, format, block.data(), ALsizei(block.size() * 2),
+                 StreamingAudioSource::kFrequency);
     ALuint id = b;
     alSourceQueueBuffers(src, 1, &id);
   }
@@ -172,7 +174,8 @@ void AudioEngine::ReleaseDeviceVoice(AudioSource& s, bool mainVoice, size_t inde
   if (mainVoice && s.IsStream()) {
     auto& st = static_cast<StreamingAudioSource&>(s);
     if (!st.alBuffers_.empty())
-      alDeleteBuffers(ALsizei(st.alBuffers_.size()), reinterpret_cast<ALuint*>(st.alBuffers_.data()));
+      alDeleteBuffers(ALsizei(st.alBuffers_.size()),
+                      reinterpret_cast<ALuint*>(st.alBuffers_.data()));
     st.alBuffers_.clear();
   }
   device_->FreeSource(v.alSource);
@@ -181,7 +184,8 @@ void AudioEngine::ReleaseDeviceVoice(AudioSource& s, bool mainVoice, size_t inde
 
 void AudioEngine::StopAll(AudioSource& s, bool record) {
   if (s.main_.active) {
-    if (record) Record(AudioEventType::Stop, s, s.main_.clip ? s.main_.clip->name() : std::string());
+    if (record)
+      Record(AudioEventType::Stop, s, s.main_.clip ? s.main_.clip->name() : std::string());
     ReleaseDeviceVoice(s, true, 0);
   }
   s.main_ = AudioSource::Voice{};
@@ -210,7 +214,8 @@ void AudioEngine::SetPaused(AudioSource& s, bool paused) {
   for (auto& v : s.oneShots_) apply(v);
   if (changed) {
     const AudioClip* c = s.main_.clip ? s.main_.clip.get() : nullptr;
-    Record(paused ? AudioEventType::Pause : AudioEventType::UnPause, s, c ? c->name() : std::string());
+    Record(paused ? AudioEventType::Pause : AudioEventType::UnPause, s,
+           c ? c->name() : std::string());
   }
 }
 
@@ -332,7 +337,8 @@ void AudioEngine::PumpStream(StreamingAudioSource& s, float dt) {
       ALuint b = 0;
       alSourceUnqueueBuffers(src, 1, &b);
       s.Pull(block.data(), kStreamFrames);
-      alBufferData(b, format, block.data(), ALsizei(block.size() * 2), StreamingAudioSource::kFrequency);
+      alBufferData(b, format, block.data(), ALsizei(block.size() * 2),
+                   StreamingAudioSource::kFrequency);
       alSourceQueueBuffers(src, 1, &b);
     }
     ALint state = AL_PLAYING;
@@ -380,7 +386,9 @@ std::vector<PlayingSound> AudioEngine::Playing() const {
   return out;
 }
 
-bool AudioEngine::IsPlaying(const std::string& clipName) const { return CountPlaying(clipName) > 0; }
+bool AudioEngine::IsPlaying(const std::string& clipName) const {
+  return CountPlaying(clipName) > 0;
+}
 
 int AudioEngine::CountPlaying(const std::string& clipName) const {
   int n = 0;

@@ -25,16 +25,16 @@ class StreamingAudioSource;
 
 /// One sound heard now.
 struct PlayingSound {
-  std::string object;            // name of the source's scene object
+  std::string object;  // name of the source's scene object
   const AudioSource* source = nullptr;
-  std::string clip;              // clip name; empty for a stream
+  std::string clip;  // clip name; empty for a stream
   bool oneShot = false;
   bool loop = false;
   bool stream = false;
-  float volume = 1.0f;           // source volume × one-shot scale
+  float volume = 1.0f;  // source volume × one-shot scale
   float pitch = 1.0f;
-  float time = 0.0f;             // seconds into the clip
-  std::string group;             // mixer group ("" = Master)
+  float time = 0.0f;  // seconds into the clip
+  std::string group;  // mixer group ("" = Master)
   /// What reaches the ears: volume × mixer gain × distance, 0 when muted.
   float gain = 1.0f;
 };
@@ -105,7 +105,7 @@ class AudioEngine : public WorldSystem {
   World& world_;
   AudioMixer mixer_;
   std::shared_ptr<AlDevice> device_;
-  std::vector<AudioSource*> sources_;    // sources with a voice
+  std::vector<AudioSource*> sources_;  // sources with a voice
   std::vector<AudioListener*> listeners_;
   std::vector<AudioEvent> events_;
 };

@@ -29,7 +29,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void SetVolume(float volume);  // clamped to 0..1
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);    // clamped to 0..3
+  void SetPitch(float pitch);  // clamped to 0..3
   /// 0 = heard the same everywhere (2D), 1 = positioned and attenuated (3D).
   float spatialBlend() const { return spatialBlend_; }
   void SetSpatialBlend(float blend);
@@ -71,12 +71,12 @@ class AudioSource : public Component {
   friend class AudioEngine;
   struct Voice {
     AudioClipPtr clip;
-    double position = 0;     // seconds into the clip
+    double position = 0;  // seconds into the clip
     float volumeScale = 1.0f;
-    bool active = false;     // playing or paused
+    bool active = false;  // playing or paused
     bool paused = false;
     bool oneShot = false;
-    uint32_t alSource = 0;   // 0 = not on the device
+    uint32_t alSource = 0;  // 0 = not on the device
   };
   AudioEngine* Engine();
 
@@ -99,9 +99,11 @@ class AudioSource : public Component {
 class AudioListener : public Component {
  public:
   ~AudioListener() override;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
  private:
   friend class AudioEngine;
   AudioEngine* engine_ = nullptr;  // set while registered

@@ -40,9 +40,9 @@ class StreamingAudioSource : public AudioSource {
   Fill fill_;
   int channels_ = 1;
   int64_t framesPulled_ = 0;
-  double pending_ = 0;                // fractional frames owed (no device)
+  double pending_ = 0;  // fractional frames owed (no device)
   std::vector<int16_t> lastBlock_;
-  std::vector<uint32_t> alBuffers_;   // stream queue on the device
+  std::vector<uint32_t> alBuffers_;  // stream queue on the device
 };
 
 }  // namespace ronda

@@ -11,9 +11,8 @@
 // should read state through World::Current() or singletons rather than
 // capturing an object that may be destroyed.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace ronda {
 

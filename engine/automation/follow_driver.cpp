@@ -31,7 +31,8 @@ bool InSight(const Vector3& from, const Vector3& p) {
   float length = Vec3::Magnitude(d);
   if (length < 1e-3f) return true;
   RaycastHit hit;
-  if (!Physics::Raycast(a, d / length, hit, length, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+  if (!Physics::Raycast(a, d / length, hit, length, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
     return true;
   return hit.rigidbody != nullptr;
 }
@@ -44,7 +45,8 @@ GameObject* NearestNamed(World& world, const std::string& prefix, const Transfor
   float bestScore = 1e30f;
   for (Scene* scene : {&world.activeScene(), &world.persistentScene()})
     for (const auto& go : scene->objects()) {
-      if (go->IsDestroying() || !go->activeInHierarchy() || go->name().rfind(prefix, 0) != 0) continue;
+      if (go->IsDestroying() || !go->activeInHierarchy() || go->name().rfind(prefix, 0) != 0)
+        continue;
       Vector3 p = go->transform().position();
       if (from.InverseTransformPoint(p).z < 0 || !InSight(from.position(), p)) continue;
       float score = Flat(p, from.position());
@@ -66,7 +68,8 @@ constexpr float kCrumbReached = 3.5f;  // a trail point this close is passed
 
 }  // namespace
 
-void FollowDriver::Start(const std::string& driver, const std::string& target, double until, float gap) {
+void FollowDriver::Start(const std::string& driver, const std::string& target, double until,
+                         float gap) {
   driver_ = driver;
   target_ = target;
   until_ = until;
@@ -98,7 +101,8 @@ void FollowDriver::HoldStill(World& world, GameObject& driver, double now) {
   const Transform& d = driver.transform();
   float dt = float(now - lastTime_);
   // Speed along the car's heading (m/s): the last position lies behind it when it goes on.
-  float forward = dt > 1e-4f && lastTime_ > 0 ? -d.InverseTransformPoint(lastPosition_).z / dt : 0.0f;
+  float forward =
+      dt > 1e-4f && lastTime_ > 0 ? -d.InverseTransformPoint(lastPosition_).z / dt : 0.0f;
   lastPosition_ = d.position();
   lastTime_ = now;
   stuckSince_ = reverseUntil_ = -1;

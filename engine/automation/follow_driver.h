@@ -7,8 +7,8 @@
 // object ahead and in sight (no kerb or wall between) whose name starts so,
 // chosen anew whenever the one followed is gone; with none such it stands
 // still until one comes by. Stuck against something (not moving while it
-// pushes on), it backs off for a moment and tries again. Objects are looked up by name every frame; when
-// either is gone or the time is up the axes go back to zero.
+// pushes on), it backs off for a moment and tries again. Objects are looked up by name every frame;
+// when either is gone or the time is up the axes go back to zero.
 #include <deque>
 #include <string>
 
@@ -42,8 +42,8 @@ class FollowDriver {
   double lastTime_ = 0;
   Vector3 lastPosition_{0, 0, 0};
   Vector3 stuckFrom_{0, 0, 0};
-  double stuckSince_ = -1;     // pushing on without moving since then
-  double reverseUntil_ = -1;   // backing off until then
+  double stuckSince_ = -1;    // pushing on without moving since then
+  double reverseUntil_ = -1;  // backing off until then
   float reverseSteer_ = 0;
 };
 

@@ -39,8 +39,7 @@ std::string Unquote(const std::string& s) {
 
 // Splits on blanks, keeping "double quoted" runs together; `ends` gets where each
 // token ends in the line. False on an unclosed quote.
-bool Tokenize(const std::string& line, std::vector<std::string>& out,
-              std::vector<size_t>& ends) {
+bool Tokenize(const std::string& line, std::vector<std::string>& out, std::vector<size_t>& ends) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -94,14 +93,17 @@ std::string Show(const nlohmann::json& v) { return v.dump(); }
 bool Compare(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
              bool& result, std::string& why) {
   auto asNumber = [](const nlohmann::json& j, double& d) {
-    if (j.is_number()) d = j.get<double>();
-    else if (j.is_boolean()) d = j.get<bool>() ? 1.0 : 0.0;
-    else return false;
+    if (j.is_number())
+      d = j.get<double>();
+    else if (j.is_boolean())
+      d = j.get<bool>() ? 1.0 : 0.0;
+    else
+      return false;
     return true;
   };
   double a = 0, b = 0;
-  bool numeric = (actual.is_number() || expected.is_number()) && asNumber(actual, a) &&
-                 asNumber(expected, b);
+  bool numeric =
+      (actual.is_number() || expected.is_number()) && asNumber(actual, a) && asNumber(expected, b);
   int cmp = 0;
   if (numeric) {
     cmp = a < b ? -1 : (a > b ? 1 : 0);
@@ -115,12 +117,18 @@ bool Compare(const nlohmann::json& actual, const std::string& op, const nlohmann
     why = "cannot order " + std::string(actual.type_name()) + " against " + expected.type_name();
     return false;
   }
-  if (op == "==") result = cmp == 0;
-  else if (op == "!=") result = cmp != 0;
-  else if (op == "<") result = cmp < 0;
-  else if (op == "<=") result = cmp <= 0;
-  else if (op == ">") result = cmp > 0;
-  else result = cmp >= 0;
+  if (op == "==")
+    result = cmp == 0;
+  else if (op == "!=")
+    result = cmp != 0;
+  else if (op == "<")
+    result = cmp < 0;
+  else if (op == "<=")
+    result = cmp <= 0;
+  else if (op == ">")
+    result = cmp > 0;
+  else
+    result = cmp >= 0;
   return true;
 }
 
@@ -161,8 +169,8 @@ bool TapByName(World& world, const std::string& name, std::string& error) {
       return false;
     }
     if (covered.empty())
-      covered = hit.isValid() ? "covered by \"" + hit.gameObject->name() + "\""
-                              : "not taking touches";
+      covered =
+          hit.isValid() ? "covered by \"" + hit.gameObject->name() + "\"" : "not taking touches";
   }
   for (GameObject* go : candidates) {
     Vector2 centre;
@@ -180,7 +188,8 @@ constexpr int kFirstFinger = 5000;  // away from real fingers and taps
 
 // The first active object of that name whose centre a finger would hit, and its
 // screen rectangle.
-bool ReachableByName(World& world, const std::string& name, GameObject*& found, Rect& screen, std::string& error) {
+bool ReachableByName(World& world, const std::string& name, GameObject*& found, Rect& screen,
+                     std::string& error) {
   std::vector<GameObject*> candidates = ObjectsNamed(world, name, true);
   if (candidates.empty()) {
     error = "no active object named \"" + name + "\"";
@@ -215,13 +224,13 @@ struct Spec {
   int minArgs, maxArgs;
 };
 const Spec kSpecs[] = {
-    {"wait", 1, 1},     {"frames", 1, 1},     {"press", 1, 1},     {"hold", 1, 2},
-    {"release", 1, 1},  {"axis", 2, 3},       {"tilt", 3, 4},      {"tap", 1, 1},
-    {"load", 1, 1},     {"wait-for", 1, 2},   {"teleport", 2, 2},  {"dump", 1, 1},
-    {"expect", 3, -1},  {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
-    {"wait-until", 4, -1}, {"drag", 4, 5},       {"type", 1, -1},     {"touch", 1, 2},
-    {"touch-drag", 5, 6}, {"untouch", 1, 1},     {"follow", 3, 4},      {"tap-until", 5, -1},
-    {"choose", 5, -1},    {"steer", 3, 3},
+    {"wait", 1, 1},        {"frames", 1, 1},      {"press", 1, 1},      {"hold", 1, 2},
+    {"release", 1, 1},     {"axis", 2, 3},        {"tilt", 3, 4},       {"tap", 1, 1},
+    {"load", 1, 1},        {"wait-for", 1, 2},    {"teleport", 2, 2},   {"dump", 1, 1},
+    {"expect", 3, -1},     {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
+    {"wait-until", 4, -1}, {"drag", 4, 5},        {"type", 1, -1},      {"touch", 1, 2},
+    {"touch-drag", 5, 6},  {"untouch", 1, 1},     {"follow", 3, 4},     {"tap-until", 5, -1},
+    {"choose", 5, -1},     {"steer", 3, 3},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -335,42 +344,51 @@ bool ScriptRunner::Parse(const std::string& text) {
     if ((c.op == "wait" || c.op == "hold" || c.op == "wait-for") && c.args.size() == 2 &&
         !seconds(1))
       return bad("\"" + c.args[1] + "\" is not a number of seconds");
-    if (c.op == "wait" && !seconds(0)) return bad("\"" + c.args[0] + "\" is not a number of seconds");
+    if (c.op == "wait" && !seconds(0))
+      return bad("\"" + c.args[0] + "\" is not a number of seconds");
     if (c.op == "frames" && !(ParseInt(c.args[0], k) && k >= 0))
       return bad("\"" + c.args[0] + "\" is not a frame count");
     if (c.op == "axis") {
       if (!ParseFloat(c.args[1], f)) return bad("\"" + c.args[1] + "\" is not a number");
-      if (c.args.size() == 3 && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
+      if (c.args.size() == 3 && !seconds(2))
+        return bad("\"" + c.args[2] + "\" is not a number of seconds");
     }
     if (c.op == "follow") {
       if (!seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
-      if (c.args.size() == 4 && !ParseFloat(c.args[3], f)) return bad("\"" + c.args[3] + "\" is not a number");
+      if (c.args.size() == 4 && !ParseFloat(c.args[3], f))
+        return bad("\"" + c.args[3] + "\" is not a number");
     }
-    if (c.op == "steer" && !seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
+    if (c.op == "steer" && !seconds(2))
+      return bad("\"" + c.args[2] + "\" is not a number of seconds");
     if (c.op == "aim") {
       if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
-      if (c.args.size() == 3 && !ParseFloat(c.args[2], f)) return bad("\"" + c.args[2] + "\" is not a number");
+      if (c.args.size() == 3 && !ParseFloat(c.args[2], f))
+        return bad("\"" + c.args[2] + "\" is not a number");
     }
     if (c.op == "touch" && c.args.size() == 2 && !seconds(1))
       return bad("\"" + c.args[1] + "\" is not a number of seconds");
     if (c.op == "touch-drag") {
       for (size_t i = 1; i < 5; ++i)
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
-      if (c.args.size() == 6 && !seconds(5)) return bad("\"" + c.args[5] + "\" is not a number of seconds");
+      if (c.args.size() == 6 && !seconds(5))
+        return bad("\"" + c.args[5] + "\" is not a number of seconds");
     }
     if (c.op == "tilt") {
       for (size_t i = 0; i < 3; ++i)
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
-      if (c.args.size() == 4 && !seconds(3)) return bad("\"" + c.args[3] + "\" is not a number of seconds");
+      if (c.args.size() == 4 && !seconds(3))
+        return bad("\"" + c.args[3] + "\" is not a number of seconds");
     }
     if (c.op == "drag") {
       for (size_t i = 0; i < 4; ++i)
         if (!ParseFloat(c.args[i], f)) return bad("\"" + c.args[i] + "\" is not a number");
-      if (c.args.size() == 5 && !seconds(4)) return bad("\"" + c.args[4] + "\" is not a number of seconds");
+      if (c.args.size() == 5 && !seconds(4))
+        return bad("\"" + c.args[4] + "\" is not a number of seconds");
     }
     if (c.op == "expect" || c.op == "wait-until" || c.op == "tap-until" || c.op == "choose") {
       size_t at = c.op == "wait-until" ? 1 : (c.op == "tap-until" || c.op == "choose") ? 2 : 0;
-      if (c.op != "choose" && at && !seconds(at - 1)) return bad("\"" + c.args[at - 1] + "\" is not a number of seconds");
+      if (c.op != "choose" && at && !seconds(at - 1))
+        return bad("\"" + c.args[at - 1] + "\" is not a number of seconds");
       try {
         nlohmann::json::json_pointer p(c.args[at]);
       } catch (const std::exception&) {
@@ -391,7 +409,8 @@ std::string ScriptRunner::OutputPath(const std::string& path) const {
   return p.string();
 }
 
-bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string& what, bool& ok) const {
+bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string& what,
+                         bool& ok) const {
   nlohmann::json dump = Automation::Dump(world);
   nlohmann::json::json_pointer pointer(c.args[at]);
   what = c.args[at] + " " + c.args[at + 1] + " " + c.rest;
@@ -413,7 +432,8 @@ bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string&
 bool ScriptRunner::Waiting(World& world) {
   const TimeState& t = world.time();
   switch (block_) {
-    case Block::None: return false;
+    case Block::None:
+      return false;
     case Block::Until: {
       std::string what;
       bool ok = false;
@@ -462,7 +482,8 @@ bool ScriptRunner::Waiting(World& world) {
     case Block::Object:
       if (ObjectsNamed(world, blockName_, true).empty()) {
         if (t.unscaledTime + kTimeEpsilon < untilTime_) return true;
-        Fail(ScriptExit::ScriptError, blockLine_, "no active object named \"" + blockName_ + "\" appeared");
+        Fail(ScriptExit::ScriptError, blockLine_,
+             "no active object named \"" + blockName_ + "\" appeared");
         return true;
       }
       break;
@@ -511,7 +532,8 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     return true;
   }
   if (c.op == "follow") {
-    follow_.Start(c.args[0], c.args[1], t.unscaledTime + number(2), c.args.size() > 3 ? number(3) : 6.0f);
+    follow_.Start(c.args[0], c.args[1], t.unscaledTime + number(2),
+                  c.args.size() > 3 ? number(3) : 6.0f);
     return true;
   }
   if (c.op == "steer") {
@@ -641,7 +663,8 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     const nlohmann::json& actual = dump.at(pointer);
     bool ok = false;
     if (!Compare(actual, c.args[1], ParseValue(c.rest), ok, why)) {
-      Fail(ScriptExit::ExpectationFailed, c.line, what + ": " + why + " (actual " + Show(actual) + ")");
+      Fail(ScriptExit::ExpectationFailed, c.line,
+           what + ": " + why + " (actual " + Show(actual) + ")");
       return false;
     }
     if (!ok) {
@@ -652,7 +675,8 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   }
   if (c.op == "log-expect") {
     if (Log::Contains(c.rest)) return true;
-    Fail(ScriptExit::ExpectationFailed, c.line, "log-expect: no log line contains \"" + c.rest + "\"");
+    Fail(ScriptExit::ExpectationFailed, c.line,
+         "log-expect: no log line contains \"" + c.rest + "\"");
     return false;
   }
   if (c.op == "screenshot") {
@@ -667,7 +691,8 @@ void ScriptRunner::SteerWheel(World& world) {
   auto& input = world.Get<ScriptedInput>();
   auto vehicles = ObjectsNamed(world, steerVehicle_, true);
   auto targets = ObjectsNamed(world, steerTarget_, true);
-  if (world.time().unscaledTime + kTimeEpsilon >= steerUntil_ || vehicles.empty() || targets.empty()) {
+  if (world.time().unscaledTime + kTimeEpsilon >= steerUntil_ || vehicles.empty() ||
+      targets.empty()) {
     steerTarget_.clear();
     input.SetAxis("Horizontal", 0);
     return;
@@ -693,11 +718,13 @@ void ScriptRunner::SteerAim(World& world) {
     return;
   }
   Vector3 f = cam->transform().forward();
-  Vector3 d = targets.front()->transform().position() + Vector3(0, aimHeight_, 0) - cam->transform().position();
+  Vector3 d = targets.front()->transform().position() + Vector3(0, aimHeight_, 0) -
+              cam->transform().position();
   if (glm::dot(d, d) < 1e-6f) return;
   d = glm::normalize(d);
   float yaw = WrapDegrees(glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)));
-  float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)) - std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+  float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)) -
+                             std::asin(std::clamp(d.y, -1.0f, 1.0f)));
   // Positive "Mouse X" turns right; positive "Mouse Y" looks up.
   input.SetAxis("Mouse X", std::clamp(yaw * kAimGain, -1.0f, 1.0f));
   input.SetAxis("Mouse Y", std::clamp(-pitch * kAimGain, -1.0f, 1.0f));

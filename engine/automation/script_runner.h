@@ -26,12 +26,11 @@
 //                                   from the bottom left; waits until it is lifted
 //   type <text>                     typed text for the focused text field
 //   load <scene>                    loads the scene and waits until it is active
-//   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10 s)
-//   teleport <object> <target>      puts the object at the target's position and rotation
-//   dump <file>                     writes Automation::Dump as JSON
-//   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
-//   log-expect <text>               a log line containing the text was written
-//   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
+//   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10
+//   s) teleport <object> <target>      puts the object at the target's position and rotation dump
+//   <file>                     writes Automation::Dump as JSON expect <JSON pointer> <op> <value>
+//   op: == != < <= > >=, on a fresh dump log-expect <text>               a log line containing the
+//   text was written wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
 //                                   holds; failing it when the time runs out
 //   tap-until <object> <seconds> <JSON pointer> <op> <value>  taps the object
 //                                   (every few frames) until the comparison
@@ -68,7 +67,6 @@
 #include <vector>
 
 #include "engine/automation/follow_driver.h"
-
 #include "engine/core/math.h"
 
 namespace ronda {
@@ -144,8 +142,8 @@ class ScriptRunner {
   std::string message_;
   std::string outputDir_;
   const Command* untilCommand_ = nullptr;
-  FollowDriver follow_;     // "follow" in force while active
-  std::string aimTarget_;  // "aim" in force while not empty
+  FollowDriver follow_;                     // "follow" in force while active
+  std::string aimTarget_;                   // "aim" in force while not empty
   std::string steerVehicle_, steerTarget_;  // "steer" in force while the target is not empty
   double steerUntil_ = 0;
   double aimUntil_ = 0;
@@ -169,7 +167,6 @@ class ScriptRunner {
   int nextFinger_ = 0;
   void MoveFingers(World& world);
 };
-
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per
 /// frame. A world that has not run a frame yet runs one first, so a scene load

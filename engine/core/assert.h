@@ -15,14 +15,14 @@ namespace ronda::detail {
 #endif
 
 #if defined(RONDA_ASSERTS) && RONDA_ASSERTS
-#define RONDA_ASSERT(cond, message)                                           \
-  do {                                                                        \
+#define RONDA_ASSERT(cond, message)                                                 \
+  do {                                                                              \
     if (!(cond)) ::ronda::detail::AssertFailed(#cond, message, __FILE__, __LINE__); \
   } while (false)
 #else
 // Still parsed (names stay checked) but never evaluated.
-#define RONDA_ASSERT(cond, message)  \
-  do {                               \
+#define RONDA_ASSERT(cond, message)       \
+  do {                                    \
     if (false && (cond)) (void)(message); \
   } while (false)
 #endif

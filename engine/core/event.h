@@ -24,7 +24,8 @@ class Event {
   /// Adds a member function; Remove(owner, method) takes it away again.
   template <class C>
   void Add(C* owner, void (C::*method)(Args...)) {
-    Add(owner, [owner, method](Args... a) { (owner->*method)(a...); }, MethodKey(method));
+    Add(
+        owner, [owner, method](Args... a) { (owner->*method)(a...); }, MethodKey(method));
   }
   template <class C>
   void Remove(C* owner, void (C::*method)(Args...)) {

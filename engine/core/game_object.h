@@ -43,32 +43,37 @@ class GameObject : public Object {
     Attach(std::move(c));
     return p;
   }
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
     return out;
   }
   /// Self first, then children depth first; inactive objects only on request.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* p = GetComponent<T>()) return p;
     for (Transform* c : transform_.children())
       if (T* p = c->gameObject().GetComponentInChildren<T>(includeInactive)) return p;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive);
     return out;
   }
   /// Self first, then each parent up to the root.
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
       const GameObject& go = t->gameObject();
       if (!includeInactive && !go.activeInHierarchy_) continue;
@@ -91,7 +96,8 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void OnParentChanged(bool wasActive);
   void RefreshActive();
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);

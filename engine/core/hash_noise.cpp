@@ -25,7 +25,8 @@ float TileNoise(float x, float y, int period, uint32_t seed) {
   int ix = int(std::floor(fx)), iy = int(std::floor(fy));
   float tx = fx - float(ix), ty = fy - float(iy);
   auto v = [&](int a, int b) {
-    uint32_t ua = uint32_t(((a % period) + period) % period), ub = uint32_t(((b % period) + period) % period);
+    uint32_t ua = uint32_t(((a % period) + period) % period),
+             ub = uint32_t(((b % period) + period) % period);
     return float(HashPoint(ua, ub, seed) & 0xFFFF) / 65535.0f;
   };
   float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);

@@ -38,7 +38,9 @@ float SignedAngle(const Vector3& a, const Vector3& b, const Vector3& axis) {
   float s = Mathf::Sign(glm::dot(axis, glm::cross(a, b)));
   return angle * s;
 }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * Mathf::Clamp01(t);
+}
 
 }  // namespace Vec3
 
@@ -136,23 +138,43 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 }
 
 bool Color::TryParseHtml(const std::string& text, Color& out) {
-  struct Named { const char* name; Color c; };
+  struct Named {
+    const char* name;
+    Color c;
+  };
   static const Named names[] = {
-      {"red", {1, 0, 0, 1}},       {"cyan", {0, 1, 1, 1}},     {"blue", {0, 0, 1, 1}},
-      {"darkblue", {0, 0, 0.627f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
-      {"purple", {0.502f, 0, 0.502f, 1}}, {"yellow", {1, 1, 0, 1}}, {"lime", {0, 1, 0, 1}},
-      {"fuchsia", {1, 0, 1, 1}},   {"white", {1, 1, 1, 1}},    {"silver", {0.753f, 0.753f, 0.753f, 1}},
-      {"grey", {0.502f, 0.502f, 0.502f, 1}}, {"black", {0, 0, 0, 1}}, {"orange", {1, 0.647f, 0, 1}},
-      {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"maroon", {0.502f, 0, 0, 1}},
-      {"green", {0, 0.502f, 0, 1}}, {"olive", {0.502f, 0.502f, 0, 1}}, {"navy", {0, 0, 0.502f, 1}},
-      {"teal", {0, 0.502f, 0.502f, 1}}, {"aqua", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"darkblue", {0, 0, 0.627f, 1}},
+      {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+      {"purple", {0.502f, 0, 0.502f, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"fuchsia", {1, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"silver", {0.753f, 0.753f, 0.753f, 1}},
+      {"grey", {0.502f, 0.502f, 0.502f, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"brown", {0.647f, 0.165f, 0.165f, 1}},
+      {"maroon", {0.502f, 0, 0, 1}},
+      {"green", {0, 0.502f, 0, 1}},
+      {"olive", {0.502f, 0.502f, 0, 1}},
+      {"navy", {0, 0, 0.502f, 1}},
+      {"teal", {0, 0.502f, 0.502f, 1}},
+      {"aqua", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
   };
   if (text.empty()) return false;
   if (text[0] != '#') {
     std::string lower;
     for (char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& n : names)
-      if (lower == n.name) { out = n.c; return true; }
+      if (lower == n.name) {
+        out = n.c;
+        return true;
+      }
     return false;
   }
   std::string hex = text.substr(1);
@@ -165,7 +187,8 @@ bool Color::TryParseHtml(const std::string& text, Color& out) {
   if (hex.size() == 3 || hex.size() == 4) {
     for (size_t i = 0; i < hex.size(); ++i) v[i] = nib(hex[i]) * 17 / 255.0f;
   } else if (hex.size() == 6 || hex.size() == 8) {
-    for (size_t i = 0; i < hex.size() / 2; ++i) v[i] = (nib(hex[2 * i]) * 16 + nib(hex[2 * i + 1])) / 255.0f;
+    for (size_t i = 0; i < hex.size() / 2; ++i)
+      v[i] = (nib(hex[2 * i]) * 16 + nib(hex[2 * i + 1])) / 255.0f;
   } else {
     return false;
   }

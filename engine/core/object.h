@@ -55,7 +55,10 @@ class Ref {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
-  void Reset() { handle_.reset(); ptr_ = nullptr; }
+  void Reset() {
+    handle_.reset();
+    ptr_ = nullptr;
+  }
 
  private:
   std::shared_ptr<ObjectHandle> handle_;

@@ -2,7 +2,8 @@
 // Timed routines: C++20 coroutines a component starts and the world resumes.
 //
 //   Routine Blink() {
-//     for (int i = 0; i < 3; ++i) { image->SetEnabled(!image->enabled()); co_await WaitForSeconds(0.5f); }
+//     for (int i = 0; i < 3; ++i) { image->SetEnabled(!image->enabled()); co_await
+//     WaitForSeconds(0.5f); }
 //   }
 //   StartRoutine(Blink());
 //
@@ -25,9 +26,9 @@ struct WaitForSecondsRealtime {  // unscaled time
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
 };
-struct NextFrame {};                                 // resume next frame, after Update
-struct WaitForEndOfFrame {};                         // resume after this frame's rendering
-struct WaitForFixedUpdate {};                        // resume after the next physics step
+struct NextFrame {};           // resume next frame, after Update
+struct WaitForEndOfFrame {};   // resume after this frame's rendering
+struct WaitForFixedUpdate {};  // resume after the next physics step
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
@@ -50,11 +51,11 @@ class Routine {
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0;                 // Seconds / Realtime: resume time
-    std::function<bool()> condition;  // Until: resume when true
-    bool negate = false;              // WaitWhile
+    double until = 0;                           // Seconds / Realtime: resume time
+    std::function<bool()> condition;            // Until: resume when true
+    bool negate = false;                        // WaitWhile
     std::coroutine_handle<promise_type> child;  // Child: routine to start and wait for
-    uint64_t waitId = 0;              // Child: id of the running child (set by the world)
+    uint64_t waitId = 0;                        // Child: id of the running child (set by the world)
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -71,22 +72,42 @@ class Routine {
     };
     Suspend await_transform(WaitForSeconds w);
     Suspend await_transform(WaitForSecondsRealtime w);
-    Suspend await_transform(NextFrame) { wait = WaitKind::Frame; return {}; }
-    Suspend await_transform(WaitForEndOfFrame) { wait = WaitKind::EndOfFrame; return {}; }
-    Suspend await_transform(WaitForFixedUpdate) { wait = WaitKind::FixedUpdate; return {}; }
+    Suspend await_transform(NextFrame) {
+      wait = WaitKind::Frame;
+      return {};
+    }
+    Suspend await_transform(WaitForEndOfFrame) {
+      wait = WaitKind::EndOfFrame;
+      return {};
+    }
+    Suspend await_transform(WaitForFixedUpdate) {
+      wait = WaitKind::FixedUpdate;
+      return {};
+    }
     Suspend await_transform(WaitUntil w) {
-      wait = WaitKind::Until; condition = std::move(w.condition); negate = false; return {};
+      wait = WaitKind::Until;
+      condition = std::move(w.condition);
+      negate = false;
+      return {};
     }
     Suspend await_transform(WaitWhile w) {
-      wait = WaitKind::Until; condition = std::move(w.condition); negate = true; return {};
+      wait = WaitKind::Until;
+      condition = std::move(w.condition);
+      negate = true;
+      return {};
     }
     /// co_await OtherRoutine(): runs it as a routine of the same component and waits for its end.
     Suspend await_transform(Routine&& r) {
-      wait = WaitKind::Child; child = r.Release(); return {};
+      wait = WaitKind::Child;
+      child = r.Release();
+      return {};
     }
     /// co_await a handle from StartRoutine: waits until that routine has ended.
     Suspend await_transform(RoutineHandle h) {
-      wait = WaitKind::Child; child = nullptr; waitId = h.id; return {};
+      wait = WaitKind::Child;
+      child = nullptr;
+      waitId = h.id;
+      return {};
     }
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -95,7 +116,10 @@ class Routine {
   explicit Routine(Handle h) : handle_(h) {}
   Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, nullptr); }
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, nullptr);
+    }
     return *this;
   }
   ~Routine() { Reset(); }
@@ -104,7 +128,10 @@ class Routine {
   bool valid() const { return bool(handle_); }
 
  private:
-  void Reset() { if (handle_) handle_.destroy(); handle_ = nullptr; }
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = nullptr;
+  }
   Handle handle_;
 };
 

@@ -56,7 +56,9 @@ class Transform {
   void Rotate(const Vector3& euler, bool worldSpace = false);
   void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
   void LookAt(const Vector3& target, const Vector3& up = Vec3::up);
-  void LookAt(const Transform& target, const Vector3& up = Vec3::up) { LookAt(target.position(), up); }
+  void LookAt(const Transform& target, const Vector3& up = Vec3::up) {
+    LookAt(target.position(), up);
+  }
 
   // Hierarchy.
   Transform* parent() const { return parent_; }

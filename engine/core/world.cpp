@@ -16,9 +16,9 @@ struct World::RoutineSlot {
   uint64_t id = 0;
   Routine::Handle handle;
   Component* owner = nullptr;
-  uint64_t parentId = 0;   // a routine waiting for this one
-  int suspendFrame = 0;    // frame of the last suspension
-  int suspendFixed = 0;    // fixed-step count at the last suspension
+  uint64_t parentId = 0;  // a routine waiting for this one
+  int suspendFrame = 0;   // frame of the last suspension
+  int suspendFixed = 0;   // fixed-step count at the last suspension
   bool running = false;
   bool dead = false;
 };
@@ -341,7 +341,10 @@ void World::PerformSceneLoad(const std::string& name) {
   const SceneBuilder* builder = SceneBuilderFor(name);
   if (!builder) {
     Log::Error("scene not found: " + name);
-    if (asyncOp_) { asyncOp_->isDone = true; asyncOp_.reset(); }
+    if (asyncOp_) {
+      asyncOp_->isDone = true;
+      asyncOp_.reset();
+    }
     return;
   }
   SceneBuilder build = *builder;  // the builder may register scenes itself
@@ -422,12 +425,18 @@ bool World::WaitOver(RoutineSlot& slot, RoutinePhase phase) {
   if (time_.frameCount <= slot.suspendFrame && p.wait != K::Child) return false;
   switch (p.wait) {
     case K::None:
-    case K::Frame: return true;
-    case K::Seconds: return time_.time + kTimeEpsilon >= p.until;
-    case K::Realtime: return time_.realtimeSinceStartup + kTimeEpsilon >= p.until;
-    case K::Until: return p.condition && (p.condition() != p.negate);
-    case K::Child: return !IsRoutineRunning({p.waitId});
-    default: return false;
+    case K::Frame:
+      return true;
+    case K::Seconds:
+      return time_.time + kTimeEpsilon >= p.until;
+    case K::Realtime:
+      return time_.realtimeSinceStartup + kTimeEpsilon >= p.until;
+    case K::Until:
+      return p.condition && (p.condition() != p.negate);
+    case K::Child:
+      return !IsRoutineRunning({p.waitId});
+    default:
+      return false;
   }
 }
 
@@ -478,7 +487,8 @@ bool World::IsRoutineRunning(RoutineHandle h) const {
 }
 
 size_t World::RoutineCount() const {
-  return size_t(std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->dead; }));
+  return size_t(
+      std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->dead; }));
 }
 
 // --- frame loop -----------------------------------------------------------------

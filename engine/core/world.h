@@ -21,31 +21,31 @@
 namespace ronda {
 
 struct TimeState {
-  double time = 0;                 // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
   double timeSinceLevelLoad = 0;
   double fixedTime = 0;
-  float deltaTime = 0;             // scaled frame time (fixed step inside FixedUpdate)
+  float deltaTime = 0;  // scaled frame time (fixed step inside FixedUpdate)
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   float timeScale = 1.0f;
   int frameCount = 0;
   bool inFixedStep = false;
-  int targetFrameRate = -1;        // asked by the game; the app's loop honours it
+  int targetFrameRate = -1;  // asked by the game; the app's loop honours it
 };
 
 /// A service attached to a world. Override the hooks the service needs.
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void BeginFrame() {}            // before the fixed steps (input polling)
-  virtual void FixedStep(float /*dt*/) {}     // after FixedUpdate (physics, trigger callbacks)
-  virtual void AfterUpdate() {}           // after Update and routines (animation)
-  virtual void LateFrame() {}             // after LateUpdate
+  virtual void BeginFrame() {}             // before the fixed steps (input polling)
+  virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate (physics, trigger callbacks)
+  virtual void AfterUpdate() {}            // after Update and routines (animation)
+  virtual void LateFrame() {}              // after LateUpdate
   virtual void Render() {}
-  virtual void EndFrame() {}              // after destroys and scene loads
+  virtual void EndFrame() {}  // after destroys and scene loads
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };
 
@@ -94,6 +94,7 @@ class World {
    public:
     explicit BuildScope(World& w);
     ~BuildScope();
+
    private:
     World& world_;
   };
@@ -101,7 +102,8 @@ class World {
   GameObject* Find(const std::string& name, bool includeInactive = false) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
     ForEachComponent(includeInactive, [&](Component* c) {
       if (!found) found = dynamic_cast<T*>(c);
@@ -109,7 +111,8 @@ class World {
     });
     return found;
   }
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     ForEachComponent(includeInactive, [&](Component* c) {
       if (auto* p = dynamic_cast<T*>(c)) out.push_back(p);
@@ -142,16 +145,19 @@ class World {
 
   // --- services ---------------------------------------------------------------
   /// The service of type T, made with T(World&) on first use.
-  template <class T> T& Get() {
+  template <class T>
+  T& Get() {
     if (T* s = Find<T>()) return *s;
     return Provide<T>(std::make_unique<T>(*this));
   }
-  template <class T> T* Find() const {
+  template <class T>
+  T* Find() const {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
   /// Installs a service (replacing none: call before the first Get<T>()).
-  template <class T> T& Provide(std::unique_ptr<T> service) {
+  template <class T>
+  T& Provide(std::unique_ptr<T> service) {
     T* raw = service.get();
     services_[std::type_index(typeid(T))] = raw;
     systems_.push_back(std::unique_ptr<WorldSystem>(service.release()));
@@ -170,7 +176,8 @@ class World {
   void CallEnable(Component* c);
   void CallDisable(Component* c);
   void RunStartPass();
-  template <class F> void Dispatch(F&& call);
+  template <class F>
+  void Dispatch(F&& call);
   void RunRoutines(RoutinePhase phase);
   bool ResumeSlot(RoutineSlot& slot);
   bool WaitOver(RoutineSlot& slot, RoutinePhase phase);
@@ -191,7 +198,7 @@ class World {
   bool quitRequested_ = false;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
-  std::vector<Component*> components_;   // dispatch list; null slots compacted at frame end
+  std::vector<Component*> components_;  // dispatch list; null slots compacted at frame end
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
@@ -221,7 +228,9 @@ struct Time {
   static float time() { return float(World::Current().time().time); }
   static float unscaledTime() { return float(World::Current().time().unscaledTime); }
   static float timeSinceLevelLoad() { return float(World::Current().time().timeSinceLevelLoad); }
-  static float realtimeSinceStartup() { return float(World::Current().time().realtimeSinceStartup); }
+  static float realtimeSinceStartup() {
+    return float(World::Current().time().realtimeSinceStartup);
+  }
   static int frameCount() { return World::Current().time().frameCount; }
   static float timeScale() { return World::Current().time().timeScale; }
   static void SetTimeScale(float s) { World::Current().time().timeScale = s; }
@@ -236,8 +245,14 @@ struct SceneManager {
   static Scene& GetActiveScene() { return World::Current().activeScene(); }
 };
 
-inline void Destroy(GameObject* go, float delay = 0.0f) { if (go) go->world().Destroy(go, delay); }
-inline void Destroy(Component* c, float delay = 0.0f) { if (c) c->world().Destroy(c, delay); }
-inline void DontDestroyOnLoad(GameObject* go) { if (go) go->world().DontDestroyOnLoad(go); }
+inline void Destroy(GameObject* go, float delay = 0.0f) {
+  if (go) go->world().Destroy(go, delay);
+}
+inline void Destroy(Component* c, float delay = 0.0f) {
+  if (c) c->world().Destroy(c, delay);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+  if (go) go->world().DontDestroyOnLoad(go);
+}
 
 }  // namespace ronda

@@ -172,9 +172,15 @@ void InputManager::ReleaseAll(InputSource source) {
 void InputManager::SetMousePosition(Vector2 p) { pendingMousePosition_ = p; }
 void InputManager::AddMouseDelta(Vector2 d) { pendingMouseDelta_ += d; }
 
-void InputManager::TouchDown(int id, Vector2 p) { touchEvents_.push_back({TouchEventKind::Down, id, p}); }
-void InputManager::TouchMove(int id, Vector2 p) { touchEvents_.push_back({TouchEventKind::Move, id, p}); }
-void InputManager::TouchUp(int id, Vector2 p) { touchEvents_.push_back({TouchEventKind::Up, id, p}); }
+void InputManager::TouchDown(int id, Vector2 p) {
+  touchEvents_.push_back({TouchEventKind::Down, id, p});
+}
+void InputManager::TouchMove(int id, Vector2 p) {
+  touchEvents_.push_back({TouchEventKind::Move, id, p});
+}
+void InputManager::TouchUp(int id, Vector2 p) {
+  touchEvents_.push_back({TouchEventKind::Up, id, p});
+}
 void InputManager::TouchCancel(int id) {
   touchEvents_.push_back({TouchEventKind::Cancel, id, Vector2(0, 0)});
 }

@@ -99,11 +99,13 @@ class InputManager : public WorldSystem {
   // --- writes (backends; take effect at the next BeginFrame unless noted) ---
   void SetKey(KeyCode key, bool held, InputSource source = InputSource::Device);
   /// The touch controls' buttons ("Jump", "EnterCar", ...).
-  void SetVirtualButton(std::string_view name, bool held, InputSource source = InputSource::Virtual);
+  void SetVirtualButton(std::string_view name, bool held,
+                        InputSource source = InputSource::Virtual);
   /// Down now, up again in the following frame.
   void PressVirtualButton(std::string_view name, InputSource source = InputSource::Virtual);
   /// An analog axis value; visible at once. 0 lets other sources through again.
-  void SetVirtualAxis(std::string_view name, float value, InputSource source = InputSource::Virtual);
+  void SetVirtualAxis(std::string_view name, float value,
+                      InputSource source = InputSource::Virtual);
   /// Releases every key, button and axis the source holds (focus lost, pad unplugged).
   void ReleaseAll(InputSource source);
 

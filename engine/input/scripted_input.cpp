@@ -26,7 +26,8 @@ bool ScriptedInput::Resolve(std::string_view name, Target& out, std::string* err
     out = {true, *k, {}};
     return true;
   }
-  if (StartsWith(name, "button:")) name = name.substr(7);
+  if (StartsWith(name, "button:"))
+    name = name.substr(7);
   else if (auto k = KeyCodeFromName(name)) {
     out = {true, *k, {}};
     return true;
@@ -38,8 +39,10 @@ bool ScriptedInput::Resolve(std::string_view name, Target& out, std::string* err
 }
 
 void ScriptedInput::Set(const Target& t, bool held) {
-  if (t.isKey) input_.SetKey(t.key, held, InputSource::Script);
-  else input_.SetVirtualButton(t.button, held, InputSource::Script);
+  if (t.isKey)
+    input_.SetKey(t.key, held, InputSource::Script);
+  else
+    input_.SetVirtualButton(t.button, held, InputSource::Script);
 }
 
 void ScriptedInput::DropTimers(TimerKind kind, const Target* target, std::string_view axis) {
@@ -87,7 +90,8 @@ bool ScriptedInput::Release(std::string_view name, std::string* error) {
 
 void ScriptedInput::SetAxis(std::string_view name, float value, float seconds) {
   DropTimers(TimerKind::Axis, nullptr, name);
-  std::erase_if(expired_, [&](const Timer& tm) { return tm.kind == TimerKind::Axis && tm.axis == name; });
+  std::erase_if(expired_,
+                [&](const Timer& tm) { return tm.kind == TimerKind::Axis && tm.axis == name; });
   input_.SetVirtualAxis(name, value, InputSource::Script);
   if (seconds >= 0) {
     Timer tm{TimerKind::Axis, {}, std::string(name), seconds, 0.0, world_.time().frameCount};
@@ -127,16 +131,20 @@ void ScriptedInput::EndFrame() {
     }
     // A release waits in the input queue for the next frame; axis values are
     // immediate, so they are put back when the next frame begins.
-    if (tm.kind == TimerKind::Hold) Set(tm.target, false);
-    else expired_.push_back(std::move(tm));
+    if (tm.kind == TimerKind::Hold)
+      Set(tm.target, false);
+    else
+      expired_.push_back(std::move(tm));
   }
   timers_ = std::move(running);
 }
 
 void ScriptedInput::BeginFrame() {
   for (const Timer& tm : expired_) {
-    if (tm.kind == TimerKind::Axis) input_.SetVirtualAxis(tm.axis, 0.0f, InputSource::Script);
-    else input_.ClearAcceleration(InputSource::Script);
+    if (tm.kind == TimerKind::Axis)
+      input_.SetVirtualAxis(tm.axis, 0.0f, InputSource::Script);
+    else
+      input_.ClearAcceleration(InputSource::Script);
   }
   expired_.clear();
 }

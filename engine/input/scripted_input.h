@@ -51,8 +51,8 @@ class ScriptedInput : public WorldSystem {
   enum class TimerKind { Hold, Axis, Tilt };
   struct Timer {
     TimerKind kind;
-    Target target;      // Hold
-    std::string axis;   // Axis
+    Target target;     // Hold
+    std::string axis;  // Axis
     double seconds = 0;
     double elapsed = 0;
     int createdFrame = 0;

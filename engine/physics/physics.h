@@ -29,7 +29,9 @@ struct Physics {
   static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
     world().IgnoreLayerCollision(a, b, ignore);
   }
-  static bool GetIgnoreLayerCollision(int a, int b) { return world().GetIgnoreLayerCollision(a, b); }
+  static bool GetIgnoreLayerCollision(int a, int b) {
+    return world().GetIgnoreLayerCollision(a, b);
+  }
   static void SyncTransforms() { world().SyncTransforms(); }
 
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,

@@ -47,7 +47,7 @@ struct BodyState;
 struct ObjectInfo {
   Kind kind = Kind::Static;
   bool trigger = false;
-  uint64_t owner = 0;   // objects of one owner (a body, a controller) never meet
+  uint64_t owner = 0;  // objects of one owner (a body, a controller) never meet
   int layer = 0;
   ColliderState* single = nullptr;  // the collider of a one-collider object
   BodyState* body = nullptr;        // the body of a compound
@@ -63,15 +63,15 @@ struct ColliderState {
   bool inWorld = false;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  std::vector<float> meshVertices;     // baked with scale
+  std::vector<float> meshVertices;  // baked with scale
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionObject> object;  // one-collider objects only
   ObjectInfo info;
-  Pose lastPose;                     // pose last pushed into the simulation
-  Vector3 shapeScale{1, 1, 1};       // scale the shape was built with
+  Pose lastPose;                                         // pose last pushed into the simulation
+  Vector3 shapeScale{1, 1, 1};                           // scale the shape was built with
   btTransform centerLocal = btTransform::getIdentity();  // shape centre in the object's axes
   const Transform* parentSnapshot = nullptr;
-  Pose childPose;                    // pose relative to the body object (compound children)
+  Pose childPose;  // pose relative to the body object (compound children)
 };
 
 struct BodyState {
@@ -84,9 +84,9 @@ struct BodyState {
   ObjectInfo info;
   bool dirty = true;
   bool inWorld = false;
-  Vector3 comOffset{0, 0, 0};     // body frame origin from the object origin, object axes
-  Vector3 autoCom{0, 0, 0};       // computed centre of mass (object local)
-  Vector3 lastPos{0, 0, 0};       // Transform pose last read or written
+  Vector3 comOffset{0, 0, 0};  // body frame origin from the object origin, object axes
+  Vector3 autoCom{0, 0, 0};    // computed centre of mass (object local)
+  Vector3 lastPos{0, 0, 0};    // Transform pose last read or written
   Quaternion lastRot{1, 0, 0, 0};
   bool hasMovePos = false, hasMoveRot = false;
   Vector3 movePos{0, 0, 0};
@@ -127,7 +127,7 @@ struct WorldImpl {
   std::unique_ptr<btDiscreteDynamicsWorld> dyn;
   std::unique_ptr<OverlapFilter> filter;
 
-  std::vector<ColliderState*> colliders;   // every registered collider (wheels included)
+  std::vector<ColliderState*> colliders;  // every registered collider (wheels included)
   std::vector<BodyState*> bodies;
   std::vector<WheelCollider*> wheels;
   std::vector<CharacterController*> characters;

@@ -1,11 +1,11 @@
 // Ray casts, sweeps, overlap tests and the character controller's movement.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/physics_world.h"
 
 namespace ronda {
@@ -82,13 +82,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = filter.ColliderOk(r.m_collisionObject, info->body ? part : 0);
     if (!c) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() *
-                                           r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A ray that starts inside a solid reports nothing for it.
     if (n.dot(to - from) > 0) return m_closestHitFraction;
-    RayHitRecord h{r.m_collisionObject, c, r.m_hitFraction, n.normalized(),
-                   info->body ? -1 : part};
+    RayHitRecord h{r.m_collisionObject, c, r.m_hitFraction, n.normalized(), info->body ? -1 : part};
     if (all) {
       hits.push_back(h);
       return m_closestHitFraction;
@@ -118,9 +117,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = filter.ColliderOk(r.m_hitCollisionObject, info->body ? part : 0);
     if (!c) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() < 1e-12f) return m_closestHitFraction;
     n.normalize();
     if (approachOnly && n.dot(direction) > -1e-3f) return m_closestHitFraction;
@@ -145,7 +144,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;
     bool firstIsSelf = w0->getCollisionObject() == self;
-    const btCollisionObject* other = firstIsSelf ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* other =
+        firstIsSelf ? w1->getCollisionObject() : w0->getCollisionObject();
     int part = firstIsSelf ? index1 : index0;
     if (!InfoOf(other)) return 0;
     Collider* c = filter.ColliderOk(other, InfoOf(other)->body ? part : 0);

@@ -174,7 +174,8 @@ struct ConvexTagger : btCollisionWorld::ConvexResultCallback {
   btCollisionWorld::ConvexResultCallback* inner = nullptr;
   int child = -1;
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
     btCollisionWorld::LocalShapeInfo info{-1, child};
     if (!r.m_localShapeInfo && child >= 0) r.m_localShapeInfo = &info;
     btScalar result = inner->addSingleResult(r, normalInWorldSpace);

@@ -54,7 +54,9 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
   return CollisionFlags(int(a) & int(b));
 }
-constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) { return (int(set) & int(flag)) != 0; }
+constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
+  return (int(set) & int(flag)) != 0;
+}
 
 struct Ray {
   Vector3 origin{0, 0, 0};
@@ -67,9 +69,9 @@ struct RaycastHit {
   Vector3 normal{0, 0, 0};
   float distance = 0;
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;    // the body the collider belongs to, if any
-  Transform* transform = nullptr;    // the body's transform, else the collider's
-  int triangleIndex = -1;            // mesh colliders only
+  Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+  Transform* transform = nullptr;  // the body's transform, else the collider's
+  int triangleIndex = -1;          // mesh colliders only
 };
 
 struct ContactPoint {
@@ -84,10 +86,10 @@ struct ContactPoint {
 /// from the object being told.
 class Collision {
  public:
-  Collider* collider = nullptr;      // the other collider
-  Rigidbody* rigidbody = nullptr;    // its body, if any
-  GameObject* gameObject = nullptr;  // the other collider's object
-  Transform* transform = nullptr;    // the other body's transform, else its collider's
+  Collider* collider = nullptr;        // the other collider
+  Rigidbody* rigidbody = nullptr;      // its body, if any
+  GameObject* gameObject = nullptr;    // the other collider's object
+  Transform* transform = nullptr;      // the other body's transform, else its collider's
   std::vector<ContactPoint> contacts;  // empty on exit
   Vector3 relativeVelocity{0, 0, 0};   // other's velocity minus this one's, before the step
   Vector3 impulse{0, 0, 0};            // total impulse the step applied to this side
@@ -126,9 +128,9 @@ struct WheelHit {
   Vector3 normal{0, 0, 0};
   Vector3 forwardDir{0, 0, 0};
   Vector3 sidewaysDir{0, 0, 0};
-  float force = 0;          // suspension force
-  float forwardSlip = 0;    // negative while the wheel spins faster than the ground (driving)
-  float sidewaysSlip = 0;   // positive when the contact slides to the wheel's right
+  float force = 0;         // suspension force
+  float forwardSlip = 0;   // negative while the wheel spins faster than the ground (driving)
+  float sidewaysSlip = 0;  // positive when the contact slides to the wheel's right
   Collider* collider = nullptr;
 };
 

@@ -247,8 +247,8 @@ void WorldImpl::Resolve(ColliderState* s) {
   }
   s->parentSnapshot = c->transform().parent();
   Collider::Shape kind = c->shape();
-  bool solidChild = rb && !c->isTrigger() && kind != Collider::Shape::Character &&
-                    kind != Collider::Shape::Wheel;
+  bool solidChild =
+      rb && !c->isTrigger() && kind != Collider::Shape::Character && kind != Collider::Shape::Wheel;
   BodyState* newBody = solidChild ? rb->state_ : nullptr;
   if (s->body) {
     BodyState* old = s->body;
@@ -264,8 +264,7 @@ void WorldImpl::Resolve(ColliderState* s) {
   if (kind == Collider::Shape::Wheel) return;
   if (newBody) {
     s->body = newBody;
-    if (std::find(newBody->children.begin(), newBody->children.end(), s) ==
-        newBody->children.end())
+    if (std::find(newBody->children.begin(), newBody->children.end(), s) == newBody->children.end())
       newBody->children.push_back(s);
     MarkDirty(newBody);
     return;
@@ -274,7 +273,7 @@ void WorldImpl::Resolve(ColliderState* s) {
 }
 
 std::unique_ptr<btCollisionShape> WorldImpl::MakeShape(ColliderState* s, const Vector3& scaleIn,
-                                                      btTransform* local) {
+                                                       btTransform* local) {
   Vector3 scale = glm::abs(scaleIn);
   local->setIdentity();
   Collider* c = s->collider;
@@ -708,7 +707,8 @@ void WorldImpl::Step(float dt) {
       b->ProjectFrozen();
       btVector3 w = body->getAngularVelocity();
       float limit = rb->maxAngularVelocity_;
-      if (limit >= 0 && w.length2() > limit * limit) body->setAngularVelocity(w * (limit / w.length()));
+      if (limit >= 0 && w.length2() > limit * limit)
+        body->setAngularVelocity(w * (limit / w.length()));
     }
     const btTransform& frame = body->getWorldTransform();
     Quaternion rot = FromBt(frame.getRotation());
@@ -818,7 +818,8 @@ void WorldImpl::DispatchEvents() {
       const Pair& p = pairs[prevIndex++];
       exits.push_back({Event::Exit, p.ca, p.cb, p.trigger});
     }
-    bool existed = prevIndex < pairs.size() && pairs[prevIndex].a == t.a && pairs[prevIndex].b == t.b;
+    bool existed =
+        prevIndex < pairs.size() && pairs[prevIndex].a == t.a && pairs[prevIndex].b == t.b;
     if (existed) ++prevIndex;
     current.push_back({t.a, t.b, t.ca, t.cb, t.trigger});
     Event e{existed ? Event::Stay : Event::Enter, t.ca, t.cb, t.trigger, k, end};

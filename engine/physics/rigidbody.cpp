@@ -128,8 +128,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
   if (auto* b = Live())
-    return FromBt(b->body->getVelocityInLocalPoint(ToBt(worldPoint) -
-                                                   b->body->getCenterOfMassPosition()));
+    return FromBt(
+        b->body->getVelocityInLocalPoint(ToBt(worldPoint) - b->body->getCenterOfMassPosition()));
   return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
@@ -190,10 +190,18 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
   if (!b || isKinematic_) return;
   btRigidBody* body = b->body.get();
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: body->applyCentralForce(ToBt(f * mass_)); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(ToBt(f)); break;
-    case ForceMode::VelocityChange: body->applyCentralImpulse(ToBt(f * mass_)); break;
+    case ForceMode::Force:
+      body->applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(ToBt(f * mass_));
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(ToBt(f));
+      break;
+    case ForceMode::VelocityChange:
+      body->applyCentralImpulse(ToBt(f * mass_));
+      break;
   }
   body->activate(true);
 }
@@ -207,9 +215,15 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
   if (!b || isKinematic_) return;
   btRigidBody* body = b->body.get();
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(ToBt(t)); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(ToBt(t)); break;
-    case ForceMode::Acceleration: b->pendingAngularAccel += t; break;
+    case ForceMode::Force:
+      body->applyTorque(ToBt(t));
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(ToBt(t));
+      break;
+    case ForceMode::Acceleration:
+      b->pendingAngularAccel += t;
+      break;
     case ForceMode::VelocityChange:
       body->setAngularVelocity(body->getAngularVelocity() + ToBt(t));
       b->ProjectFrozen();
@@ -228,10 +242,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPositio
   btRigidBody* body = b->body.get();
   btVector3 rel = ToBt(worldPosition) - body->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: body->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: body->applyForce(ToBt(f * mass_), rel); break;
-    case ForceMode::Impulse: body->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: body->applyImpulse(ToBt(f * mass_), rel); break;
+    case ForceMode::Force:
+      body->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      body->applyForce(ToBt(f * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      body->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      body->applyImpulse(ToBt(f * mass_), rel);
+      break;
   }
   body->activate(true);
 }

@@ -101,7 +101,7 @@ class Rigidbody : public Component {
   float maxAngularVelocity_ = 7.0f;
   Vector3 centerOfMass_{0, 0, 0};
   bool centerOfMassSet_ = false;
-  Vector3 velocity_{0, 0, 0};         // kept while not simulated
+  Vector3 velocity_{0, 0, 0};  // kept while not simulated
   Vector3 angularVelocity_{0, 0, 0};
   physics_detail::BodyState* state_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "engine/physics/wheel_collider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <cmath>
 
 #include "engine/physics/physics_internal.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace ronda {
 
@@ -54,7 +54,8 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-    return info && !info->trigger && info->owner != owner && world->LayersCollide(layer, info->layer);
+    return info && !info->trigger && info->owner != owner &&
+           world->LayersCollide(layer, info->layer);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction >= m_closestHitFraction && object) return m_closestHitFraction;
@@ -62,9 +63,9 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     object = r.m_collisionObject;
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() *
-                                      r.m_hitNormalLocal;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };
@@ -124,7 +125,8 @@ struct LongitudinalSolve {
     if (rolling == 0) return 0;
     float sign = rolling > 0 ? 1.0f : -1.0f;
     // Within the static grip the tyre simply rolls.
-    if (std::fabs(rolling) <= curve->extremumValue * staticBlend * curve->stiffness * load) return rolling;
+    if (std::fabs(rolling) <= curve->extremumValue * staticBlend * curve->stiffness * load)
+      return rolling;
     // Otherwise the step ends at the smallest slip where the curve gives what
     // the wheel needs, so a wheel keeps rolling whenever its torques stay
     // within the tyre's grip. Slips are tried from small to large at the
@@ -406,7 +408,8 @@ void WorldImpl::RunWheel(BodyState& b, WheelCollider& w, float dt, int grounded)
     body->applyForce(ToBt(force), ToBt(appPoint - com));
     if (groundBody) {
       groundBody->activate(true);
-      groundBody->applyForce(ToBt(-force), ToBt(point - FromBt(groundBody->getCenterOfMassPosition())));
+      groundBody->applyForce(ToBt(-force),
+                             ToBt(point - FromBt(groundBody->getCenterOfMassPosition())));
     }
   }
 

@@ -7,17 +7,15 @@
 // step, so torques within the tyre's grip keep the wheel rolling however light
 // it is, and a brake beyond the grip holds the tyre at its peak while the wheel
 // still turns, rather than locking it. At low speed the grip holds like static
-// friction, so a braked car stands still on a slope. Steer angle is in degrees about the wheel's up axis,
-// positive to the right.
+// friction, so a braked car stands still on a slope. Steer angle is in degrees about the wheel's up
+// axis, positive to the right.
 #include "engine/physics/collider.h"
 
 namespace ronda {
 
 class WheelCollider : public Collider {
  public:
-  WheelCollider() : Collider(Shape::Wheel) {
-    sidewaysFriction_ = {0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-  }
+  WheelCollider() : Collider(Shape::Wheel) { sidewaysFriction_ = {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}; }
 
   const Vector3& center() const { return center_; }
   void SetCenter(const Vector3& c) { center_ = c; }

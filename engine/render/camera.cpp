@@ -109,6 +109,8 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
   return Ray{a, Vec3::Normalized(b - a)};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(const Vector3& s) const {
+  return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 }  // namespace ronda

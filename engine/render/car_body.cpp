@@ -18,7 +18,8 @@ CarBodyShape::Section Sample(const std::vector<CarBodyShape::Section>& p, float 
   float u = (t - a.t) / std::max(b.t - a.t, 1e-5f);
   auto cr = [u](float p0, float p1, float p2, float p3) {
     float u2 = u * u, u3 = u2 * u;
-    return 0.5f * (2 * p1 + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (-p0 + 3 * p1 - 3 * p2 + p3) * u3);
+    return 0.5f * (2 * p1 + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 +
+                   (-p0 + 3 * p1 - 3 * p2 + p3) * u3);
   };
   return {t, cr(a0.bottom, a.bottom, b.bottom, b1.bottom), cr(a0.top, a.top, b.top, b1.top),
           cr(a0.halfWidth, a.halfWidth, b.halfWidth, b1.halfWidth)};
@@ -67,7 +68,8 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     if (r == R + 1) z -= 0.02f;
     float mid = (sec.bottom + sec.top) * 0.5f, half = (sec.top - sec.bottom) * 0.5f;
     for (int a = 0; a < A; ++a) {
-      // a = 0 at the bottom centre, running up the right side (+x), over the roof and down the left.
+      // a = 0 at the bottom centre, running up the right side (+x), over the roof and down the
+      // left.
       float ang = -Mathf::PI * 0.5f + 2 * Mathf::PI * float(a) / float(A);
       float cx = SignedPow(std::cos(ang), e), cy = SignedPow(std::sin(ang), e);
       float y = mid + cy * half * pinch;
@@ -166,7 +168,8 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
       v.uv = capUv(v.position);
       mesh->vertices.push_back(v);
     }
-    for (int a = 0; a < A; ++a) paint.insert(paint.end(), {c, c + 1 + uint32_t(a), c + 2 + uint32_t(a)});
+    for (int a = 0; a < A; ++a)
+      paint.insert(paint.end(), {c, c + 1 + uint32_t(a), c + 2 + uint32_t(a)});
   }
   mesh->indices = paint;
   mesh->indices.insert(mesh->indices.end(), glass.begin(), glass.end());

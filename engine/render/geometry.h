@@ -23,7 +23,9 @@ struct Bounds {
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
   void Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
-  void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+  void Encapsulate(const Bounds& b) {
+    *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
+  }
   bool Contains(const Vector3& p) const {
     Vector3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

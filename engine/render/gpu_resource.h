@@ -8,11 +8,11 @@
 namespace ronda {
 
 struct GpuSlot {
-  uint32_t object = 0;      // buffer or texture name
-  uint32_t object2 = 0;     // index buffer, depth buffer, framebuffer ...
+  uint32_t object = 0;   // buffer or texture name
+  uint32_t object2 = 0;  // index buffer, depth buffer, framebuffer ...
   uint32_t object3 = 0;
-  uint64_t uploaded = 0;    // asset version the GPU copy matches (0: none)
-  uint32_t owner = 0;       // the backend (GL context) that made the objects
+  uint64_t uploaded = 0;  // asset version the GPU copy matches (0: none)
+  uint32_t owner = 0;     // the backend (GL context) that made the objects
   int width = 0, height = 0;
 };
 

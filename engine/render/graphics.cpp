@@ -20,7 +20,9 @@ const QualityLevel kLevels[3] = {
 Graphics::Graphics(World& world) : world_(world) { SetQualityLevel(1); }
 Graphics::~Graphics() = default;
 
-const QualityLevel& Graphics::QualityPreset(int level) { return kLevels[Mathf::Clamp(level, 0, 2)]; }
+const QualityLevel& Graphics::QualityPreset(int level) {
+  return kLevels[Mathf::Clamp(level, 0, 2)];
+}
 const QualityLevel& Graphics::quality() const {
   current_ = QualityPreset(qualityLevel_);
   if (antiAliasing_ >= 0) current_.antiAliasing = antiAliasing_;
@@ -41,7 +43,8 @@ Light* Graphics::sun() const {
   }
   Light* best = nullptr;
   for (Light* l : lights)
-    if (l->type() == LightType::Directional && l->enabled() && (!best || l->intensity() > best->intensity()))
+    if (l->type() == LightType::Directional && l->enabled() &&
+        (!best || l->intensity() > best->intensity()))
       best = l;
   return best;
 }

@@ -27,9 +27,9 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 /// What a quality level turns on; the level picks one of three presets.
 struct QualityLevel {
   const char* name;
-  int shadowResolution;   // texels along a side of the sun's shadow map
-  float shadowDistance;   // metres from the camera that get shadows
-  int antiAliasing;       // samples per pixel (0: none)
+  int shadowResolution;  // texels along a side of the sun's shadow map
+  float shadowDistance;  // metres from the camera that get shadows
+  int antiAliasing;      // samples per pixel (0: none)
   bool bloom;
   float particleRaycastBudget;  // particle count multiplier
   ShadowQuality defaultShadows;
@@ -80,12 +80,14 @@ class Graphics : public WorldSystem {
   std::vector<Projector*> projectors;
   std::vector<LensFlare*> flares;
   std::vector<ParticleSystem*> particleSystems;
-  template <class T> static void AddTo(std::vector<T*>& list, T* item) {
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T* item) {
     for (T* p : list)
       if (p == item) return;
     list.push_back(item);
   }
-  template <class T> static void RemoveFrom(std::vector<T*>& list, T* item) {
+  template <class T>
+  static void RemoveFrom(std::vector<T*>& list, T* item) {
     for (size_t i = 0; i < list.size(); ++i)
       if (list[i] == item) {
         list[i] = list.back();
@@ -133,7 +135,8 @@ class Graphics : public WorldSystem {
   /// 3D frames are drawn at this fraction of the window size: the reduced
   /// resolution times the player's render scale (or the governor's, on automatic).
   float renderScale() const {
-    const float chosen = renderScaleSetting_ > 0 ? float(renderScaleSetting_) / 100.0f : governor_.scale();
+    const float chosen =
+        renderScaleSetting_ > 0 ? float(renderScaleSetting_) / 100.0f : governor_.scale();
     return Mathf::Clamp(renderScale_ * chosen, 0.25f, 1.0f);
   }
   /// The reduced-resolution part alone.

@@ -28,7 +28,8 @@ Matrix4 Projector::viewProjectionMatrix() const {
   Matrix4 world = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   Matrix4 view = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
   float n = std::max(near_, 1e-3f), f = std::max(far_, n + 1e-3f);
-  Matrix4 proj = ortho_ ? glm::ortho(-orthoSize_ * aspect_, orthoSize_ * aspect_, -orthoSize_, orthoSize_, n, f)
+  Matrix4 proj = ortho_ ? glm::ortho(-orthoSize_ * aspect_, orthoSize_ * aspect_, -orthoSize_,
+                                     orthoSize_, n, f)
                         : glm::perspective(fov_ * Mathf::Deg2Rad, aspect_, n, f);
   return proj * view;
 }

@@ -15,7 +15,9 @@ class LineRenderer : public Renderer {
   void SetPosition(int i, const Vector3& p) {
     if (i >= 0 && i < int(points_.size())) points_[size_t(i)] = p;
   }
-  Vector3 GetPosition(int i) const { return i >= 0 && i < int(points_.size()) ? points_[size_t(i)] : Vector3(0); }
+  Vector3 GetPosition(int i) const {
+    return i >= 0 && i < int(points_.size()) ? points_[size_t(i)] : Vector3(0);
+  }
   void SetPositions(const std::vector<Vector3>& p) { points_ = p; }
   const std::vector<Vector3>& positions() const { return points_; }
 

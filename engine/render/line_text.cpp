@@ -36,7 +36,8 @@ Bounds TextMesh::bounds() const {
   float h = lineHeight();
   Vector3 size(float(longest) * h * 0.6f + h, float(lines) * h * lineSpacing_ + h, h);
   Vector3 s = transform().lossyScale();
-  return Bounds(transform().position(), size * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}));
+  return Bounds(transform().position(),
+                size * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}));
 }
 
 }  // namespace ronda

@@ -136,15 +136,16 @@ void Material::SetShader(std::string_view shader) {
       break;
     case ShaderKind::ProjectorLight:
     case ShaderKind::ProjectorMultiply:
-      Declare(kColor, Type::Color, kind_ == ShaderKind::ProjectorLight ? Vector4(1, 0.95f, 0.85f, 1)
-                                                                      : Vector4(0, 0, 0, 0.6f));
+      Declare(kColor, Type::Color,
+              kind_ == ShaderKind::ProjectorLight ? Vector4(1, 0.95f, 0.85f, 1)
+                                                  : Vector4(0, 0, 0, 0.6f));
       Declare(kIntensity, Type::Float, Vector4(1, 0, 0, 0));
       Declare(kMainTex, Type::Texture, white);
       break;
   }
-  const bool transparent = kind_ == ShaderKind::StandardTransparent ||
-                           kind_ == ShaderKind::UnlitTransparent ||
-                           kind_ == ShaderKind::ParticlesAdditive || kind_ == ShaderKind::ParticlesAlpha;
+  const bool transparent =
+      kind_ == ShaderKind::StandardTransparent || kind_ == ShaderKind::UnlitTransparent ||
+      kind_ == ShaderKind::ParticlesAdditive || kind_ == ShaderKind::ParticlesAlpha;
   renderQueue_ = kind_ == ShaderKind::Skybox ? 1000 : transparent ? 3000 : 2000;
   ++version_;
 }
@@ -153,11 +154,15 @@ BlendMode Material::blendMode() const {
   switch (kind_) {
     case ShaderKind::StandardTransparent:
     case ShaderKind::UnlitTransparent:
-    case ShaderKind::ParticlesAlpha: return BlendMode::Alpha;
+    case ShaderKind::ParticlesAlpha:
+      return BlendMode::Alpha;
     case ShaderKind::ParticlesAdditive:
-    case ShaderKind::ProjectorLight: return BlendMode::Additive;
-    case ShaderKind::ProjectorMultiply: return BlendMode::Multiply;
-    default: return BlendMode::Opaque;
+    case ShaderKind::ProjectorLight:
+      return BlendMode::Additive;
+    case ShaderKind::ProjectorMultiply:
+      return BlendMode::Multiply;
+    default:
+      return BlendMode::Opaque;
   }
 }
 
@@ -183,7 +188,9 @@ Material::Property& Material::Slot(int id, Type type) {
   return props_.back();
 }
 
-void Material::SetColor(int id, const Color& c) { Slot(id, Type::Color).value = {c.r, c.g, c.b, c.a}; }
+void Material::SetColor(int id, const Color& c) {
+  Slot(id, Type::Color).value = {c.r, c.g, c.b, c.a};
+}
 
 Color Material::GetColor(int id) const {
   const Property* p = Find(id);

@@ -75,7 +75,9 @@ class Material {
   void SetFloat(int id, float v);
   float GetFloat(std::string_view name) const { return GetFloat(PropertyToID(name)); }
   float GetFloat(int id) const;
-  void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { SetTexture(PropertyToID(name), std::move(t)); }
+  void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+    SetTexture(PropertyToID(name), std::move(t));
+  }
   void SetTexture(int id, std::shared_ptr<Texture> t);
   Texture* GetTexture(std::string_view name) const { return GetTexture(PropertyToID(name)); }
   Texture* GetTexture(int id) const;

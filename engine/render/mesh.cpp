@@ -1,7 +1,7 @@
 #include "engine/render/mesh.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace ronda {
 namespace {
@@ -46,12 +46,10 @@ struct Face {
   Vector3 n, u, v;
 };
 constexpr Face kFaces[6] = {
-    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // back of the box seen from +z
-    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},   // front, towards -z
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  // back of the box seen from +z
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  // front, towards -z
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
 };
 
 }  // namespace
@@ -104,7 +102,8 @@ void Mesh::OrientToNormals() {
     const auto& b = vertices[indices[i + 1]];
     const auto& c = vertices[indices[i + 2]];
     Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0) std::swap(indices[i + 1], indices[i + 2]);
+    if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+      std::swap(indices[i + 1], indices[i + 2]);
   }
 }
 
@@ -123,7 +122,8 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, Color tint, int slot) {
   std::vector<uint32_t> added;
   added.reserve(other.indices.size());
   for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-    uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base, c = other.indices[i + 2] + base;
+    uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base,
+             c = other.indices[i + 2] + base;
     if (flip) std::swap(b, c);
     added.insert(added.end(), {a, b, c});
   }
@@ -182,7 +182,8 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int se
   auto samples = [&](float e) {
     std::vector<float> s;
     float flat = e - radius;
-    for (int k = 0; k <= segments; ++k) s.push_back(-flat - radius * std::cos(kPi * 0.5f * k / segments));
+    for (int k = 0; k <= segments; ++k)
+      s.push_back(-flat - radius * std::cos(kPi * 0.5f * k / segments));
     for (int k = 0; k <= segments; ++k) {
       float x = flat + radius * std::sin(kPi * 0.5f * k / segments);
       if (k == 0 && flat <= 1e-5f) continue;
@@ -246,13 +247,15 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     float theta = kPi * j / rings;  // from the bottom pole up
     for (int i = 0; i <= segments; ++i) {
       float phi = 2 * kPi * i / segments;
-      Vector3 n{-std::sin(theta) * std::cos(phi), -std::cos(theta), -std::sin(theta) * std::sin(phi)};
+      Vector3 n{-std::sin(theta) * std::cos(phi), -std::cos(theta),
+                -std::sin(theta) * std::sin(phi)};
       b.Vertex(n * radius, n, {float(i) / segments, float(j) / rings});
     }
   }
   b.Grid(0, segments, rings);
   auto mesh = b.Finish("Sphere");
-  if (segments > 8 || rings > 6) WithLod(*mesh, Sphere(radius, std::min(segments, 8), std::min(rings, 6)));
+  if (segments > 8 || rings > 6)
+    WithLod(*mesh, Sphere(radius, std::min(segments, 8), std::min(rings, 6)));
   return mesh;
 }
 
@@ -264,7 +267,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
   Builder b;
   // Rings from the bottom pole to the top: bottom cap, the straight part, top cap.
   std::vector<std::pair<float, float>> rings;  // (latitude angle, y offset)
-  for (int j = 0; j <= capRings; ++j) rings.push_back({-kPi * 0.5f + kPi * 0.5f * j / capRings, -half});
+  for (int j = 0; j <= capRings; ++j)
+    rings.push_back({-kPi * 0.5f + kPi * 0.5f * j / capRings, -half});
   for (int j = 0; j <= capRings; ++j) rings.push_back({kPi * 0.5f * j / capRings, half});
   const float total = height > 0 ? height : 2 * radius;
   for (size_t j = 0; j < rings.size(); ++j) {
@@ -286,7 +290,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions, fl
   for (int j = 0; j <= subdivisions; ++j)
     for (int i = 0; i <= subdivisions; ++i) {
       float u = float(i) / subdivisions, v = float(j) / subdivisions;
-      b.Vertex({(u - 0.5f) * width, 0, (v - 0.5f) * depth}, {0, 1, 0}, {u * uvRepeat, v * uvRepeat});
+      b.Vertex({(u - 0.5f) * width, 0, (v - 0.5f) * depth}, {0, 1, 0},
+               {u * uvRepeat, v * uvRepeat});
     }
   b.Grid(0, subdivisions, subdivisions);
   return b.Finish("Plane");

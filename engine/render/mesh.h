@@ -67,7 +67,8 @@ class Mesh {
   /// A box with edges and corners rounded by `radius`, `segments` steps per quarter turn.
   static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 4);
   /// Upright (along y).
-  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,
+                                        int segments = 24);
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
   /// Upright; `height` includes both rounded ends.
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);

@@ -23,7 +23,8 @@ Color Gradient::Evaluate(float t) const {
 ParticleSystem::ParticleSystem() : rng_(0x9E3779B9u) {}
 ParticleSystem::~ParticleSystem() = default;
 
-template <class F> void ParticleSystem::ForEach(bool withChildren, F&& fn) {
+template <class F>
+void ParticleSystem::ForEach(bool withChildren, F&& fn) {
   if (!withChildren) {
     fn(*this);
     return;
@@ -112,7 +113,8 @@ void ParticleSystem::EmitOne(const Matrix4& toWorld) {
   const float kTwoPi = 2 * Mathf::PI;
   if (shape_.enabled) {
     switch (shape_.shape) {
-      case ParticleShape::Point: break;
+      case ParticleShape::Point:
+        break;
       case ParticleShape::Cone: {
         float a = Random01() * kTwoPi;
         float r = std::sqrt(Random01());
@@ -149,8 +151,9 @@ void ParticleSystem::EmitOne(const Matrix4& toWorld) {
   p.size = main_.startSize.Lerp(Random01());
   p.rotation = main_.startRotation.Lerp(Random01());
   p.angularVelocity = main_.angularVelocity.Lerp(Random01());
-  p.color = main_.randomBetweenColors ? Color::Lerp(main_.startColor, main_.startColorAlt, Random01())
-                                      : main_.startColor;
+  p.color = main_.randomBetweenColors
+                ? Color::Lerp(main_.startColor, main_.startColorAlt, Random01())
+                : main_.startColor;
   Vector3 vel = dir * main_.startSpeed.Lerp(Random01());
   if (main_.simulationSpace == SimulationSpace::World) {
     p.position = Vector3(toWorld * Vector4(pos, 1.0f));
@@ -215,7 +218,8 @@ void ParticleSystem::Simulate(float dt) {
   }
   time_ = t1;
   if (time_ >= duration) {
-    if (main_.looping) time_ = std::fmod(time_, duration);
+    if (main_.looping)
+      time_ = std::fmod(time_, duration);
     else {
       time_ = duration;
       playing_ = false;

@@ -157,7 +157,8 @@ class ParticleSystem : public Component {
  private:
   void EmitOne(const Matrix4& toWorld);
   float Random01();
-  template <class F> void ForEach(bool withChildren, F&& fn);
+  template <class F>
+  void ForEach(bool withChildren, F&& fn);
 
   MainModule main_;
   EmissionModule emission_;
@@ -169,7 +170,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool paused_ = false;
-  float time_ = 0;         // into the cycle, after the delay
+  float time_ = 0;  // into the cycle, after the delay
   float delayLeft_ = 0;
   float emitCarry_ = 0;
   Vector3 lastPosition_{0, 0, 0};

@@ -83,8 +83,11 @@ void RenderQueue::Batch(RenderList& list, bool byState) const {
     const Mesh* mesh = objects_[a.object].mesh;
     while (j < list.items.size()) {
       const DrawItem& b = list.items[j];
-      if (b.material != a.material || b.submesh != a.submesh || objects_[b.object].mesh != mesh) break;
-      if (!byState && objects_[b.object].renderer->sortingOrder() != objects_[a.object].renderer->sortingOrder()) break;
+      if (b.material != a.material || b.submesh != a.submesh || objects_[b.object].mesh != mesh)
+        break;
+      if (!byState && objects_[b.object].renderer->sortingOrder() !=
+                          objects_[a.object].renderer->sortingOrder())
+        break;
       ++j;
     }
     list.batches.push_back({i, j - i});
@@ -95,7 +98,8 @@ void RenderQueue::Batch(RenderList& list, bool byState) const {
 void RenderQueue::ApplyLod(const Vector3& viewer) {
   for (FrameObject& o : objects_) {
     if (!o.mesh || !o.mesh->lod || o.mesh->lod->indices.empty()) continue;
-    const float reach = std::max(Mesh::kLodMinDistance, glm::length(o.bounds.extents) * o.mesh->lodFactor);
+    const float reach =
+        std::max(Mesh::kLodMinDistance, glm::length(o.bounds.extents) * o.mesh->lodFactor);
     const Vector3 d = o.bounds.center - viewer;
     if (glm::dot(d, d) > reach * reach) o.mesh = o.mesh->lod.get();
   }
@@ -141,15 +145,17 @@ void RenderQueue::BuildView(Camera& camera, int frame, CameraView& out) const {
   }
   std::sort(out.opaque.items.begin(), out.opaque.items.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
-  std::sort(out.transparent.items.begin(), out.transparent.items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return a.distance > b.distance;
-  });
+  std::sort(out.transparent.items.begin(), out.transparent.items.end(),
+            [](const DrawItem& a, const DrawItem& b) {
+              if (a.key != b.key) return a.key < b.key;
+              return a.distance > b.distance;
+            });
   Batch(out.opaque, true);
   Batch(out.transparent, false);
 }
 
-void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, int cullingMask, RenderList& out) const {
+void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, int cullingMask,
+                                     RenderList& out) const {
   out.Clear();
   Frustum f = Frustum::FromMatrix(lightViewProjection);
   for (uint32_t i = 0; i < objects_.size(); ++i) {
@@ -161,11 +167,13 @@ void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, int cul
       Material* m = mats[size_t(s)].get();
       if (!m || m->renderQueue() >= 2500 || m->shader() == ShaderKind::Skybox) continue;
       // Depth only: material does not matter, so batch by mesh alone.
-      DrawItem item{(uint64_t(reinterpret_cast<uintptr_t>(o.mesh)) << 5) | uint64_t(s & 31), i, int16_t(s), nullptr, 0};
+      DrawItem item{(uint64_t(reinterpret_cast<uintptr_t>(o.mesh)) << 5) | uint64_t(s & 31), i,
+                    int16_t(s), nullptr, 0};
       out.items.push_back(item);
     }
   }
-  std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  std::sort(out.items.begin(), out.items.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
   Batch(out, true);
 }
 

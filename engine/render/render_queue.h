@@ -35,10 +35,10 @@ struct FrameObject {
 
 struct DrawItem {
   uint64_t key;
-  uint32_t object;   // index into the frame's objects
+  uint32_t object;  // index into the frame's objects
   int16_t submesh;
   Material* material;
-  float distance;    // from the camera, for transparent sorting
+  float distance;  // from the camera, for transparent sorting
 };
 
 /// Consecutive items sharing mesh, sub-mesh and material: one instanced draw.
@@ -61,8 +61,8 @@ struct CameraView {
   Matrix4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   Vector3 position{0, 0, 0};
   Frustum frustum;
-  RenderList opaque;       // front to back by state
-  RenderList transparent;  // back to front
+  RenderList opaque;              // front to back by state
+  RenderList transparent;         // back to front
   std::vector<uint32_t> special;  // lines and text (objects), drawn with the transparent pass
 };
 
@@ -76,7 +76,8 @@ class RenderQueue {
   /// Step 2 per camera: cull, sort and batch; marks what it keeps visible on `frame`.
   void BuildView(Camera& camera, int frame, CameraView& out) const;
   /// Shadow casters inside a light's view-projection box, batched.
-  void BuildShadowCasters(const Matrix4& lightViewProjection, int cullingMask, RenderList& out) const;
+  void BuildShadowCasters(const Matrix4& lightViewProjection, int cullingMask,
+                          RenderList& out) const;
 
   const std::vector<FrameObject>& objects() const { return objects_; }
   /// Groups a sorted list's consecutive equal draws (byState: ignore sorting order).

@@ -7,9 +7,9 @@ namespace ronda {
 
 namespace {
 constexpr float kStep = 0.05f;
-constexpr float kHigh = 0.85f;   // of the budget: start lowering here, before the target is missed
-constexpr float kLow = 0.65f;    // of the budget: room to raise
-constexpr float kHitch = 0.1f;   // seconds: a loading hitch, not the scene's cost
+constexpr float kHigh = 0.85f;  // of the budget: start lowering here, before the target is missed
+constexpr float kLow = 0.65f;   // of the budget: room to raise
+constexpr float kHitch = 0.1f;  // seconds: a loading hitch, not the scene's cost
 constexpr int kSettleFrames = 6;
 constexpr int kCalmFrames = 90;  // about 1.5 s of quick frames before raising
 }  // namespace

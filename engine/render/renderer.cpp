@@ -10,7 +10,9 @@ namespace ronda {
 
 Renderer::~Renderer() = default;
 
-Material* Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+Material* Renderer::sharedMaterial() const {
+  return materials_.empty() ? nullptr : materials_[0].get();
+}
 
 std::shared_ptr<Material> Renderer::sharedMaterialPtr() const {
   return materials_.empty() ? nullptr : materials_[0];

@@ -25,7 +25,9 @@ std::vector<TextLine> LayoutRichLines(const std::string& markup, bool rich, cons
       continue;
     }
     TextRun run;
-    run.color = r.style.hasColor ? Color(r.style.color.r, r.style.color.g, r.style.color.b, r.style.color.a * base.a) : base;
+    run.color = r.style.hasColor ? Color(r.style.color.r, r.style.color.g, r.style.color.b,
+                                         r.style.color.a * base.a)
+                                 : base;
     run.sizeScale = r.style.size.Resolve(kBase, kBase) / kBase;
     run.bold = r.style.bold;
     run.italic = r.style.italic;

@@ -10,11 +10,11 @@
 namespace ronda {
 
 struct TextRun {
-  std::string text;      // empty for a sprite
+  std::string text;  // empty for a sprite
   Color color{1, 1, 1, 1};
-  float sizeScale = 1;   // of the base size
+  float sizeScale = 1;  // of the base size
   bool bold = false, italic = false, underline = false;
-  int sprite = -1;       // <sprite=N>
+  int sprite = -1;  // <sprite=N>
 };
 
 struct TextLine {

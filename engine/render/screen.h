@@ -14,8 +14,12 @@ struct Screen {
   }
   static float dpi() { return 96.0f; }
   enum SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
-  static void SetSleepTimeout(int timeout) { Graphics::Current().SetScreenMaySleep(timeout != NeverSleep); }
-  static int sleepTimeout() { return Graphics::Current().screenMaySleep() ? SystemSetting : NeverSleep; }
+  static void SetSleepTimeout(int timeout) {
+    Graphics::Current().SetScreenMaySleep(timeout != NeverSleep);
+  }
+  static int sleepTimeout() {
+    return Graphics::Current().screenMaySleep() ? SystemSetting : NeverSleep;
+  }
 };
 
 }  // namespace ronda

@@ -41,10 +41,14 @@ bool SdlUiInput::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-      int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2 : -3;
+      int id = e.button.button == SDL_BUTTON_LEFT    ? -1
+               : e.button.button == SDL_BUTTON_RIGHT ? -2
+                                                     : -3;
       Vector2 p = mouse(e.button.x, e.button.y);
-      if (e.type == SDL_MOUSEBUTTONDOWN) events_.PointerDown(id, p);
-      else events_.PointerUp(id, p);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        events_.PointerDown(id, p);
+      else
+        events_.PointerUp(id, p);
       return true;
     }
     case SDL_MOUSEWHEEL: {
@@ -72,17 +76,38 @@ bool SdlUiInput::HandleEvent(const SDL_Event& e) {
       return true;
     case SDL_KEYDOWN: {
       switch (e.key.keysym.sym) {
-        case SDLK_BACKSPACE: events_.KeyDown(UIKey::Backspace); return true;
-        case SDLK_DELETE: events_.KeyDown(UIKey::Delete); return true;
-        case SDLK_LEFT: events_.KeyDown(UIKey::Left); return true;
-        case SDLK_RIGHT: events_.KeyDown(UIKey::Right); return true;
-        case SDLK_HOME: events_.KeyDown(UIKey::Home); return true;
-        case SDLK_END: events_.KeyDown(UIKey::End); return true;
-        case SDLK_RETURN: events_.KeyDown(UIKey::Return); return true;
-        case SDLK_KP_ENTER: events_.KeyDown(UIKey::KeypadEnter); return true;
-        case SDLK_ESCAPE: events_.KeyDown(UIKey::Escape); return true;
-        case SDLK_TAB: events_.KeyDown(UIKey::Tab); return true;
-        default: return false;
+        case SDLK_BACKSPACE:
+          events_.KeyDown(UIKey::Backspace);
+          return true;
+        case SDLK_DELETE:
+          events_.KeyDown(UIKey::Delete);
+          return true;
+        case SDLK_LEFT:
+          events_.KeyDown(UIKey::Left);
+          return true;
+        case SDLK_RIGHT:
+          events_.KeyDown(UIKey::Right);
+          return true;
+        case SDLK_HOME:
+          events_.KeyDown(UIKey::Home);
+          return true;
+        case SDLK_END:
+          events_.KeyDown(UIKey::End);
+          return true;
+        case SDLK_RETURN:
+          events_.KeyDown(UIKey::Return);
+          return true;
+        case SDLK_KP_ENTER:
+          events_.KeyDown(UIKey::KeypadEnter);
+          return true;
+        case SDLK_ESCAPE:
+          events_.KeyDown(UIKey::Escape);
+          return true;
+        case SDLK_TAB:
+          events_.KeyDown(UIKey::Tab);
+          return true;
+        default:
+          return false;
       }
     }
     case SDL_WINDOWEVENT:
@@ -93,7 +118,8 @@ bool SdlUiInput::HandleEvent(const SDL_Event& e) {
         return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

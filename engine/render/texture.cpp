@@ -1,8 +1,8 @@
 #include "engine/render/texture.h"
 
-#include <cmath>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -24,7 +24,8 @@ void AppendBytes(void* context, void* data, int size) {
 std::vector<uint8_t> FlipRows(const uint8_t* src, int w, int h) {
   std::vector<uint8_t> out(size_t(w) * h * 4);
   const size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&out[size_t(h - 1 - y) * row], src + size_t(y) * row, row);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&out[size_t(h - 1 - y) * row], src + size_t(y) * row, row);
   return out;
 }
 

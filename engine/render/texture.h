@@ -53,12 +53,21 @@ class Texture {
   std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
   FilterMode filterMode() const { return filter_; }
-  void SetFilterMode(FilterMode f) { filter_ = f; ++version_; }
+  void SetFilterMode(FilterMode f) {
+    filter_ = f;
+    ++version_;
+  }
   TextureWrapMode wrapMode() const { return wrap_; }
-  void SetWrapMode(TextureWrapMode w) { wrap_ = w; ++version_; }
+  void SetWrapMode(TextureWrapMode w) {
+    wrap_ = w;
+    ++version_;
+  }
   /// Colour images are sRGB; masks and data are linear.
   bool sRGB() const { return srgb_; }
-  void SetSRGB(bool s) { srgb_ = s; ++version_; }
+  void SetSRGB(bool s) {
+    srgb_ = s;
+    ++version_;
+  }
   /// A picture only the GPU reads (scenery): the renderer drops its pixels
   /// from main memory once uploaded. After that reads give clear, writes and
   /// re-uploads do nothing; size and sampling settings stay.

@@ -22,7 +22,9 @@ std::string FindResourceFile(const std::string& name, const std::vector<std::str
   return Resources::FindFile(name, extensions);
 }
 
-bool LoadTextResource(const std::string& name, std::string& text) { return Resources::LoadText(name, text); }
+bool LoadTextResource(const std::string& name, std::string& text) {
+  return Resources::LoadText(name, text);
+}
 
 void AddResourceSearchPath(const std::string& dir) {
   for (const std::string& d : Resources::SearchPaths())

@@ -70,7 +70,7 @@ struct PlacedGlyph {
   float x0, y0, x1, y1;  // local pixels, origin top-left, y down
   float u0, v0, u1, v1;
   ImU32 color;
-  float skew;            // italic slant: x shift per pixel above the baseline
+  float skew;  // italic slant: x shift per pixel above the baseline
   float baseline;
   bool sprite;
 };
@@ -83,32 +83,32 @@ struct Underline {
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   std::vector<Underline> lines;
-  Vector2 size{0, 0};                 // pixels
-  std::vector<Vector3> caret;         // per character index: x, line top, line bottom
+  Vector2 size{0, 0};          // pixels
+  std::vector<Vector3> caret;  // per character index: x, line top, line bottom
 };
 
 struct Atom {
   enum Kind { Glyph, Space, Break, Sprite } kind;
   uint32_t cp = 0;
   ImFont* font = nullptr;
-  float size = 0;      // pixels
+  float size = 0;  // pixels
   ImU32 color = 0;
   bool italic = false, underline = false;
   float advance = 0;
   float lineHeight = 0;  // from <line-height>, 0 when unset
   int sprite = -1;
-  int charIndex = -1;    // for the caret
+  int charIndex = -1;                    // for the caret
   RichAlign align = RichAlign::Default;  // from <align>, in force at this atom
 };
 
 struct TextRequest {
   std::string markup;
   bool rich = true;
-  float size = 14;          // pixels
+  float size = 14;  // pixels
   bool bold = false, italic = false;
   ImU32 color = IM_COL32_WHITE;
   float hAlign = 0, vAlignFromTop = 0;
-  float maxWidth = 1e9f;    // wrap width, pixels
+  float maxWidth = 1e9f;  // wrap width, pixels
   float maxHeight = 1e9f;
   bool truncate = false;
   float lineSpacing = 1;
@@ -175,7 +175,9 @@ void BuildAtoms(const TextRequest& rq, const Fonts& fonts, std::vector<Atom>& at
       a.align = st.align;
       a.charIndex = chars++;
       if (a.kind != Atom::Break) {
-        const ImFontGlyph* g = font->FindGlyph(ImWchar(cp == '\t' ? ' ' : cp > 0xFFFF ? 0xFFFD : cp));
+        const ImFontGlyph* g = font->FindGlyph(ImWchar(cp == '\t'    ? ' '
+                                                       : cp > 0xFFFF ? 0xFFFD
+                                                                     : cp));
         a.advance = (g ? g->AdvanceX : font->FallbackAdvanceX) * scale * (cp == '\t' ? 4.0f : 1.0f);
       }
       atoms.push_back(a);
@@ -183,7 +185,8 @@ void BuildAtoms(const TextRequest& rq, const Fonts& fonts, std::vector<Atom>& at
   }
 }
 
-void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteCell, TextLayout& out) {
+void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteCell,
+                TextLayout& out) {
   out = TextLayout{};
   std::vector<Atom> atoms;
   BuildAtoms(rq, fonts, atoms);
@@ -238,8 +241,10 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
     // The <line-height> in force where a line ends sets how far the next line
     // starts below it, so "<line-height=0.001><br>" puts the next line on the same
     // row (a label left, its value right).
-    if (l.end < atoms.size() && atoms[l.end].kind == Atom::Break) tag = atoms[l.end].lineHeight;
-    else if (l.end > l.begin) tag = atoms[l.end - 1].lineHeight;
+    if (l.end < atoms.size() && atoms[l.end].kind == Atom::Break)
+      tag = atoms[l.end].lineHeight;
+    else if (l.end > l.begin)
+      tag = atoms[l.end - 1].lineHeight;
     if (maxSize == 0) {
       maxSize = l.end < atoms.size() ? atoms[l.end].size : rq.size;
       asc = maxSize * 0.85f;
@@ -247,7 +252,8 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
     float h = tag > 0 ? tag : maxSize * 1.2f * rq.lineSpacing;
     // Trailing spaces do not count towards alignment.
     float w = l.width;
-    for (size_t k = l.end; k > l.begin && atoms[k - 1].kind == Atom::Space; --k) w -= atoms[k - 1].advance;
+    for (size_t k = l.end; k > l.begin && atoms[k - 1].kind == Atom::Space; --k)
+      w -= atoms[k - 1].advance;
     // A tight line keeps its baseline; only a roomier one is centred in its height.
     metrics.push_back({h, asc + std::max(0.0f, h - maxSize * 1.2f) * 0.5f + maxSize * 0.08f, w});
     total += h;
@@ -274,7 +280,8 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
   const float areaH = rq.maxHeight < 1e8f ? rq.maxHeight : total;
   float top = (areaH - total) * rq.vAlignFromTop;
   int lastChar = 0;
-  float lastX = 0, lastTop = top, lastBottom = top + (metrics.empty() ? rq.size : metrics[0].height);
+  float lastX = 0, lastTop = top,
+        lastBottom = top + (metrics.empty() ? rq.size : metrics[0].height);
   for (size_t li = 0; li < shown; ++li) {
     const Line& l = lines[li];
     const Metrics& m = metrics[li];
@@ -285,10 +292,17 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
     if (first < atoms.size()) {
       switch (atoms[first].align) {
         case RichAlign::Left:
-        case RichAlign::Justified: hAlign = 0; break;  // justified lines are not stretched
-        case RichAlign::Center: hAlign = 0.5f; break;
-        case RichAlign::Right: hAlign = 1; break;
-        case RichAlign::Default: break;
+        case RichAlign::Justified:
+          hAlign = 0;
+          break;  // justified lines are not stretched
+        case RichAlign::Center:
+          hAlign = 0.5f;
+          break;
+        case RichAlign::Right:
+          hAlign = 1;
+          break;
+        case RichAlign::Default:
+          break;
       }
     }
     float lx = (areaW - m.width) * hAlign;
@@ -298,7 +312,9 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
     ImU32 ulColor = 0;
     float ulSize = 0;
     auto flushUnderline = [&](float endX) {
-      if (ulStart >= 0) out.lines.push_back({ulStart, endX, base + ulSize * 0.12f, std::max(1.0f, ulSize * 0.07f), ulColor});
+      if (ulStart >= 0)
+        out.lines.push_back(
+            {ulStart, endX, base + ulSize * 0.12f, std::max(1.0f, ulSize * 0.07f), ulColor});
       ulStart = -1;
     };
     for (size_t k = l.begin; k < l.end; ++k) {
@@ -320,8 +336,9 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
         float s = a.size / a.font->FontSize;
         float asc = a.font->Ascent * s;
         if (g && g->Visible)
-          out.glyphs.push_back({pen + g->X0 * s, base - asc + g->Y0 * s, pen + g->X1 * s, base - asc + g->Y1 * s, g->U0,
-                                g->V0, g->U1, g->V1, a.color, a.italic ? 0.2f : 0.0f, base, false});
+          out.glyphs.push_back({pen + g->X0 * s, base - asc + g->Y0 * s, pen + g->X1 * s,
+                                base - asc + g->Y1 * s, g->U0, g->V0, g->U1, g->V1, a.color,
+                                a.italic ? 0.2f : 0.0f, base, false});
       } else if (a.kind == Atom::Sprite && a.sprite >= 0) {
         int cols = std::max(1, int(spriteCell.x)), rows = std::max(1, int(spriteCell.y));
         int c = a.sprite % cols, r = (a.sprite / cols) % rows;
@@ -329,8 +346,8 @@ void LayoutText(const TextRequest& rq, const Fonts& fonts, const ImVec2& spriteC
         // Sheet rows count from the top of the picture; textures from the bottom.
         float v1 = 1.0f - float(r) / rows, v0 = 1.0f - float(r + 1) / rows;
         float sz = a.size * 1.0f;
-        out.glyphs.push_back({pen + a.size * 0.04f, base - sz * 0.82f, pen + a.size * 0.04f + sz, base + sz * 0.18f, u0, v1,
-                              u1, v0, a.color, 0, base, true});
+        out.glyphs.push_back({pen + a.size * 0.04f, base - sz * 0.82f, pen + a.size * 0.04f + sz,
+                              base + sz * 0.18f, u0, v1, u1, v0, a.color, 0, base, true});
       }
       pen += a.advance;
     }
@@ -351,9 +368,10 @@ struct CachedText {
 };
 
 bool SameRequest(const TextRequest& a, const TextRequest& b) {
-  return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.color == b.color && a.hAlign == b.hAlign &&
-         a.vAlignFromTop == b.vAlignFromTop && a.maxWidth == b.maxWidth && a.maxHeight == b.maxHeight &&
-         a.truncate == b.truncate && a.lineSpacing == b.lineSpacing && a.rich == b.rich && a.markup == b.markup;
+  return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.color == b.color &&
+         a.hAlign == b.hAlign && a.vAlignFromTop == b.vAlignFromTop && a.maxWidth == b.maxWidth &&
+         a.maxHeight == b.maxHeight && a.truncate == b.truncate && a.lineSpacing == b.lineSpacing &&
+         a.rich == b.rich && a.markup == b.markup;
 }
 
 }  // namespace
@@ -388,9 +406,10 @@ struct UiRenderer::Impl {
   }
   void SetBlendOff(bool off) {
     if (off == blendOff || !gl) return;
-    dl->AddCallback(off ? [](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
-                        : [](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); },
-                    nullptr);
+    dl->AddCallback(
+        off ? [](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+            : [](const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); },
+        nullptr);
     blendOff = off;
   }
 
@@ -406,7 +425,8 @@ struct UiRenderer::Impl {
     dl->PushTextureID(t);
     currentTex = t;
   }
-  void Tri(const ImVec2& a, const ImVec2& b, const ImVec2& c, const ImVec2& ua, const ImVec2& ub, const ImVec2& uc, ImU32 col) {
+  void Tri(const ImVec2& a, const ImVec2& b, const ImVec2& c, const ImVec2& ua, const ImVec2& ub,
+           const ImVec2& uc, ImU32 col) {
     dl->PrimReserve(3, 3);
     ImDrawIdx i = ImDrawIdx(dl->_VtxCurrentIdx);
     dl->PrimWriteVtx(a, ua, col);
@@ -416,15 +436,17 @@ struct UiRenderer::Impl {
     dl->PrimWriteIdx(ImDrawIdx(i + 1));
     dl->PrimWriteIdx(ImDrawIdx(i + 2));
   }
-  void QuadUV(const ImVec2& a, const ImVec2& b, const ImVec2& c, const ImVec2& d, const ImVec2& ua, const ImVec2& ub,
-              const ImVec2& uc, const ImVec2& ud, ImU32 col) {
+  void QuadUV(const ImVec2& a, const ImVec2& b, const ImVec2& c, const ImVec2& d, const ImVec2& ua,
+              const ImVec2& ub, const ImVec2& uc, const ImVec2& ud, ImU32 col) {
     dl->PrimReserve(6, 4);
     dl->PrimQuadUV(a, b, c, d, ua, ub, uc, ud, col);
   }
   // A sub-rectangle (s0..s1, t0..t1) of the item with texture coordinates (u0..u1, v0..v1).
-  void Patch(const Quad& q, float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1, ImU32 col) {
+  void Patch(const Quad& q, float s0, float t0, float s1, float t1, float u0, float v0, float u1,
+             float v1, ImU32 col) {
     if (s1 <= s0 || t1 <= t0) return;
-    QuadUV(q.Map(s0, t1), q.Map(s1, t1), q.Map(s1, t0), q.Map(s0, t0), {u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}, col);
+    QuadUV(q.Map(s0, t1), q.Map(s1, t1), q.Map(s1, t0), q.Map(s0, t0), {u0, v1}, {u1, v1}, {u1, v0},
+           {u0, v0}, col);
   }
   void WhitePatch(const Quad& q, float s0, float t0, float s1, float t1, ImU32 col) {
     ImVec2 w = ImGui::GetIO().Fonts->TexUvWhitePixel;
@@ -440,7 +462,8 @@ struct UiRenderer::Impl {
 void UiRenderer::Impl::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0xFFFD, 0xFFFD, 0};
+  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
+                                   0x20AC, 0x20AC, 0xFFFD, 0xFFFD, 0};
   std::string regular = FindResourceFile("Fonts/ui_font", {".ttf"});
   std::string bold = FindResourceFile("Fonts/ui_font_bold", {".ttf"});
   const float sizes[2] = {24.0f, 60.0f};
@@ -502,9 +525,11 @@ UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
     rq.markup = t.text();
     rq.rich = t.supportRichText();
     rq.size = float(t.fontSize());
-    rq.bold = t.fontStyle() == Text::FontStyle::Bold || t.fontStyle() == Text::FontStyle::BoldAndItalic;
+    rq.bold =
+        t.fontStyle() == Text::FontStyle::Bold || t.fontStyle() == Text::FontStyle::BoldAndItalic;
     rq.lineSpacing = t.lineSpacing();
-    rq.maxWidth = maxWidth > 0 && std::isfinite(maxWidth) && t.horizontalOverflow() == Text::HorizontalOverflow::Wrap
+    rq.maxWidth = maxWidth > 0 && std::isfinite(maxWidth) &&
+                          t.horizontalOverflow() == Text::HorizontalOverflow::Wrap
                       ? maxWidth
                       : 1e9f;
     TextLayout layout;
@@ -524,7 +549,9 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::hasUiFont() const { return impl_->uiFont; }
 
-void UiRenderer::SetTextureResolver(std::function<uint32_t(Texture*)> resolver) { impl_->resolve = std::move(resolver); }
+void UiRenderer::SetTextureResolver(std::function<uint32_t(Texture*)> resolver) {
+  impl_->resolve = std::move(resolver);
+}
 
 uint32_t UiRenderer::RegisterTexture(std::shared_ptr<Texture> texture) {
   TextureTable& t = Table();
@@ -638,11 +665,13 @@ void UiRenderer::Impl::DrawImage(const UIDrawItem& it, const Image& img, const Q
       float ts[4] = {0, h > 0 ? by / h : 0, h > 0 ? 1 - by / h : 1, 1};
       float us[4] = {0, ub, 1 - ub, 1}, vs[4] = {0, vb, 1 - vb, 1};
       for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) Patch(q, ss[i], ts[j], ss[i + 1], ts[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], col);
+        for (int i = 0; i < 3; ++i)
+          Patch(q, ss[i], ts[j], ss[i + 1], ts[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], col);
       break;
     }
     case Image::Type::Tiled: {
-      float ru = w / std::max(1.0f, tex->width() * it.scale), rv = h / std::max(1.0f, tex->height() * it.scale);
+      float ru = w / std::max(1.0f, tex->width() * it.scale),
+            rv = h / std::max(1.0f, tex->height() * it.scale);
       Patch(q, 0, 0, 1, 1, 0, 0, ru, rv, col);
       break;
     }
@@ -652,14 +681,19 @@ void UiRenderer::Impl::DrawImage(const UIDrawItem& it, const Image& img, const Q
       const int o = img.fillOrigin();
       switch (img.fillMethod()) {
         case Image::FillMethod::Horizontal:
-          if (o == 1) Patch(q, 1 - f, 0, 1, 1, 1 - f, 0, 1, 1, col);
-          else Patch(q, 0, 0, f, 1, 0, 0, f, 1, col);
+          if (o == 1)
+            Patch(q, 1 - f, 0, 1, 1, 1 - f, 0, 1, 1, col);
+          else
+            Patch(q, 0, 0, f, 1, 0, 0, f, 1, col);
           return;
         case Image::FillMethod::Vertical:
-          if (o == 1) Patch(q, 0, 1 - f, 1, 1, 0, 1 - f, 1, 1, col);
-          else Patch(q, 0, 0, 1, f, 0, 0, 1, f, col);
+          if (o == 1)
+            Patch(q, 0, 1 - f, 1, 1, 0, 1 - f, 1, 1, col);
+          else
+            Patch(q, 0, 0, 1, f, 0, 0, 1, f, col);
           return;
-        default: break;
+        default:
+          break;
       }
       // Radial fills: a fan from the centre (360), an edge middle (180) or a corner (90).
       float cx = 0.5f, cy = 0.5f, start = 0, range = 360;
@@ -740,8 +774,10 @@ void UiRenderer::Impl::DrawText(const UIDrawItem& it, const Text& text, const Qu
   rq.markup = text.text();
   rq.rich = text.supportRichText();
   rq.color = ToImColor(it.color);
-  rq.bold = text.fontStyle() == Text::FontStyle::Bold || text.fontStyle() == Text::FontStyle::BoldAndItalic;
-  rq.italic = text.fontStyle() == Text::FontStyle::Italic || text.fontStyle() == Text::FontStyle::BoldAndItalic;
+  rq.bold = text.fontStyle() == Text::FontStyle::Bold ||
+            text.fontStyle() == Text::FontStyle::BoldAndItalic;
+  rq.italic = text.fontStyle() == Text::FontStyle::Italic ||
+              text.fontStyle() == Text::FontStyle::BoldAndItalic;
   rq.hAlign = HorizontalFraction(text.alignment());
   rq.vAlignFromTop = VerticalFractionFromTop(text.alignment());
   rq.maxWidth = text.horizontalOverflow() == Text::HorizontalOverflow::Wrap ? w : 1e9f;
@@ -753,7 +789,8 @@ void UiRenderer::Impl::DrawText(const UIDrawItem& it, const Text& text, const Qu
 
   CachedText& cache = texts[&text];
   cache.usedFrame = frame;
-  if (!SameRequest(cache.request, rq) || (cache.layout.size.x == 0 && cache.layout.glyphs.empty())) {
+  if (!SameRequest(cache.request, rq) ||
+      (cache.layout.size.x == 0 && cache.layout.glyphs.empty())) {
     cache.request = rq;
     if (text.resizeTextForBestFit()) {
       // The largest size between the limits at which the text fits.
@@ -764,8 +801,11 @@ void UiRenderer::Impl::DrawText(const UIDrawItem& it, const Text& text, const Qu
         int mid = (lo + hi + 1) / 2;
         probe.size = float(mid) * scale;
         LayoutText(probe, fonts, sheetCells, cache.layout);
-        if (cache.layout.size.y <= h + 0.5f && (rq.maxWidth > 1e8f || cache.layout.size.x <= w + 0.5f)) lo = mid;
-        else hi = mid - 1;
+        if (cache.layout.size.y <= h + 0.5f &&
+            (rq.maxWidth > 1e8f || cache.layout.size.x <= w + 0.5f))
+          lo = mid;
+        else
+          hi = mid - 1;
       }
       rq.size = float(lo) * scale;
     }
@@ -787,19 +827,19 @@ void UiRenderer::Impl::DrawText(const UIDrawItem& it, const Text& text, const Qu
       SetTex(fontTex);
     }
     float k0 = g.skew * (g.baseline - g.y0), k1 = g.skew * (g.baseline - g.y1);
-    QuadUV(at(g.x0 + k0, g.y0), at(g.x1 + k0, g.y0), at(g.x1 + k1, g.y1), at(g.x0 + k1, g.y1), {g.u0, g.v0},
-                   {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}, g.color);
+    QuadUV(at(g.x0 + k0, g.y0), at(g.x1 + k0, g.y0), at(g.x1 + k1, g.y1), at(g.x0 + k1, g.y1),
+           {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}, g.color);
   }
   if (!L.lines.empty()) {
     ImVec2 wp = ImGui::GetIO().Fonts->TexUvWhitePixel;
     SetTex(fontTex);
     for (const Underline& u : L.lines)
-      QuadUV(at(u.x0, u.y), at(u.x1, u.y), at(u.x1, u.y + u.thickness), at(u.x0, u.y + u.thickness), wp, wp, wp,
-                     wp, u.color);
+      QuadUV(at(u.x0, u.y), at(u.x1, u.y), at(u.x1, u.y + u.thickness), at(u.x0, u.y + u.thickness),
+             wp, wp, wp, wp, u.color);
   }
   // The caret of a focused text field.
-  if (auto* field = text.GetComponentInParent<InputField>(); field && field->isFocused() &&
-                                                            field->textComponent() == &text) {
+  if (auto* field = text.GetComponentInParent<InputField>();
+      field && field->isFocused() && field->textComponent() == &text) {
     if (std::fmod(time, 1.0f) < 0.65f && !L.caret.empty()) {
       int i = std::clamp(field->caretPosition(), 0, int(L.caret.size()) - 1);
       Vector3 c = L.caret[size_t(i)];
@@ -807,8 +847,8 @@ void UiRenderer::Impl::DrawText(const UIDrawItem& it, const Text& text, const Qu
       float pad = (c.z - c.y) * 0.12f;
       ImVec2 wp = ImGui::GetIO().Fonts->TexUvWhitePixel;
       SetTex(fontTex);
-      QuadUV(at(c.x, c.y + pad), at(c.x + cw, c.y + pad), at(c.x + cw, c.z - pad), at(c.x, c.z - pad), wp, wp, wp,
-                     wp, WithAlpha(rq.color | IM_COL32_A_MASK, it.color.a));
+      QuadUV(at(c.x, c.y + pad), at(c.x + cw, c.y + pad), at(c.x + cw, c.z - pad),
+             at(c.x, c.z - pad), wp, wp, wp, wp, WithAlpha(rq.color | IM_COL32_A_MASK, it.color.a));
     }
   }
 }
@@ -833,10 +873,12 @@ void UiRenderer::Build(World& world, int width, int height, float time) {
     // Load sprites first so the draw below finds them.
     if (it.kind == UIDrawItem::Kind::Image) {
       const auto& img = static_cast<const Image&>(*it.graphic);
-      if (!img.activeSprite().empty() && !m.sprites.count(img.activeSprite())) Sprite(img.activeSprite());
+      if (!img.activeSprite().empty() && !m.sprites.count(img.activeSprite()))
+        Sprite(img.activeSprite());
     } else if (it.kind == UIDrawItem::Kind::RawImage) {
       const auto& raw = static_cast<const RawImage&>(*it.graphic);
-      if (raw.textureId() == 0 && !raw.texture().empty() && !m.sprites.count(raw.texture())) Sprite(raw.texture());
+      if (raw.textureId() == 0 && !raw.texture().empty() && !m.sprites.count(raw.texture()))
+        Sprite(raw.texture());
     } else if (it.kind == UIDrawItem::Kind::Text && !m.sprites.count("Textures/UI/rich_sprites")) {
       Sprite("Textures/UI/rich_sprites");
     }
@@ -853,8 +895,8 @@ void UiRenderer::Build(World& world, int width, int height, float time) {
     switch (it.kind) {
       case UIDrawItem::Kind::Image: {
         const auto& img = static_cast<const Image&>(*it.graphic);
-        bool opaque = it.color.a >= 0.999f && !it.clipped && q.width() * q.height() > 256.0f * 256.0f &&
-                      img.type() != Image::Type::Filled;
+        bool opaque = it.color.a >= 0.999f && !it.clipped &&
+                      q.width() * q.height() > 256.0f * 256.0f && img.type() != Image::Type::Filled;
         if (opaque && !img.activeSprite().empty()) {
           auto f = m.sprites.find(img.activeSprite());
           opaque = f != m.sprites.end() && f->second && m.TextureOpaque(f->second.get());

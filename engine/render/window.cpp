@@ -55,8 +55,8 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                   o.height, flags);
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height, flags);
   if (!w) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -122,11 +122,14 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetFullScreen(bool on) {
-  if (window_) SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window_)
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
+                            on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool Window::fullScreen() const {
-  return window_ && (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ &&
+         (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Window::SetTitle(const std::string& title) {

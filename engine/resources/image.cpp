@@ -66,7 +66,8 @@ bool DecodeJpg(const uint8_t* bytes, size_t size, ImageData& out, std::string* e
 #ifdef TJFLAG_LIMITSCANS
   flags |= TJFLAG_LIMITSCANS;  // a progressive file with thousands of scans is an attack
 #endif
-  if (tjDecompress2(tj, bytes, (unsigned long)size, pixels.data(), w, 0, h, TJPF_RGBA, flags) != 0 &&
+  if (tjDecompress2(tj, bytes, (unsigned long)size, pixels.data(), w, 0, h, TJPF_RGBA, flags) !=
+          0 &&
       tjGetErrorCode(tj) != TJERR_WARNING)
     return Fail(error, std::string("cannot decode the picture: ") + tjGetErrorStr2(tj));
   out.width = w;

@@ -318,8 +318,10 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->StoreDelete(key)) impl_->unsaved.erase(key);
-  else impl_->unsaved[key] = std::nullopt;
+  if (impl_->StoreDelete(key))
+    impl_->unsaved.erase(key);
+  else
+    impl_->unsaved[key] = std::nullopt;
 }
 
 void KeyValueStore::DeleteAll() {
@@ -334,7 +336,8 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::RetryUnsaved() {
   std::lock_guard lock(impl_->mutex);
   for (auto it = impl_->unsaved.begin(); it != impl_->unsaved.end();) {
-    bool stored = it->second ? impl_->StoreSet(it->first, *it->second) : impl_->StoreDelete(it->first);
+    bool stored =
+        it->second ? impl_->StoreSet(it->first, *it->second) : impl_->StoreDelete(it->first);
     it = stored ? impl_->unsaved.erase(it) : std::next(it);
   }
   return impl_->unsaved.empty();
@@ -366,8 +369,10 @@ std::vector<std::pair<std::string, int>> KeyValueStore::All() const {
   if (impl_->unsaved.empty()) return out;
   std::map<std::string, int> merged(out.begin(), out.end());
   for (const auto& [key, value] : impl_->unsaved) {
-    if (value) merged[key] = *value;
-    else merged.erase(key);
+    if (value)
+      merged[key] = *value;
+    else
+      merged.erase(key);
   }
   return {merged.begin(), merged.end()};
 }

@@ -11,8 +11,21 @@
 namespace ronda {
 
 enum class TweenKind {
-  Scale, Move, MoveLocal, MoveLocalAxis, RotateLocal, Rotate, RotateAround, RotateAroundLocal,
-  MoveAnchored, AlphaGroup, AlphaGraphic, Color, ValueFloat, ValueVector3, Delay,
+  Scale,
+  Move,
+  MoveLocal,
+  MoveLocalAxis,
+  RotateLocal,
+  Rotate,
+  RotateAround,
+  RotateAroundLocal,
+  MoveAnchored,
+  AlphaGroup,
+  AlphaGraphic,
+  Color,
+  ValueFloat,
+  ValueVector3,
+  Delay,
 };
 enum class LoopKind { Once, Clamp, PingPong };
 
@@ -52,11 +65,15 @@ Vector3 V3(const Vector4& v) { return {v.x, v.y, v.z}; }
 bool Alive(const TweenRecord& r) {
   if (r.hasTarget && !r.target) return false;
   switch (r.kind) {
-    case TweenKind::MoveAnchored: return bool(r.rect);
-    case TweenKind::AlphaGroup: return bool(r.group);
+    case TweenKind::MoveAnchored:
+      return bool(r.rect);
+    case TweenKind::AlphaGroup:
+      return bool(r.group);
     case TweenKind::AlphaGraphic:
-    case TweenKind::Color: return bool(r.graphic);
-    default: return true;
+    case TweenKind::Color:
+      return bool(r.graphic);
+    default:
+      return true;
   }
 }
 
@@ -65,10 +82,18 @@ void Init(TweenRecord& r) {
   GameObject* go = r.target.get();
   Transform* t = go ? &go->transform() : nullptr;
   switch (r.kind) {
-    case TweenKind::Scale: if (!r.fromSet) r.from = V4(t->localScale()); break;
-    case TweenKind::Move: if (!r.fromSet) r.from = V4(t->position()); break;
-    case TweenKind::MoveLocal: if (!r.fromSet) r.from = V4(t->localPosition()); break;
-    case TweenKind::MoveLocalAxis: if (!r.fromSet) r.from.x = t->localPosition()[r.axis]; break;
+    case TweenKind::Scale:
+      if (!r.fromSet) r.from = V4(t->localScale());
+      break;
+    case TweenKind::Move:
+      if (!r.fromSet) r.from = V4(t->position());
+      break;
+    case TweenKind::MoveLocal:
+      if (!r.fromSet) r.from = V4(t->localPosition());
+      break;
+    case TweenKind::MoveLocalAxis:
+      if (!r.fromSet) r.from.x = t->localPosition()[r.axis];
+      break;
     case TweenKind::RotateLocal:
     case TweenKind::Rotate: {
       if (!r.fromSet)
@@ -76,17 +101,28 @@ void Init(TweenRecord& r) {
       for (int i = 0; i < 3; ++i) r.to[i] = r.from[i] + Mathf::DeltaAngle(r.from[i], r.to[i]);
       break;
     }
-    case TweenKind::RotateAround: r.base = t->rotation(); break;
-    case TweenKind::RotateAroundLocal: r.base = t->localRotation(); break;
+    case TweenKind::RotateAround:
+      r.base = t->rotation();
+      break;
+    case TweenKind::RotateAroundLocal:
+      r.base = t->localRotation();
+      break;
     case TweenKind::MoveAnchored:
       if (!r.fromSet) r.from = {r.rect->anchoredPosition().x, r.rect->anchoredPosition().y, 0, 0};
       break;
-    case TweenKind::AlphaGroup: if (!r.fromSet) r.from.x = r.group->alpha(); break;
-    case TweenKind::AlphaGraphic: if (!r.fromSet) r.from.x = r.graphic->color().a; break;
-    case TweenKind::Color: if (!r.fromSet) r.from = V4(r.graphic->color()); break;
+    case TweenKind::AlphaGroup:
+      if (!r.fromSet) r.from.x = r.group->alpha();
+      break;
+    case TweenKind::AlphaGraphic:
+      if (!r.fromSet) r.from.x = r.graphic->color().a;
+      break;
+    case TweenKind::Color:
+      if (!r.fromSet) r.from = V4(r.graphic->color());
+      break;
     case TweenKind::ValueFloat:
     case TweenKind::ValueVector3:
-    case TweenKind::Delay: break;
+    case TweenKind::Delay:
+      break;
   }
 }
 
@@ -96,35 +132,56 @@ void Apply(TweenRecord& r, float p) {
   GameObject* go = r.target.get();
   Transform* t = go ? &go->transform() : nullptr;
   switch (r.kind) {
-    case TweenKind::Scale: t->SetLocalScale(V3(v)); break;
-    case TweenKind::Move: t->SetPosition(V3(v)); break;
-    case TweenKind::MoveLocal: t->SetLocalPosition(V3(v)); break;
+    case TweenKind::Scale:
+      t->SetLocalScale(V3(v));
+      break;
+    case TweenKind::Move:
+      t->SetPosition(V3(v));
+      break;
+    case TweenKind::MoveLocal:
+      t->SetLocalPosition(V3(v));
+      break;
     case TweenKind::MoveLocalAxis: {
       Vector3 lp = t->localPosition();
       lp[r.axis] = v.x;
       t->SetLocalPosition(lp);
       break;
     }
-    case TweenKind::RotateLocal: t->SetLocalEulerAngles(V3(v)); break;
-    case TweenKind::Rotate: t->SetEulerAngles(V3(v)); break;
+    case TweenKind::RotateLocal:
+      t->SetLocalEulerAngles(V3(v));
+      break;
+    case TweenKind::Rotate:
+      t->SetEulerAngles(V3(v));
+      break;
     case TweenKind::RotateAround:
       t->SetRotation(Quat::AngleAxis(r.to.x * p, r.spinAxis) * r.base);
       break;
     case TweenKind::RotateAroundLocal:
       t->SetLocalRotation(r.base * Quat::AngleAxis(r.to.x * p, r.spinAxis));
       break;
-    case TweenKind::MoveAnchored: r.rect->SetAnchoredPosition({v.x, v.y}); break;
-    case TweenKind::AlphaGroup: r.group->SetAlpha(v.x); break;
+    case TweenKind::MoveAnchored:
+      r.rect->SetAnchoredPosition({v.x, v.y});
+      break;
+    case TweenKind::AlphaGroup:
+      r.group->SetAlpha(v.x);
+      break;
     case TweenKind::AlphaGraphic: {
       Color c = r.graphic->color();
       c.a = v.x;
       r.graphic->SetColor(c);
       break;
     }
-    case TweenKind::Color: r.graphic->SetColor({v.x, v.y, v.z, v.w}); break;
-    case TweenKind::ValueFloat: if (r.onFloat) r.onFloat(v.x); break;
-    case TweenKind::ValueVector3: if (r.onVector) r.onVector(V3(v)); break;
-    case TweenKind::Delay: break;
+    case TweenKind::Color:
+      r.graphic->SetColor({v.x, v.y, v.z, v.w});
+      break;
+    case TweenKind::ValueFloat:
+      if (r.onFloat) r.onFloat(v.x);
+      break;
+    case TweenKind::ValueVector3:
+      if (r.onVector) r.onVector(V3(v));
+      break;
+    case TweenKind::Delay:
+      break;
   }
 }
 
@@ -186,27 +243,35 @@ bool Step(TweenRecord& r, float dt) {
 
 // --- Tween handle ----------------------------------------------------------------------
 
-#define TWEEN_SET(body)                       \
-  if (auto r = rec_.lock()) { body; }         \
+#define TWEEN_SET(body)       \
+  if (auto r = rec_.lock()) { \
+    body;                     \
+  }                           \
   return *this;
 
 Tween& Tween::SetEase(EaseType ease) { TWEEN_SET(r->ease = ease; r->curve = nullptr) }
 Tween& Tween::SetEase(int code) { return SetEase(Ease::FromCode(code)); }
-Tween& Tween::SetEaseCurve(std::function<float(float)> curve) { TWEEN_SET(r->curve = std::move(curve)) }
-Tween& Tween::SetDelay(float s) { TWEEN_SET(if (!r->started) r->delay = s) }
+Tween& Tween::SetEaseCurve(std::function<float(float)> curve){
+    TWEEN_SET(r->curve = std::move(curve))} Tween& Tween::SetDelay(float s) {
+  TWEEN_SET(if (!r->started) r->delay = s)
+}
 Tween& Tween::SetLoopPingPong(int cycles) {
   TWEEN_SET(r->loop = LoopKind::PingPong; r->legsLeft = cycles <= 0 ? -1 : cycles * 2)
 }
 Tween& Tween::SetLoopClamp(int plays) {
   TWEEN_SET(r->loop = LoopKind::Clamp; r->legsLeft = plays <= 0 ? -1 : plays)
 }
-Tween& Tween::SetIgnoreTimeScale(bool ignore) { TWEEN_SET(r->ignoreTimeScale = ignore) }
-Tween& Tween::SetFrom(float v) { TWEEN_SET(r->from.x = v; r->fromSet = true) }
+Tween& Tween::SetIgnoreTimeScale(bool ignore){
+    TWEEN_SET(r->ignoreTimeScale = ignore)} Tween& Tween::SetFrom(float v) {
+  TWEEN_SET(r->from.x = v; r->fromSet = true)
+}
 Tween& Tween::SetFrom(const Vector3& v) { TWEEN_SET(r->from = V4(v); r->fromSet = true) }
 Tween& Tween::SetFrom(const Color& c) { TWEEN_SET(r->from = V4(c); r->fromSet = true) }
-Tween& Tween::OnStart(std::function<void()> fn) { TWEEN_SET(r->onStart = std::move(fn)) }
-Tween& Tween::OnUpdate(std::function<void(float)> fn) { TWEEN_SET(r->onUpdate = std::move(fn)) }
-Tween& Tween::OnComplete(std::function<void()> fn) { TWEEN_SET(r->onComplete = std::move(fn)) }
+Tween& Tween::OnStart(std::function<void()> fn){
+    TWEEN_SET(r->onStart = std::move(fn))} Tween& Tween::OnUpdate(std::function<void(float)> fn){
+    TWEEN_SET(r->onUpdate = std::move(fn))} Tween& Tween::OnComplete(std::function<void()> fn) {
+  TWEEN_SET(r->onComplete = std::move(fn))
+}
 #undef TWEEN_SET
 
 void Tween::Cancel() {
@@ -268,9 +333,15 @@ std::shared_ptr<TweenRecord> MakeAxis(GameObject& go, int axis, float to, float 
 }
 }  // namespace
 
-Tween TweenSystem::MoveLocalX(GameObject& go, float to, float time) { return Add(MakeAxis(go, 0, to, time)); }
-Tween TweenSystem::MoveLocalY(GameObject& go, float to, float time) { return Add(MakeAxis(go, 1, to, time)); }
-Tween TweenSystem::MoveLocalZ(GameObject& go, float to, float time) { return Add(MakeAxis(go, 2, to, time)); }
+Tween TweenSystem::MoveLocalX(GameObject& go, float to, float time) {
+  return Add(MakeAxis(go, 0, to, time));
+}
+Tween TweenSystem::MoveLocalY(GameObject& go, float to, float time) {
+  return Add(MakeAxis(go, 1, to, time));
+}
+Tween TweenSystem::MoveLocalZ(GameObject& go, float to, float time) {
+  return Add(MakeAxis(go, 2, to, time));
+}
 
 Tween TweenSystem::RotateLocal(GameObject& go, const Vector3& euler, float time) {
   auto r = Make(TweenKind::RotateLocal, &go, time);
@@ -291,7 +362,8 @@ Tween TweenSystem::RotateAround(GameObject& go, const Vector3& axis, float degre
   return Add(r);
 }
 
-Tween TweenSystem::RotateAroundLocal(GameObject& go, const Vector3& axis, float degrees, float time) {
+Tween TweenSystem::RotateAroundLocal(GameObject& go, const Vector3& axis, float degrees,
+                                     float time) {
   auto r = Make(TweenKind::RotateAroundLocal, &go, time);
   r->spinAxis = Vec3::Normalized(axis);
   r->to.x = degrees;
@@ -409,7 +481,8 @@ bool TweenSystem::IsTweening(TweenId id) const {
 }
 
 size_t TweenSystem::Count() const {
-  return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& r) { return !r->done; }));
+  return size_t(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& r) { return !r->done; }));
 }
 
 // --- advancing -------------------------------------------------------------------------

@@ -74,15 +74,15 @@ class TweenSystem : public WorldSystem {
   static TweenSystem& current();
 
   // Transforms.
-  Tween Scale(GameObject& go, const Vector3& to, float time);            // localScale
-  Tween Move(GameObject& go, const Vector3& to, float time);             // world position
+  Tween Scale(GameObject& go, const Vector3& to, float time);  // localScale
+  Tween Move(GameObject& go, const Vector3& to, float time);   // world position
   Tween MoveLocal(GameObject& go, const Vector3& to, float time);
   Tween MoveLocalX(GameObject& go, float to, float time);
   Tween MoveLocalY(GameObject& go, float to, float time);
   Tween MoveLocalZ(GameObject& go, float to, float time);
   /// Local Euler angles, each axis the short way round.
   Tween RotateLocal(GameObject& go, const Vector3& euler, float time);
-  Tween Rotate(GameObject& go, const Vector3& euler, float time);        // world rotation
+  Tween Rotate(GameObject& go, const Vector3& euler, float time);  // world rotation
   /// Turns by `degrees` about a world axis (RotateAroundLocal: the object's own
   /// axis); with loops each play continues from where the last one ended.
   Tween RotateAround(GameObject& go, const Vector3& axis, float degrees, float time);
@@ -90,12 +90,13 @@ class TweenSystem : public WorldSystem {
   // UI.
   Tween MoveAnchored(RectTransform& rect, const Vector2& to, float time);
   Tween Alpha(CanvasGroup& group, float to, float time);
-  Tween Alpha(Graphic& graphic, float to, float time);                   // colour alpha
+  Tween Alpha(Graphic& graphic, float to, float time);  // colour alpha
   /// The object's CanvasGroup alpha if it has one, else its Graphic's colour alpha.
   Tween Alpha(GameObject& go, float to, float time);
   Tween ColorTo(Graphic& graphic, const Color& to, float time);
   // Plain values; `owner` (may be null) ties the tween to an object for Cancel and destruction.
-  Tween Value(GameObject* owner, float from, float to, float time, std::function<void(float)> onValue);
+  Tween Value(GameObject* owner, float from, float to, float time,
+              std::function<void(float)> onValue);
   Tween Value(GameObject* owner, const Vector3& from, const Vector3& to, float time,
               std::function<void(const Vector3&)> onValue);
   Tween DelayedCall(GameObject* owner, float seconds, std::function<void()> fn);

@@ -106,8 +106,12 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
   float w = screen.x / referenceResolution.x, h = screen.y / referenceResolution.y;
   float result = 1;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: result = std::min(w, h); break;
-    case ScreenMatchMode::Shrink: result = std::max(w, h); break;
+    case ScreenMatchMode::Expand:
+      result = std::min(w, h);
+      break;
+    case ScreenMatchMode::Shrink:
+      result = std::max(w, h);
+      break;
     case ScreenMatchMode::MatchWidthOrHeight: {
       float logW = std::log2(w), logH = std::log2(h);
       result = std::exp2(logW + (logH - logW) * Mathf::Clamp01(matchWidthOrHeight));
@@ -149,8 +153,10 @@ void ForEachGroup(const GameObject& go, F&& fn) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     const GameObject& g = t->gameObject();
     const CanvasGroup* group;
-    if (RectTransform* rt = RectTransform::Of(g)) group = rt->parts().group;
-    else group = g.GetComponent<CanvasGroup>();
+    if (RectTransform* rt = RectTransform::Of(g))
+      group = rt->parts().group;
+    else
+      group = g.GetComponent<CanvasGroup>();
     if (!group || !group->enabled()) continue;
     if (!fn(*group)) return;
     if (group->ignoreParentGroups()) return;
@@ -160,19 +166,28 @@ void ForEachGroup(const GameObject& go, F&& fn) {
 
 float CanvasGroup::EffectiveAlpha(const GameObject& go) {
   float a = 1;
-  ForEachGroup(go, [&](const CanvasGroup& g) { a *= g.alpha(); return true; });
+  ForEachGroup(go, [&](const CanvasGroup& g) {
+    a *= g.alpha();
+    return true;
+  });
   return a;
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& go) {
   bool ok = true;
-  ForEachGroup(go, [&](const CanvasGroup& g) { ok = g.interactable(); return ok; });
+  ForEachGroup(go, [&](const CanvasGroup& g) {
+    ok = g.interactable();
+    return ok;
+  });
   return ok;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject& go) {
   bool ok = true;
-  ForEachGroup(go, [&](const CanvasGroup& g) { ok = g.blocksRaycasts(); return ok; });
+  ForEachGroup(go, [&](const CanvasGroup& g) {
+    ok = g.blocksRaycasts();
+    return ok;
+  });
   return ok;
 }
 

@@ -43,8 +43,8 @@ std::vector<GameObject*> Chain(GameObject* go) {
 
 struct HitSearch {
   const Canvas* root;
-  Vector2 screen;        // pixels
-  Vector2 canvasPoint;   // canvas units
+  Vector2 screen;       // pixels
+  Vector2 canvasPoint;  // canvas units
   std::vector<RaycastResult>& out;
 
   // Graphics hit under `node`, in draw order (the last one is on top). Walks down
@@ -139,7 +139,10 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* over) {
   auto oldChain = Chain(old), newChain = Chain(over);
   GameObject* common = nullptr;
   for (GameObject* g : oldChain)
-    if (std::find(newChain.begin(), newChain.end(), g) != newChain.end()) { common = g; break; }
+    if (std::find(newChain.begin(), newChain.end(), g) != newChain.end()) {
+      common = g;
+      break;
+    }
   p.enter = over;
   Sync(p);
   for (GameObject* g : oldChain) {
@@ -258,7 +261,8 @@ void EventSystem::Release(Pointer& p, bool click) {
   GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(overRef.get());
   if (click && p.press && p.press.get() == clickHandler && d.eligibleForClick) {
     Sync(p);
-    Execute<IPointerClickHandler>(p.press.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    Execute<IPointerClickHandler>(p.press.get(),
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
   } else if (click && d.dragging && overRef) {
     ExecuteHierarchy<IDropHandler>(overRef.get(), [&](IDropHandler& h) { h.OnDrop(d); });
   }
@@ -284,7 +288,8 @@ void EventSystem::Scroll(const Vector2& pos, const Vector2& delta) {
   d.pointerId = -1;
   d.position = pos;
   d.pointerCurrentRaycast = hit;
-  ExecuteHierarchy<IScrollHandler>(hit.gameObject, [&](IScrollHandler& h) { h.OnScroll(d, delta); });
+  ExecuteHierarchy<IScrollHandler>(hit.gameObject,
+                                   [&](IScrollHandler& h) { h.OnScroll(d, delta); });
 }
 
 void EventSystem::TextInput(const std::string& utf8) {

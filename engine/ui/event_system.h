@@ -74,7 +74,8 @@ class EventSystem : public WorldSystem {
   void SetEnabled(bool e) { enabled_ = e; }
 
   /// Finds the component on `go` or its parents implementing handler H.
-  template <class H> static GameObject* GetEventHandler(GameObject* go);
+  template <class H>
+  static GameObject* GetEventHandler(GameObject* go);
 
   void OnSceneUnloading(Scene& scene) override;
 
@@ -102,10 +103,14 @@ class EventSystem : public WorldSystem {
 /// Pointer events as bindable lists, for objects whose handlers are wired by a
 /// builder rather than written as a component (like press effects on a button).
 class EventTrigger : public Component,
-                     public IPointerDownHandler, public IPointerUpHandler,
-                     public IPointerClickHandler, public IPointerEnterHandler,
-                     public IPointerExitHandler, public IBeginDragHandler,
-                     public IDragHandler, public IEndDragHandler {
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
  public:
   Event<PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onPointerEnter,
       onPointerExit, onBeginDrag, onDrag, onEndDrag;

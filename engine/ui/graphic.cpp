@@ -78,8 +78,8 @@ Vector2 Text::Measure(const Text& text, float maxWidth) {
       c.maxWidth == maxWidth && c.text == text.text_)
     return c.size;
   Vector2 size = MeasurerSlot() ? MeasurerSlot()(text, maxWidth) : EstimateSize(text, maxWidth);
-  c = {text.text_, text.fontSize_, text.lineSpacing_, maxWidth, text.richText_, wrap,
-       g_measurerGeneration, size};
+  c = {text.text_,     text.fontSize_, text.lineSpacing_,    maxWidth,
+       text.richText_, wrap,           g_measurerGeneration, size};
   return size;
 }
 

@@ -66,7 +66,9 @@ class Image : public Graphic {
   const std::string& overrideSprite() const { return overrideSprite_; }
   void SetOverrideSprite(std::string s) { overrideSprite_ = std::move(s); }
   /// What the renderer draws: the override sprite when set, else the sprite.
-  const std::string& activeSprite() const { return overrideSprite_.empty() ? sprite_ : overrideSprite_; }
+  const std::string& activeSprite() const {
+    return overrideSprite_.empty() ? sprite_ : overrideSprite_;
+  }
   Type type() const { return type_; }
   void SetType(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }

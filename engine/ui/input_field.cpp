@@ -25,7 +25,10 @@ std::vector<uint32_t> Decode(const std::string& s) {
     bool ok = true;
     for (int k = 1; k < len; ++k) {
       unsigned char cc = s[i + k];
-      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
@@ -73,7 +76,8 @@ int InputField::Utf8Length(const std::string& s) { return int(Decode(s).size());
 bool InputField::Accept(const std::string& current, int pos, uint32_t ch) const {
   auto cps = Decode(current);
   auto has = [&](uint32_t c) {
-    for (uint32_t x : cps) if (x == c) return true;
+    for (uint32_t x : cps)
+      if (x == c) return true;
     return false;
   };
   if (ch == '\n' || ch == '\r') return lineType_ == LineType::MultiLineNewline;
@@ -91,7 +95,8 @@ bool InputField::Accept(const std::string& current, int pos, uint32_t ch) const 
       return IsDigit(ch) || IsAsciiLetter(ch);
     case ContentType::Name:
       if (IsLetter(ch)) return true;
-      if (ch == ' ') return pos > 0 && cps[pos - 1] != ' ' && !(pos < int(cps.size()) && cps[pos] == ' ');
+      if (ch == ' ')
+        return pos > 0 && cps[pos - 1] != ' ' && !(pos < int(cps.size()) && cps[pos] == ' ');
       if (ch == '\'') return !has('\'');
       return false;
     case ContentType::EmailAddress: {
@@ -244,10 +249,18 @@ void InputField::OnKey(UIKey key) {
       text_ = Encode(cps);
       Changed(true);
       return;
-    case UIKey::Left: caret_ = std::max(0, caret_ - 1); return;
-    case UIKey::Right: caret_ = std::min(n, caret_ + 1); return;
-    case UIKey::Home: caret_ = 0; return;
-    case UIKey::End: caret_ = n; return;
+    case UIKey::Left:
+      caret_ = std::max(0, caret_ - 1);
+      return;
+    case UIKey::Right:
+      caret_ = std::min(n, caret_ + 1);
+      return;
+    case UIKey::Home:
+      caret_ = 0;
+      return;
+    case UIKey::End:
+      caret_ = n;
+      return;
     case UIKey::Return:
     case UIKey::KeypadEnter:
       if (lineType_ == LineType::MultiLineNewline) {
@@ -266,7 +279,8 @@ void InputField::OnKey(UIKey key) {
       }
       DeactivateInputField();
       return;
-    case UIKey::Tab: return;
+    case UIKey::Tab:
+      return;
   }
 }
 

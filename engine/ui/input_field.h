@@ -14,8 +14,16 @@ class Text;
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
  public:
   enum class ContentType {
-    Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name,
-    EmailAddress, Password, Pin, Custom,
+    Standard,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin,
+    Custom,
   };
   enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
@@ -28,7 +36,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   int characterLimit() const { return characterLimit_; }
   void SetCharacterLimit(int n);
   ContentType contentType() const { return contentType_; }
-  void SetContentType(ContentType t) { contentType_ = t; UpdateLabel(); }
+  void SetContentType(ContentType t) {
+    contentType_ = t;
+    UpdateLabel();
+  }
   LineType lineType() const { return lineType_; }
   void SetLineType(LineType t) { lineType_ = t; }
   bool readOnly() const { return readOnly_; }
@@ -36,9 +47,15 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
 
   /// The text shown (asterisks for Password and Pin) and the hint shown while empty.
   Text* textComponent() const { return textComponent_.get(); }
-  void SetTextComponent(Text* t) { textComponent_ = t; UpdateLabel(); }
+  void SetTextComponent(Text* t) {
+    textComponent_ = t;
+    UpdateLabel();
+  }
   Graphic* placeholder() const { return placeholder_.get(); }
-  void SetPlaceholder(Graphic* g) { placeholder_ = g; UpdateLabel(); }
+  void SetPlaceholder(Graphic* g) {
+    placeholder_ = g;
+    UpdateLabel();
+  }
 
   bool isFocused() const { return focused_; }
   /// Caret position in characters, 0..length.

@@ -13,10 +13,15 @@ namespace ronda {
 
 namespace {
 
-template <class T> T* On(T* p) { return p && p->enabled() ? p : nullptr; }
+template <class T>
+T* On(T* p) {
+  return p && p->enabled() ? p : nullptr;
+}
 LayoutElement* ElementOf(const RectTransform& r) { return On(r.parts().element); }
 
-float PaddingAlong(const RectOffset& p, int axis) { return axis == 0 ? p.horizontal() : p.vertical(); }
+float PaddingAlong(const RectOffset& p, int axis) {
+  return axis == 0 ? p.horizontal() : p.vertical();
+}
 float PaddingStart(const RectOffset& p, int axis) { return axis == 0 ? p.left : p.top; }
 
 }  // namespace
@@ -25,7 +30,8 @@ float PaddingStart(const RectOffset& p, int axis) { return axis == 0 ? p.left : 
 
 namespace {
 // min, preferred and flexible size in one look at the object's parts.
-void LayoutSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+void LayoutSizes(const RectTransform& rect, int axis, float& min, float& preferred,
+                 float& flexible) {
   const UIParts& p = rect.parts();
   LayoutElement* e = On(p.element);
   LayoutGroup* g = On(p.layout);
@@ -33,10 +39,14 @@ void LayoutSizes(const RectTransform& rect, int axis, float& min, float& preferr
   float ep = e ? (axis == 0 ? e->preferredWidth : e->preferredHeight) : -1;
   float ef = e ? (axis == 0 ? e->flexibleWidth : e->flexibleHeight) : -1;
   min = em >= 0 ? em : g ? g->minSize(axis) : 0;
-  if (ep >= 0) preferred = std::max(min, ep);
-  else if (g) preferred = std::max(min, g->preferredSize(axis));
-  else if (Text* t = On(p.text)) preferred = std::max(min, axis == 0 ? t->preferredWidth() : t->preferredHeight());
-  else preferred = min;
+  if (ep >= 0)
+    preferred = std::max(min, ep);
+  else if (g)
+    preferred = std::max(min, g->preferredSize(axis));
+  else if (Text* t = On(p.text))
+    preferred = std::max(min, axis == 0 ? t->preferredWidth() : t->preferredHeight());
+  else
+    preferred = min;
   flexible = ef >= 0 ? ef : g ? g->flexibleSize(axis) : 0;
 }
 }  // namespace
@@ -79,8 +89,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-  child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
-                                      pos, size);
+  child.SetInsetAndSizeFromParentEdge(
+      axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
 void LayoutGroup::SetChildPositionAlongAxis(RectTransform& child, int axis, float pos) {
@@ -90,11 +100,14 @@ void LayoutGroup::SetChildPositionAlongAxis(RectTransform& child, int axis, floa
 namespace {
 float StartOffset(const LayoutGroup& g, float available, int axis, float requiredWithoutPadding) {
   float surplus = available - (requiredWithoutPadding + PaddingAlong(g.padding, axis));
-  float align = axis == 0 ? HorizontalFraction(g.childAlignment) : VerticalFractionFromTop(g.childAlignment);
+  float align =
+      axis == 0 ? HorizontalFraction(g.childAlignment) : VerticalFractionFromTop(g.childAlignment);
   return PaddingStart(g.padding, axis) + surplus * align;
 }
 
-struct ChildSizes { float min, preferred, flexible; };
+struct ChildSizes {
+  float min, preferred, flexible;
+};
 
 ChildSizes GetChildSizes(RectTransform& child, int axis, bool control, bool forceExpand) {
   ChildSizes s;
@@ -143,7 +156,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   bool alongMain = axis == (vertical_ ? 1 : 0);
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
-  float align = axis == 0 ? HorizontalFraction(childAlignment) : VerticalFractionFromTop(childAlignment);
+  float align =
+      axis == 0 ? HorizontalFraction(childAlignment) : VerticalFractionFromTop(childAlignment);
   float size = rt->rect().size()[axis];
   float pad = PaddingAlong(padding, axis);
   auto children = LayoutChildren();
@@ -272,7 +286,8 @@ void GridLayoutGroup::SetLayout(int axis) {
     if (cornerX == 1) px = actualX - 1 - px;
     if (cornerY == 1) py = actualY - 1 - py;
     int p = axis == 0 ? px : py;
-    SetChildAlongAxis(*children[i], axis, start + (cellSize[axis] + spacing[axis]) * p, cellSize[axis]);
+    SetChildAlongAxis(*children[i], axis, start + (cellSize[axis] + spacing[axis]) * p,
+                      cellSize[axis]);
   }
 }
 
@@ -339,7 +354,9 @@ void UISystem::UpdateLayouts() { UpdateLayouts(nullptr); }
 void UISystem::UpdateLayouts(const RectTransform& root) { UpdateLayouts(&root); }
 
 namespace LayoutRebuilder {
-void ForceRebuildLayoutImmediate(RectTransform& rect) { rect.world().Get<UISystem>().UpdateLayouts(rect); }
+void ForceRebuildLayoutImmediate(RectTransform& rect) {
+  rect.world().Get<UISystem>().UpdateLayouts(rect);
+}
 }  // namespace LayoutRebuilder
 
 }  // namespace ronda

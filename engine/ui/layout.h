@@ -47,7 +47,9 @@ class LayoutGroup : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void SetLayoutInput(int axis, float min, float preferred, float flexible) {
-    min_[axis] = min; preferred_[axis] = preferred; flexible_[axis] = flexible;
+    min_[axis] = min;
+    preferred_[axis] = preferred;
+    flexible_[axis] = flexible;
   }
   /// Puts a child `pos` from the left (axis 0) or top (axis 1) edge with `size`.
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);

@@ -40,9 +40,15 @@ struct RectOffset {
 
 /// Where content sits inside a rectangle (text, layout children).
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 /// 0, 0.5 or 1 along x (left to right) for an anchor.
 float HorizontalFraction(TextAnchor a);

@@ -38,7 +38,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMin_[axis] = a;
   anchorMax_[axis] = a;
   sizeDelta_[axis] = size;
-  anchoredPosition_[axis] = fromEnd ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+  anchoredPosition_[axis] =
+      fromEnd ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
 }
 
 Vector3 RectTransform::localScale() const { return transform().localScale(); }
@@ -62,18 +63,47 @@ const UIParts& RectTransform::parts() const {
   for (const auto& c : comps) {
     Component* x = c.get();
     if (x == this) continue;
-    if (!p.canvas) if (auto* v = dynamic_cast<Canvas*>(x)) { p.canvas = v; continue; }
-    if (!p.scaler) if (auto* v = dynamic_cast<CanvasScaler*>(x)) { p.scaler = v; continue; }
-    if (!p.group) if (auto* v = dynamic_cast<CanvasGroup*>(x)) { p.group = v; continue; }
-    if (!p.mask) if (auto* v = dynamic_cast<RectMask2D*>(x)) { p.mask = v; continue; }
-    if (!p.element) if (auto* v = dynamic_cast<LayoutElement*>(x)) { p.element = v; continue; }
-    if (!p.layout) if (auto* v = dynamic_cast<LayoutGroup*>(x)) { p.layout = v; continue; }
-    if (!p.fitter) if (auto* v = dynamic_cast<ContentSizeFitter*>(x)) { p.fitter = v; continue; }
+    if (!p.canvas)
+      if (auto* v = dynamic_cast<Canvas*>(x)) {
+        p.canvas = v;
+        continue;
+      }
+    if (!p.scaler)
+      if (auto* v = dynamic_cast<CanvasScaler*>(x)) {
+        p.scaler = v;
+        continue;
+      }
+    if (!p.group)
+      if (auto* v = dynamic_cast<CanvasGroup*>(x)) {
+        p.group = v;
+        continue;
+      }
+    if (!p.mask)
+      if (auto* v = dynamic_cast<RectMask2D*>(x)) {
+        p.mask = v;
+        continue;
+      }
+    if (!p.element)
+      if (auto* v = dynamic_cast<LayoutElement*>(x)) {
+        p.element = v;
+        continue;
+      }
+    if (!p.layout)
+      if (auto* v = dynamic_cast<LayoutGroup*>(x)) {
+        p.layout = v;
+        continue;
+      }
+    if (!p.fitter)
+      if (auto* v = dynamic_cast<ContentSizeFitter*>(x)) {
+        p.fitter = v;
+        continue;
+      }
     if (dynamic_cast<ICanvasRaycastFilter*>(x)) p.hasFilter = true;
-    if (!p.graphic) if (auto* v = dynamic_cast<Graphic*>(x)) {
-      p.graphic = v;
-      p.text = dynamic_cast<Text*>(v);
-    }
+    if (!p.graphic)
+      if (auto* v = dynamic_cast<Graphic*>(x)) {
+        p.graphic = v;
+        p.text = dynamic_cast<Text*>(v);
+      }
   }
   parts_ = p;
   return parts_;
@@ -233,7 +263,8 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint) {
   Vector2 local;
-  return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.rect().Contains(local);
+  return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) &&
+         rect.rect().Contains(local);
 }
 
 }  // namespace RectTransformUtility

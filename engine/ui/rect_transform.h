@@ -60,11 +60,15 @@ class RectTransform final : public Component {
   const Vector2& sizeDelta() const { return sizeDelta_; }
   void SetAnchorMin(const Vector2& v) { anchorMin_ = v; }
   void SetAnchorMax(const Vector2& v) { anchorMax_ = v; }
-  void SetAnchors(const Vector2& min, const Vector2& max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(const Vector2& min, const Vector2& max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   void SetPivot(const Vector2& v) { pivot_ = v; }
   void SetAnchoredPosition(const Vector2& v) { anchoredPosition_ = v; }
   void SetSizeDelta(const Vector2& v) { sizeDelta_ = v; }
-  /// Lower-left corner relative to the lower-left anchor, and upper-right relative to the upper-right one.
+  /// Lower-left corner relative to the lower-left anchor, and upper-right relative to the
+  /// upper-right one.
   Vector2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
   Vector2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vector2(1) - pivot_); }
   void SetOffsetMin(const Vector2& v);
@@ -88,7 +92,8 @@ class RectTransform final : public Component {
   Rect GetWorldRect() const;
   /// The same in screen pixels (canvas space times the canvas scale factor).
   Rect GetScreenRect() const;
-  /// Canvas-space position of the pivot, and a setter that moves the anchored position so it lands there.
+  /// Canvas-space position of the pivot, and a setter that moves the anchored position so it lands
+  /// there.
   Vector2 position() const;
   void SetPosition(const Vector2& canvasPoint);
   /// 2D affine map of this element's space into canvas space.
@@ -115,8 +120,8 @@ class RectTransform final : public Component {
   Vector2 anchoredPosition_{0, 0};
   Vector2 sizeDelta_{100, 100};
   mutable UIParts parts_;
-  mutable size_t partsCount_ = 0;          // component count and last component's id
-  mutable uint64_t partsLastId_ = 0;       // when parts_ was filled
+  mutable size_t partsCount_ = 0;     // component count and last component's id
+  mutable uint64_t partsLastId_ = 0;  // when parts_ was filled
   mutable const Transform* parentSeen_ = nullptr;
   mutable Ref<RectTransform> parentRect_;  // cached for parentSeen_
 };

@@ -8,11 +8,16 @@ namespace ronda {
 
 float RichLength::Resolve(float baseSize, float fallback) const {
   switch (unit) {
-    case Unit::None: return fallback;
-    case Unit::Pixels: return value;
-    case Unit::Percent: return baseSize * value / 100.0f;
-    case Unit::Em: return baseSize * value;
-    case Unit::Offset: return baseSize + value;
+    case Unit::None:
+      return fallback;
+    case Unit::Pixels:
+      return value;
+    case Unit::Percent:
+      return baseSize * value / 100.0f;
+    case Unit::Em:
+      return baseSize * value;
+    case Unit::Offset:
+      return baseSize + value;
   }
   return fallback;
 }
@@ -65,7 +70,10 @@ bool ParseLength(std::string v, bool allowOffset, RichLength& out) {
 bool ParseColor(const std::string& v, Color& out) { return Color::TryParseHtml(Unquote(v), out); }
 
 // "name=value attr=value ..." into (name, value) pairs; the first pair is the tag.
-struct Attr { std::string name, value; bool hasValue = false; };
+struct Attr {
+  std::string name, value;
+  bool hasValue = false;
+};
 std::vector<Attr> SplitTag(const std::string& body) {
   std::vector<Attr> out;
   size_t i = 0, n = body.size();
@@ -131,7 +139,10 @@ class Parser {
         ++i;
         continue;
       }
-      if (c == '\r') { ++i; continue; }
+      if (c == '\r') {
+        ++i;
+        continue;
+      }
       size_t next = s.find_first_of("<\n\r", i);
       if (next == std::string::npos) next = s.size();
       AppendText(s.substr(i, next - i));
@@ -143,7 +154,10 @@ class Parser {
  private:
   RichStyle Current() const {
     RichStyle st;
-    if (!colors_.empty()) { st.hasColor = true; st.color = colors_.back(); }
+    if (!colors_.empty()) {
+      st.hasColor = true;
+      st.color = colors_.back();
+    }
     if (!sizes_.empty()) st.size = sizes_.back();
     if (!aligns_.empty()) st.align = aligns_.back();
     if (!lineHeights_.empty()) st.lineHeight = lineHeights_.back();
@@ -173,7 +187,8 @@ class Parser {
     runs_.push_back(std::move(r));
   }
 
-  template <class T> static bool Pop(std::vector<T>& v) {
+  template <class T>
+  static bool Pop(std::vector<T>& v) {
     if (!v.empty()) v.pop_back();
     return true;
   }
@@ -213,9 +228,18 @@ class Parser {
     if (tag.name == "sprite") return Sprite(attrs);
     if (!tag.hasValue) {
       if (attrs.size() != 1) return false;
-      if (tag.name == "b") { ++bold_; return true; }
-      if (tag.name == "i") { ++italic_; return true; }
-      if (tag.name == "u") { ++underline_; return true; }
+      if (tag.name == "b") {
+        ++bold_;
+        return true;
+      }
+      if (tag.name == "i") {
+        ++italic_;
+        return true;
+      }
+      if (tag.name == "u") {
+        ++underline_;
+        return true;
+      }
       return false;
     }
     if (attrs.size() != 1) return false;
@@ -240,11 +264,16 @@ class Parser {
     if (tag.name == "align") {
       std::string v = Lower(Unquote(tag.value));
       RichAlign a;
-      if (v == "left") a = RichAlign::Left;
-      else if (v == "center") a = RichAlign::Center;
-      else if (v == "right") a = RichAlign::Right;
-      else if (v == "justified") a = RichAlign::Justified;
-      else return false;
+      if (v == "left")
+        a = RichAlign::Left;
+      else if (v == "center")
+        a = RichAlign::Center;
+      else if (v == "right")
+        a = RichAlign::Right;
+      else if (v == "justified")
+        a = RichAlign::Justified;
+      else
+        return false;
       aligns_.push_back(a);
       return true;
     }
@@ -300,8 +329,10 @@ std::string Escape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '<') out += "<noparse><</noparse>";
-    else out += c;
+    if (c == '<')
+      out += "<noparse><</noparse>";
+    else
+      out += c;
   }
   return out;
 }
@@ -309,8 +340,10 @@ std::string Escape(const std::string& text) {
 std::string StripTags(const std::string& markup) {
   std::string out;
   for (const RichRun& r : Parse(markup)) {
-    if (r.kind == RichRun::Kind::Text) out += r.text;
-    else if (r.kind == RichRun::Kind::LineBreak) out += '\n';
+    if (r.kind == RichRun::Kind::Text)
+      out += r.text;
+    else if (r.kind == RichRun::Kind::LineBreak)
+      out += '\n';
   }
   return out;
 }

@@ -11,8 +11,11 @@ namespace ronda {
 class RectTransform;
 
 class ScrollRect : public Component,
-                   public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler, public IScrollHandler {
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   bool horizontal = false;
   bool vertical = true;

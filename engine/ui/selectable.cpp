@@ -36,9 +36,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
   return SelectionState::Normal;
 }
 
-void Selectable::Select() {
-  world().Get<EventSystem>().SetSelectedGameObject(&gameObject());
-}
+void Selectable::Select() { world().Get<EventSystem>().SetSelectedGameObject(&gameObject()); }
 
 void Selectable::Refresh() {
   Graphic* g = targetGraphic();
@@ -47,11 +45,21 @@ void Selectable::Refresh() {
   if (transition_ == Transition::ColorTint) {
     Color c;
     switch (state) {
-      case SelectionState::Normal: c = colors_.normalColor; break;
-      case SelectionState::Highlighted: c = colors_.highlightedColor; break;
-      case SelectionState::Pressed: c = colors_.pressedColor; break;
-      case SelectionState::Selected: c = colors_.selectedColor; break;
-      case SelectionState::Disabled: c = colors_.disabledColor; break;
+      case SelectionState::Normal:
+        c = colors_.normalColor;
+        break;
+      case SelectionState::Highlighted:
+        c = colors_.highlightedColor;
+        break;
+      case SelectionState::Pressed:
+        c = colors_.pressedColor;
+        break;
+      case SelectionState::Selected:
+        c = colors_.selectedColor;
+        break;
+      case SelectionState::Disabled:
+        c = colors_.disabledColor;
+        break;
     }
     float m = colors_.colorMultiplier;
     g->SetRendererColor({std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f),
@@ -60,11 +68,20 @@ void Selectable::Refresh() {
     if (auto* img = dynamic_cast<Image*>(g)) {
       const std::string* s = nullptr;
       switch (state) {
-        case SelectionState::Normal: break;
-        case SelectionState::Highlighted: s = &spriteState_.highlightedSprite; break;
-        case SelectionState::Pressed: s = &spriteState_.pressedSprite; break;
-        case SelectionState::Selected: s = &spriteState_.selectedSprite; break;
-        case SelectionState::Disabled: s = &spriteState_.disabledSprite; break;
+        case SelectionState::Normal:
+          break;
+        case SelectionState::Highlighted:
+          s = &spriteState_.highlightedSprite;
+          break;
+        case SelectionState::Pressed:
+          s = &spriteState_.pressedSprite;
+          break;
+        case SelectionState::Selected:
+          s = &spriteState_.selectedSprite;
+          break;
+        case SelectionState::Disabled:
+          s = &spriteState_.disabledSprite;
+          break;
       }
       img->SetOverrideSprite(s ? *s : std::string());
     }

@@ -27,9 +27,12 @@ struct SpriteState {
 };
 
 class Selectable : public Component,
-                   public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler,
-                   public ISelectHandler, public IDeselectHandler {
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
  public:
   enum class Transition { None, ColorTint, SpriteSwap };
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
@@ -40,14 +43,26 @@ class Selectable : public Component,
   bool IsInteractable() const;
 
   Transition transition() const { return transition_; }
-  void SetTransition(Transition t) { transition_ = t; Refresh(); }
+  void SetTransition(Transition t) {
+    transition_ = t;
+    Refresh();
+  }
   const ColorBlock& colors() const { return colors_; }
-  void SetColors(const ColorBlock& c) { colors_ = c; Refresh(); }
+  void SetColors(const ColorBlock& c) {
+    colors_ = c;
+    Refresh();
+  }
   const SpriteState& spriteState() const { return spriteState_; }
-  void SetSpriteState(const SpriteState& s) { spriteState_ = s; Refresh(); }
+  void SetSpriteState(const SpriteState& s) {
+    spriteState_ = s;
+    Refresh();
+  }
   /// The graphic the transition acts on; an Image on the same object by default.
   Graphic* targetGraphic() const;
-  void SetTargetGraphic(Graphic* g) { targetGraphic_ = g; Refresh(); }
+  void SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = g;
+    Refresh();
+  }
 
   /// Held down by a pointer that is still over it.
   bool IsPressed() const { return IsInteractable() && pressed_ && hovered_; }

@@ -26,16 +26,27 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
-void Slider::SetMinValue(float v) { min_ = v; Set(value_, true); }
-void Slider::SetMaxValue(float v) { max_ = v; Set(value_, true); }
-void Slider::SetWholeNumbers(bool v) { whole_ = v; Set(value_, true); }
+void Slider::SetMinValue(float v) {
+  min_ = v;
+  Set(value_, true);
+}
+void Slider::SetMaxValue(float v) {
+  max_ = v;
+  Set(value_, true);
+}
+void Slider::SetWholeNumbers(bool v) {
+  whole_ = v;
+  Set(value_, true);
+}
 
 float Slider::normalizedValue() const {
   if (min_ == max_) return 0;
   return Mathf::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(min_, max_, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(Mathf::LerpUnclamped(min_, max_, Mathf::Clamp01(t)));
+}
 
 void Slider::UpdateVisuals() {
   int axis = (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft) ? 0 : 1;

@@ -8,8 +8,7 @@ namespace ronda {
 
 class RectTransform;
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler, public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -28,13 +27,22 @@ class Slider : public Selectable,
   float normalizedValue() const;
   void SetNormalizedValue(float t);
   Direction direction() const { return direction_; }
-  void SetDirection(Direction d) { direction_ = d; UpdateVisuals(); }
+  void SetDirection(Direction d) {
+    direction_ = d;
+    UpdateVisuals();
+  }
 
   /// The fill rectangle (anchored from the start edge to the value) and the handle.
   RectTransform* fillRect() const { return fillRect_.get(); }
   RectTransform* handleRect() const { return handleRect_.get(); }
-  void SetFillRect(RectTransform* r) { fillRect_ = r; UpdateVisuals(); }
-  void SetHandleRect(RectTransform* r) { handleRect_ = r; UpdateVisuals(); }
+  void SetFillRect(RectTransform* r) {
+    fillRect_ = r;
+    UpdateVisuals();
+  }
+  void SetHandleRect(RectTransform* r) {
+    handleRect_ = r;
+    UpdateVisuals();
+  }
 
   Event<float> onValueChanged;
 

@@ -88,8 +88,6 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool sendCallback) {
     if (t != on && t->isOn()) t->Set(false, sendCallback);
 }
 
-void ToggleGroup::OnDestroy() {
-  toggles_.clear();
-}
+void ToggleGroup::OnDestroy() { toggles_.clear(); }
 
 }  // namespace ronda

@@ -42,7 +42,8 @@ struct Walker {
         parts.canvas->overrideSorting())
       return;  // drawn as a root of its own
     if (parts.group && parts.group->enabled())
-      alpha = parts.group->ignoreParentGroups() ? parts.group->alpha() : alpha * parts.group->alpha();
+      alpha =
+          parts.group->ignoreParentGroups() ? parts.group->alpha() : alpha * parts.group->alpha();
     if (alpha <= 0) return;
     Rect r;
     glm::mat3 m;
@@ -64,8 +65,8 @@ struct Walker {
       Walk(t->gameObject(), &r, m, alpha, clipped, clip);
   }
 
-  void Emit(const Graphic& g, const std::array<Vector2, 4>& corners, const Rect& bounds, float alpha,
-            bool clipped, const Rect& clip) {
+  void Emit(const Graphic& g, const std::array<Vector2, 4>& corners, const Rect& bounds,
+            float alpha, bool clipped, const Rect& clip) {
     UIDrawItem item;
     if (dynamic_cast<const Image*>(&g)) {
       item.kind = UIDrawItem::Kind::Image;

@@ -23,11 +23,11 @@ struct UIDrawItem {
   /// Screen pixels, y up (canvas units of the canvas plane for world-space canvases):
   /// lower-left, upper-left, upper-right, lower-right.
   std::array<Vector2, 4> corners;
-  Rect bounds;                       // of the corners
-  Color color;                       // final colour, canvas-group alpha applied
-  bool clipped = false;              // inside a RectMask2D
-  Rect clip;                         // the mask, same space as corners
-  float scale = 1;                   // pixels per canvas unit (font sizes × this)
+  Rect bounds;           // of the corners
+  Color color;           // final colour, canvas-group alpha applied
+  bool clipped = false;  // inside a RectMask2D
+  Rect clip;             // the mask, same space as corners
+  float scale = 1;       // pixels per canvas unit (font sizes × this)
   bool worldSpace = false;
 };
 

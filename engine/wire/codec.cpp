@@ -37,13 +37,33 @@ void Writer::Blob(const Bytes& b) {
 }
 void Writer::Val(const Value& v) {
   switch (v.index()) {
-    case 0: U8(kNull); break;
-    case 1: U8(kBool); Bool(std::get<bool>(v)); break;
-    case 2: U8(kInt); I32(std::get<int32_t>(v)); break;
-    case 3: U8(kFloat); F32(std::get<float>(v)); break;
-    case 4: U8(kDouble); F64(std::get<double>(v)); break;
-    case 5: U8(kString); Str(std::get<std::string>(v)); break;
-    case 6: U8(kBytes); Blob(std::get<Bytes>(v)); break;
+    case 0:
+      U8(kNull);
+      break;
+    case 1:
+      U8(kBool);
+      Bool(std::get<bool>(v));
+      break;
+    case 2:
+      U8(kInt);
+      I32(std::get<int32_t>(v));
+      break;
+    case 3:
+      U8(kFloat);
+      F32(std::get<float>(v));
+      break;
+    case 4:
+      U8(kDouble);
+      F64(std::get<double>(v));
+      break;
+    case 5:
+      U8(kString);
+      Str(std::get<std::string>(v));
+      break;
+    case 6:
+      U8(kBytes);
+      Blob(std::get<Bytes>(v));
+      break;
     case 7: {
       U8(kIntArr);
       auto& a = std::get<std::vector<int32_t>>(v);
@@ -92,8 +112,8 @@ uint16_t Reader::U16() {
 }
 uint32_t Reader::U32() {
   if (!Need(4)) return 0;
-  uint32_t v = uint32_t(p_[0]) | uint32_t(p_[1]) << 8 | uint32_t(p_[2]) << 16 |
-               uint32_t(p_[3]) << 24;
+  uint32_t v =
+      uint32_t(p_[0]) | uint32_t(p_[1]) << 8 | uint32_t(p_[2]) << 16 | uint32_t(p_[3]) << 24;
   p_ += 4;
   return v;
 }
@@ -138,34 +158,52 @@ Bytes Reader::Blob() {
 }
 Value Reader::Val() {
   switch (U8()) {
-    case kNull: return std::monostate{};
-    case kBool: return Bool();
-    case kInt: return I32();
-    case kFloat: return F32();
-    case kDouble: return F64();
-    case kString: return Str();
-    case kBytes: return Blob();
+    case kNull:
+      return std::monostate{};
+    case kBool:
+      return Bool();
+    case kInt:
+      return I32();
+    case kFloat:
+      return F32();
+    case kDouble:
+      return F64();
+    case kString:
+      return Str();
+    case kBytes:
+      return Blob();
     case kIntArr: {
       uint32_t n = U32();
-      if (n > kMaxListItems || n * 4ull > remaining()) { Fail(); return {}; }
+      if (n > kMaxListItems || n * 4ull > remaining()) {
+        Fail();
+        return {};
+      }
       std::vector<int32_t> a(n);
       for (auto& x : a) x = I32();
       return a;
     }
     case kFloatArr: {
       uint32_t n = U32();
-      if (n > kMaxListItems || n * 4ull > remaining()) { Fail(); return {}; }
+      if (n > kMaxListItems || n * 4ull > remaining()) {
+        Fail();
+        return {};
+      }
       std::vector<float> a(n);
       for (auto& x : a) x = F32();
       return a;
     }
-    default: Fail(); return {};
+    default:
+      Fail();
+      return {};
   }
 }
 std::vector<Value> Reader::Vals() {
   uint32_t n = U32();
   // every value takes at least its tag byte
-  if (n > kMaxListItems || n > remaining()) { Fail(); return {}; }
+  if (n > kMaxListItems || n > remaining()) {
+    Fail();
+    return {};
+  }
   std::vector<Value> v;
   v.reserve(n);
   for (uint32_t i = 0; i < n && ok_; ++i) v.push_back(Val());
@@ -173,7 +211,10 @@ std::vector<Value> Reader::Vals() {
 }
 Props Reader::PropMap() {
   uint32_t n = U32();
-  if (n > kMaxListItems || n * 5ull > remaining()) { Fail(); return {}; }
+  if (n > kMaxListItems || n * 5ull > remaining()) {
+    Fail();
+    return {};
+  }
   Props p;
   for (uint32_t i = 0; i < n && ok_; ++i) {
     std::string k = Str();
@@ -183,7 +224,10 @@ Props Reader::PropMap() {
 }
 std::vector<std::string> Reader::Strs() {
   uint32_t n = U32();
-  if (n > kMaxListItems || n * 4ull > remaining()) { Fail(); return {}; }
+  if (n > kMaxListItems || n * 4ull > remaining()) {
+    Fail();
+    return {};
+  }
   std::vector<std::string> v;
   for (uint32_t i = 0; i < n && ok_; ++i) v.push_back(Str());
   return v;
@@ -191,12 +235,18 @@ std::vector<std::string> Reader::Strs() {
 
 size_t EncodedSize(const Value& v) {
   switch (v.index()) {
-    case 5: return 5 + std::get<std::string>(v).size();
-    case 6: return 5 + std::get<Bytes>(v).size();
-    case 7: return 5 + 4 * std::get<std::vector<int32_t>>(v).size();
-    case 8: return 5 + 4 * std::get<std::vector<float>>(v).size();
-    case 4: return 9;
-    default: return 5;
+    case 5:
+      return 5 + std::get<std::string>(v).size();
+    case 6:
+      return 5 + std::get<Bytes>(v).size();
+    case 7:
+      return 5 + 4 * std::get<std::vector<int32_t>>(v).size();
+    case 8:
+      return 5 + 4 * std::get<std::vector<float>>(v).size();
+    case 4:
+      return 9;
+    default:
+      return 5;
   }
 }
 

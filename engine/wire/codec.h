@@ -69,7 +69,10 @@ class Reader {
   bool ok() const { return ok_; }
   bool atEnd() const { return p_ == end_; }
   size_t remaining() const { return size_t(end_ - p_); }
-  void Fail() { ok_ = false; p_ = end_; }
+  void Fail() {
+    ok_ = false;
+    p_ = end_;
+  }
 
  private:
   bool Need(size_t n);

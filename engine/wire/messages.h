@@ -25,23 +25,80 @@ inline constexpr uint8_t kChannelCount = 2;
 
 enum class MsgType : uint16_t {
   // client -> server
-  Hello = 1, JoinLobby, CreateRoom, JoinRoom, LeaveRoom, SetPlayerProps, SetRoomFlags, Rpc,
-  Instantiate, Destroy, Stream, LoadScene, Ping, ChatSubscribe, ChatPublish, ChatPrivate,
+  Hello = 1,
+  JoinLobby,
+  CreateRoom,
+  JoinRoom,
+  LeaveRoom,
+  SetPlayerProps,
+  SetRoomFlags,
+  Rpc,
+  Instantiate,
+  Destroy,
+  Stream,
+  LoadScene,
+  Ping,
+  ChatSubscribe,
+  ChatPublish,
+  ChatPrivate,
   // server -> client
-  Welcome = 64, Refused, LobbyJoined, RoomList, LobbyStats, RoomJoined, OpFailed, PlayerEntered,
-  PlayerLeft, MasterSwitched, PlayerPropsChanged, RoomFlagsChanged, RpcCall, Instantiated,
-  Destroyed, StreamData, SceneLoad, Pong, ChatSubscribed, ChatMessage, Shutdown, LeftRoom,
+  Welcome = 64,
+  Refused,
+  LobbyJoined,
+  RoomList,
+  LobbyStats,
+  RoomJoined,
+  OpFailed,
+  PlayerEntered,
+  PlayerLeft,
+  MasterSwitched,
+  PlayerPropsChanged,
+  RoomFlagsChanged,
+  RpcCall,
+  Instantiated,
+  Destroyed,
+  StreamData,
+  SceneLoad,
+  Pong,
+  ChatSubscribed,
+  ChatMessage,
+  Shutdown,
+  LeftRoom,
   Redirect,
 };
 
 /// Who receives a remote call.
-enum class RpcTarget : uint8_t { All = 0, Others, MasterClient, AllBuffered, Player, OthersBuffered };
+enum class RpcTarget : uint8_t {
+  All = 0,
+  Others,
+  MasterClient,
+  AllBuffered,
+  Player,
+  OthersBuffered
+};
 
 /// Why an operation or a connection was refused.
 enum class ErrorCode : int32_t {
-  None = 0, BadAppId, BadVersion, BadNickname, NotInLobby, RoomExists, RoomNotFound, RoomFull,
-  RoomClosed, WrongPassword, BadRoomName, AlreadyInRoom, NotInRoom, NotMaster, NotOwner,
-  TooLarge, RateLimited, Malformed, ServerFull, ShuttingDown,
+  None = 0,
+  BadAppId,
+  BadVersion,
+  BadNickname,
+  NotInLobby,
+  RoomExists,
+  RoomNotFound,
+  RoomFull,
+  RoomClosed,
+  WrongPassword,
+  BadRoomName,
+  AlreadyInRoom,
+  NotInRoom,
+  NotMaster,
+  NotOwner,
+  TooLarge,
+  RateLimited,
+  Malformed,
+  ServerFull,
+  ShuttingDown,
 };
 
 // --- field lists ---------------------------------------------------------------
@@ -50,7 +107,14 @@ struct Hello {
   static constexpr MsgType kType = MsgType::Hello;
   std::string appId, version, nickname, userId;
   std::string resumeToken;  // non-empty: take back a session dropped within the grace time
-  template <class F> void Fields(F& f) { f(appId); f(version); f(nickname); f(userId); f(resumeToken); }
+  template <class F>
+  void Fields(F& f) {
+    f(appId);
+    f(version);
+    f(nickname);
+    f(userId);
+    f(resumeToken);
+  }
 };
 struct Welcome {
   static constexpr MsgType kType = MsgType::Welcome;
@@ -58,23 +122,39 @@ struct Welcome {
   double serverTime = 0;
   int32_t graceSeconds = 0;
   bool resumed = false;
-  template <class F> void Fields(F& f) { f(sessionToken); f(serverTime); f(graceSeconds); f(resumed); }
+  template <class F>
+  void Fields(F& f) {
+    f(sessionToken);
+    f(serverTime);
+    f(graceSeconds);
+    f(resumed);
+  }
 };
 struct Refused {
   static constexpr MsgType kType = MsgType::Refused;
   int32_t code = 0;
   std::string message;
-  template <class F> void Fields(F& f) { f(code); f(message); }
+  template <class F>
+  void Fields(F& f) {
+    f(code);
+    f(message);
+  }
 };
 struct JoinLobby {
   static constexpr MsgType kType = MsgType::JoinLobby;
   std::string name;
-  template <class F> void Fields(F& f) { f(name); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+  }
 };
 struct LobbyJoined {
   static constexpr MsgType kType = MsgType::LobbyJoined;
   std::string name;
-  template <class F> void Fields(F& f) { f(name); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+  }
 };
 struct RoomListEntry {
   std::string name;
@@ -83,17 +163,33 @@ struct RoomListEntry {
   bool open = true;
   bool locked = false;  // the room has a password; the password itself never leaves the server
   Props props;          // only the lobby-listed keys
-  template <class F> void Fields(F& f) { f(name); f(removed); f(players); f(maxPlayers); f(open); f(locked); f(props); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+    f(removed);
+    f(players);
+    f(maxPlayers);
+    f(open);
+    f(locked);
+    f(props);
+  }
 };
 struct RoomList {
   static constexpr MsgType kType = MsgType::RoomList;
   std::vector<RoomListEntry> rooms;
-  template <class F> void Fields(F& f) { f(rooms); }
+  template <class F>
+  void Fields(F& f) {
+    f(rooms);
+  }
 };
 struct LobbyStats {
   static constexpr MsgType kType = MsgType::LobbyStats;
   int32_t rooms = 0, players = 0;
-  template <class F> void Fields(F& f) { f(rooms); f(players); }
+  template <class F>
+  void Fields(F& f) {
+    f(rooms);
+    f(players);
+  }
 };
 struct CreateRoom {
   static constexpr MsgType kType = MsgType::CreateRoom;
@@ -103,23 +199,45 @@ struct CreateRoom {
   bool joinIfExists = false;  // join-or-create
   Props props;
   std::vector<std::string> lobbyKeys;
-  template <class F> void Fields(F& f) { f(name); f(password); f(maxPlayers); f(visible); f(open); f(joinIfExists); f(props); f(lobbyKeys); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+    f(password);
+    f(maxPlayers);
+    f(visible);
+    f(open);
+    f(joinIfExists);
+    f(props);
+    f(lobbyKeys);
+  }
 };
 struct JoinRoom {
   static constexpr MsgType kType = MsgType::JoinRoom;
   std::string name, password;
-  template <class F> void Fields(F& f) { f(name); f(password); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+    f(password);
+  }
 };
 struct LeaveRoom {
   static constexpr MsgType kType = MsgType::LeaveRoom;
-  template <class F> void Fields(F&) {}
+  template <class F>
+  void Fields(F&) {}
 };
 struct PlayerInfo {
   int32_t actor = 0;   // unique in the room, never reused
   int32_t number = 0;  // smallest free number from 0 (the player number)
   std::string nickname, userId;
   Props props;
-  template <class F> void Fields(F& f) { f(actor); f(number); f(nickname); f(userId); f(props); }
+  template <class F>
+  void Fields(F& f) {
+    f(actor);
+    f(number);
+    f(nickname);
+    f(userId);
+    f(props);
+  }
 };
 struct RoomJoined {
   static constexpr MsgType kType = MsgType::RoomJoined;
@@ -128,50 +246,91 @@ struct RoomJoined {
   bool created = false, rejoined = false, open = true, visible = true;
   Props props;
   std::vector<PlayerInfo> players;
-  template <class F> void Fields(F& f) { f(name); f(actor); f(master); f(maxPlayers); f(created); f(rejoined); f(open); f(visible); f(props); f(players); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+    f(actor);
+    f(master);
+    f(maxPlayers);
+    f(created);
+    f(rejoined);
+    f(open);
+    f(visible);
+    f(props);
+    f(players);
+  }
 };
 struct OpFailed {
   static constexpr MsgType kType = MsgType::OpFailed;
   int32_t op = 0;  // the MsgType refused
   int32_t code = 0;
   std::string message;
-  template <class F> void Fields(F& f) { f(op); f(code); f(message); }
+  template <class F>
+  void Fields(F& f) {
+    f(op);
+    f(code);
+    f(message);
+  }
 };
 struct PlayerEntered {
   static constexpr MsgType kType = MsgType::PlayerEntered;
   PlayerInfo player;
-  template <class F> void Fields(F& f) { f(player); }
+  template <class F>
+  void Fields(F& f) {
+    f(player);
+  }
 };
 struct PlayerLeft {
   static constexpr MsgType kType = MsgType::PlayerLeft;
   int32_t actor = 0;
-  template <class F> void Fields(F& f) { f(actor); }
+  template <class F>
+  void Fields(F& f) {
+    f(actor);
+  }
 };
 struct MasterSwitched {
   static constexpr MsgType kType = MsgType::MasterSwitched;
   int32_t actor = 0;
-  template <class F> void Fields(F& f) { f(actor); }
+  template <class F>
+  void Fields(F& f) {
+    f(actor);
+  }
 };
 struct SetPlayerProps {
   static constexpr MsgType kType = MsgType::SetPlayerProps;
   Props props;
-  template <class F> void Fields(F& f) { f(props); }
+  template <class F>
+  void Fields(F& f) {
+    f(props);
+  }
 };
 struct PlayerPropsChanged {
   static constexpr MsgType kType = MsgType::PlayerPropsChanged;
   int32_t actor = 0;
   Props props;  // the changed keys
-  template <class F> void Fields(F& f) { f(actor); f(props); }
+  template <class F>
+  void Fields(F& f) {
+    f(actor);
+    f(props);
+  }
 };
 struct SetRoomFlags {
   static constexpr MsgType kType = MsgType::SetRoomFlags;
   bool open = true, visible = true;
-  template <class F> void Fields(F& f) { f(open); f(visible); }
+  template <class F>
+  void Fields(F& f) {
+    f(open);
+    f(visible);
+  }
 };
 struct RoomFlagsChanged {
   static constexpr MsgType kType = MsgType::RoomFlagsChanged;
   bool open = true, visible = true;
-  template <class F> void Fields(F& f) { f(open); f(visible); }
+  template <class F>
+  void Fields(F& f) {
+    f(open);
+    f(visible);
+  }
 };
 struct Rpc {
   static constexpr MsgType kType = MsgType::Rpc;
@@ -180,7 +339,14 @@ struct Rpc {
   uint8_t target = 0;
   int32_t targetActor = 0;  // RpcTarget::Player only
   std::vector<Value> args;
-  template <class F> void Fields(F& f) { f(viewId); f(name); f(target); f(targetActor); f(args); }
+  template <class F>
+  void Fields(F& f) {
+    f(viewId);
+    f(name);
+    f(target);
+    f(targetActor);
+    f(args);
+  }
 };
 struct RpcCall {
   static constexpr MsgType kType = MsgType::RpcCall;
@@ -188,7 +354,13 @@ struct RpcCall {
   int32_t viewId = 0;
   std::string name;
   std::vector<Value> args;
-  template <class F> void Fields(F& f) { f(sender); f(viewId); f(name); f(args); }
+  template <class F>
+  void Fields(F& f) {
+    f(sender);
+    f(viewId);
+    f(name);
+    f(args);
+  }
 };
 struct Instantiate {
   static constexpr MsgType kType = MsgType::Instantiate;
@@ -196,7 +368,13 @@ struct Instantiate {
   std::string templateName;
   std::array<float, 3> pos{};
   std::array<float, 4> rot{0, 0, 0, 1};
-  template <class F> void Fields(F& f) { f(viewId); f(templateName); f(pos); f(rot); }
+  template <class F>
+  void Fields(F& f) {
+    f(viewId);
+    f(templateName);
+    f(pos);
+    f(rot);
+  }
 };
 struct Instantiated {
   static constexpr MsgType kType = MsgType::Instantiated;
@@ -204,92 +382,158 @@ struct Instantiated {
   std::string templateName;
   std::array<float, 3> pos{};
   std::array<float, 4> rot{0, 0, 0, 1};
-  template <class F> void Fields(F& f) { f(owner); f(viewId); f(templateName); f(pos); f(rot); }
+  template <class F>
+  void Fields(F& f) {
+    f(owner);
+    f(viewId);
+    f(templateName);
+    f(pos);
+    f(rot);
+  }
 };
 struct Destroy {
   static constexpr MsgType kType = MsgType::Destroy;
   int32_t viewId = 0;
-  template <class F> void Fields(F& f) { f(viewId); }
+  template <class F>
+  void Fields(F& f) {
+    f(viewId);
+  }
 };
 struct Destroyed {
   static constexpr MsgType kType = MsgType::Destroyed;
   int32_t viewId = 0;
-  template <class F> void Fields(F& f) { f(viewId); }
+  template <class F>
+  void Fields(F& f) {
+    f(viewId);
+  }
 };
 struct Stream {
   static constexpr MsgType kType = MsgType::Stream;
   int32_t viewId = 0;
   Bytes data;
-  template <class F> void Fields(F& f) { f(viewId); f(data); }
+  template <class F>
+  void Fields(F& f) {
+    f(viewId);
+    f(data);
+  }
 };
 struct StreamData {
   static constexpr MsgType kType = MsgType::StreamData;
   int32_t sender = 0, viewId = 0;
   Bytes data;
-  template <class F> void Fields(F& f) { f(sender); f(viewId); f(data); }
+  template <class F>
+  void Fields(F& f) {
+    f(sender);
+    f(viewId);
+    f(data);
+  }
 };
 struct LoadScene {
   static constexpr MsgType kType = MsgType::LoadScene;
   std::string name;
-  template <class F> void Fields(F& f) { f(name); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+  }
 };
 struct SceneLoad {
   static constexpr MsgType kType = MsgType::SceneLoad;
   std::string name;
-  template <class F> void Fields(F& f) { f(name); }
+  template <class F>
+  void Fields(F& f) {
+    f(name);
+  }
 };
 struct Ping {
   static constexpr MsgType kType = MsgType::Ping;
   double clientTime = 0;
-  template <class F> void Fields(F& f) { f(clientTime); }
+  template <class F>
+  void Fields(F& f) {
+    f(clientTime);
+  }
 };
 struct Pong {
   static constexpr MsgType kType = MsgType::Pong;
   double clientTime = 0, serverTime = 0;
-  template <class F> void Fields(F& f) { f(clientTime); f(serverTime); }
+  template <class F>
+  void Fields(F& f) {
+    f(clientTime);
+    f(serverTime);
+  }
 };
 struct ChatSubscribe {
   static constexpr MsgType kType = MsgType::ChatSubscribe;
   std::string channel;
-  template <class F> void Fields(F& f) { f(channel); }
+  template <class F>
+  void Fields(F& f) {
+    f(channel);
+  }
 };
 struct ChatSubscribed {
   static constexpr MsgType kType = MsgType::ChatSubscribed;
   std::string channel;
-  template <class F> void Fields(F& f) { f(channel); }
+  template <class F>
+  void Fields(F& f) {
+    f(channel);
+  }
 };
 struct ChatPublish {
   static constexpr MsgType kType = MsgType::ChatPublish;
   std::string channel, text;
-  template <class F> void Fields(F& f) { f(channel); f(text); }
+  template <class F>
+  void Fields(F& f) {
+    f(channel);
+    f(text);
+  }
 };
 struct ChatPrivate {
   static constexpr MsgType kType = MsgType::ChatPrivate;
   std::string to, text;
-  template <class F> void Fields(F& f) { f(to); f(text); }
+  template <class F>
+  void Fields(F& f) {
+    f(to);
+    f(text);
+  }
 };
 struct ChatMessage {
   static constexpr MsgType kType = MsgType::ChatMessage;
   std::string channel, sender, text;  // sender named by the server
   bool isPrivate = false;
-  template <class F> void Fields(F& f) { f(channel); f(sender); f(text); f(isPrivate); }
+  template <class F>
+  void Fields(F& f) {
+    f(channel);
+    f(sender);
+    f(text);
+    f(isPrivate);
+  }
 };
 struct Shutdown {
   static constexpr MsgType kType = MsgType::Shutdown;
   std::string reason;
-  template <class F> void Fields(F& f) { f(reason); }
+  template <class F>
+  void Fields(F& f) {
+    f(reason);
+  }
 };
 struct LeftRoom {
   static constexpr MsgType kType = MsgType::LeftRoom;
   int32_t reason = 0;  // 0 asked, 1 server shutting down
-  template <class F> void Fields(F& f) { f(reason); }
+  template <class F>
+  void Fields(F& f) {
+    f(reason);
+  }
 };
 struct Redirect {
   static constexpr MsgType kType = MsgType::Redirect;
   std::string host;
   int32_t port = 0;
   std::string room;  // join this room on arrival
-  template <class F> void Fields(F& f) { f(host); f(port); f(room); }
+  template <class F>
+  void Fields(F& f) {
+    f(host);
+    f(port);
+    f(room);
+  }
 };
 
 /// View ids: scene views are below kViewIdsPerActor; a player's views are
@@ -310,12 +554,20 @@ struct EncodeFields {
   void operator()(Props& v) { w.PropMap(v); }
   void operator()(std::vector<Value>& v) { w.Vals(v); }
   void operator()(std::vector<std::string>& v) { w.Strs(v); }
-  template <size_t N> void operator()(std::array<float, N>& v) { for (float x : v) w.F32(x); }
-  template <class T> void operator()(std::vector<T>& v) {
+  template <size_t N>
+  void operator()(std::array<float, N>& v) {
+    for (float x : v) w.F32(x);
+  }
+  template <class T>
+  void operator()(std::vector<T>& v) {
     w.U32(uint32_t(v.size()));
     for (auto& x : v) x.Fields(*this);
   }
-  template <class T> void operator()(T& v) requires requires { v.Fields(*this); } { v.Fields(*this); }
+  template <class T>
+  void operator()(T& v) requires requires {
+    v.Fields(*this);
+  }
+  { v.Fields(*this); }
 };
 
 struct DecodeFields {
@@ -329,14 +581,28 @@ struct DecodeFields {
   void operator()(Props& v) { v = r.PropMap(); }
   void operator()(std::vector<Value>& v) { v = r.Vals(); }
   void operator()(std::vector<std::string>& v) { v = r.Strs(); }
-  template <size_t N> void operator()(std::array<float, N>& v) { for (float& x : v) x = r.F32(); }
-  template <class T> void operator()(std::vector<T>& v) {
-    uint32_t n = r.U32();
-    if (n > kMaxListItems || n > r.remaining()) { r.Fail(); return; }
-    v.resize(n);
-    for (auto& x : v) { if (!r.ok()) return; x.Fields(*this); }
+  template <size_t N>
+  void operator()(std::array<float, N>& v) {
+    for (float& x : v) x = r.F32();
   }
-  template <class T> void operator()(T& v) requires requires { v.Fields(*this); } { v.Fields(*this); }
+  template <class T>
+  void operator()(std::vector<T>& v) {
+    uint32_t n = r.U32();
+    if (n > kMaxListItems || n > r.remaining()) {
+      r.Fail();
+      return;
+    }
+    v.resize(n);
+    for (auto& x : v) {
+      if (!r.ok()) return;
+      x.Fields(*this);
+    }
+  }
+  template <class T>
+  void operator()(T& v) requires requires {
+    v.Fields(*this);
+  }
+  { v.Fields(*this); }
 };
 
 /// Appends one framed message to `out`.
@@ -382,8 +648,8 @@ enum class FrameError { None, Short, BadMagic, BadVersion, TooLarge, TooMany };
 
 /// Splits a packet into frames, checking every header and that the lengths add
 /// up exactly to the packet; frames larger than `maxFrame` are refused.
-FrameError SplitFrames(const uint8_t* data, size_t size, size_t maxFrame,
-                       std::vector<Frame>& out, size_t maxFrames = 256);
+FrameError SplitFrames(const uint8_t* data, size_t size, size_t maxFrame, std::vector<Frame>& out,
+                       size_t maxFrames = 256);
 
 const char* ToString(FrameError e);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
@@ -43,7 +42,8 @@ void DataManager::BuyVehicle(int vehicleIndex, const std::function<void(bool)>& 
   if (callback) callback(true);
 }
 
-void DataManager::BuyLivery(int vehicleIndex, int liveryIndex, const std::function<void(bool)>& callback) {
+void DataManager::BuyLivery(int vehicleIndex, int liveryIndex,
+                            const std::function<void(bool)>& callback) {
   if (vehicleIndex < 0 || vehicleIndex >= PlayerData::kVehicleCount || liveryIndex < 0 ||
       liveryIndex >= PlayerData::kLiveryCount)
     return;
@@ -117,9 +117,9 @@ void DataManager::RegisterDumpSection() {
     const PlayerData& p = PlayerDatas;
     nlohmann::json liveries = nlohmann::json::object();
     for (const auto& [vehicle, owned] : p.liveryUnlocks) liveries[std::to_string(vehicle)] = owned;
-    return nlohmann::json{{"name", p.name},       {"money", p.money},
-                          {"rank", p.rank},       {"point", p.point},
-                          {"carUnlocks", p.carUnlocks}, {"liveryUnlocks", std::move(liveries)}};
+    return nlohmann::json{
+        {"name", p.name},   {"money", p.money},           {"rank", p.rank},
+        {"point", p.point}, {"carUnlocks", p.carUnlocks}, {"liveryUnlocks", std::move(liveries)}};
   });
 }
 

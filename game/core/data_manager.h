@@ -28,7 +28,8 @@ class DataManager : public SingletonComponent<DataManager> {
   static void AddPlayerPoint(int point);
   /// Calls back false and changes nothing when the money is short.
   static void BuyVehicle(int vehicleIndex, const std::function<void(bool)>& callback);
-  static void BuyLivery(int vehicleIndex, int liveryIndex, const std::function<void(bool)>& callback);
+  static void BuyLivery(int vehicleIndex, int liveryIndex,
+                        const std::function<void(bool)>& callback);
   static void BuySkinCreation(int vehicleIndex, const std::function<void(bool)>& callback);
   static void RenamePlayer(const std::string& name);
   /// The graph to save.

@@ -31,8 +31,8 @@ struct EquipObject : ItemObject {
 
 struct WeaponObject : ItemObject {
   WeaponObject() { type = ItemType::Weapon; }
-  std::string impactObject;   // template of the impact effect
-  float fireRate = 1;         // shots per second
+  std::string impactObject;  // template of the impact effect
+  float fireRate = 1;        // shots per second
   float damage = 0;
   std::string soundClip;
 };
@@ -46,7 +46,6 @@ struct ItemDatabaseObject {
 
 class DatabaseManager : public SingletonComponent<DatabaseManager> {
  public:
-
   ItemDatabaseObject itemDatabase = ItemDatabaseObject::Default();
 
   /// First entry with exactly this id, or none.

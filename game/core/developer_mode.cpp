@@ -108,8 +108,10 @@ Routine DeveloperMode::Fetch() {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Cancelled);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &req->cancel);
     CURLcode rc = curl_easy_perform(c);
-    if (rc == CURLE_OK) req->ok = true;
-    else req->error = curl_easy_strerror(rc);
+    if (rc == CURLE_OK)
+      req->ok = true;
+    else
+      req->error = curl_easy_strerror(rc);
     curl_easy_cleanup(c);
     req->done = true;
   });

@@ -3,9 +3,9 @@
 // scenes; a subscriber adds itself when enabled and removes itself (by owner
 // and method) when disabled. Raisers go through Instance; handlers run at once,
 // in subscription order.
-#include "engine/core/singleton_component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -17,18 +17,17 @@ class PedestrianController;
 
 class EventSystemManager : public SingletonComponent<EventSystemManager> {
  public:
-
-  static Event<VehicleEvents*, bool> onAnyPlayerEnterExitCar;          // vehicle, enter
-  static Event<bool> onWeatherRain;                                    // rain
-  static Event<bool> onAnyPlayerCanEnterCar;                           // can
-  static Event<bool> onAnyPlayerCanExitCar;                            // can
-  static Event<int> onEnterBarrierGate;                                // gate id
-  static Event<int> onExitBarrierGate;                                 // gate id
-  static Event<TriggerMission*, bool> onPlayerTriggerMission;          // trigger, active
-  static Event<int, bool, bool> onPlayerTriggerTraffic;                // vehicle id, active, check
-  static Event<RandomDriver*, int, bool> onPlayerTriggerDriver;        // driver, check id, active
-  static Event<bool> onPlayerTriggerLinePath;                          // active
-  static Event<bool, IBustedBar*> onEnemyInDistance;                 // active, bar
+  static Event<VehicleEvents*, bool> onAnyPlayerEnterExitCar;    // vehicle, enter
+  static Event<bool> onWeatherRain;                              // rain
+  static Event<bool> onAnyPlayerCanEnterCar;                     // can
+  static Event<bool> onAnyPlayerCanExitCar;                      // can
+  static Event<int> onEnterBarrierGate;                          // gate id
+  static Event<int> onExitBarrierGate;                           // gate id
+  static Event<TriggerMission*, bool> onPlayerTriggerMission;    // trigger, active
+  static Event<int, bool, bool> onPlayerTriggerTraffic;          // vehicle id, active, check
+  static Event<RandomDriver*, int, bool> onPlayerTriggerDriver;  // driver, check id, active
+  static Event<bool> onPlayerTriggerLinePath;                    // active
+  static Event<bool, IBustedBar*> onEnemyInDistance;             // active, bar
   static Event<PedestrianController*, Vector3, float> onPedestrianKilled;  // who, hit point, force
 
   void OnAnyPlayerEnterExitCar(VehicleEvents* vehicle, bool enter);

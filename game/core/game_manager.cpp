@@ -14,13 +14,13 @@
 #include "game/core/game_types.h"
 #include "game/core/save_manager.h"
 #include "game/core/scenes_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/helper.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
-#include "game/core/setting_keys.h"
 
 namespace ronda {
 
@@ -73,9 +73,12 @@ void GameManager::Start() {
 
 int GameManager::TrafficAmountFromSetting() {
   switch (Settings::GetInt(SettingKeys::GraphicTraffic, 1)) {
-    case 0: return 10;
-    case 1: return 25;
-    default: return 50;
+    case 0:
+      return 10;
+    case 1:
+      return 25;
+    default:
+      return 50;
   }
 }
 
@@ -132,7 +135,8 @@ void GameManager::OnClick_RaidStartMission() {
   vehicleMax = vehicleLost = tm->missionVehicle;
   isMissionStarted = true;
   isRewardCanceled = false;
-  RONDA_ASSERT(vehicleMax >= 0 && timerMission >= 0, "mission started with a negative target or time");
+  RONDA_ASSERT(vehicleMax >= 0 && timerMission >= 0,
+               "mission started with a negative target or time");
   tm->EnableDisableTriggerMissions(false);
   tm->EnableTrigger(false);
   if (auto* spawner = As<ITrafficSpawner>(trafficSpawner)) {
@@ -177,7 +181,8 @@ void GameManager::Update() {
       StopMission(true);
   }
 
-  if (UIManager* ui = UIManager::Instance) ui->UpdateStatusPanel(timerMission, vehicleCount, vehicleMax);
+  if (UIManager* ui = UIManager::Instance)
+    ui->UpdateStatusPanel(timerMission, vehicleCount, vehicleMax);
 }
 
 // --- mission end --------------------------------------------------------------
@@ -278,7 +283,9 @@ Routine GameManager::RewardCountdown() {
   }
 }
 
-bool GameManager::RewardCountdownRunning() const { return countdown_ && IsRoutineRunning(countdown_); }
+bool GameManager::RewardCountdownRunning() const {
+  return countdown_ && IsRoutineRunning(countdown_);
+}
 
 void GameManager::CancelRewardAd(bool closeWinPanel) {
   isRewardCanceled = true;
@@ -383,9 +390,10 @@ std::array<std::string, 3> GameManager::FinalAnswer() {
   bool saidPasses = Settings::GetInt(SettingKeys::RaidCheckSim, -1) == 1;
   bool simRight = saidPasses == licenseValid;
   isAnswerTrue = simRight;
-  bool stuffRight = Settings::GetInt(SettingKeys::RaidCheckStuffTruth, -2) == Settings::GetInt(SettingKeys::RaidCheckStuff, -1);
-  bool alcoholRight =
-      Settings::GetInt(SettingKeys::RaidCheckAlcoholTruth, -2) == Settings::GetInt(SettingKeys::RaidCheckAlcohol, -1);
+  bool stuffRight = Settings::GetInt(SettingKeys::RaidCheckStuffTruth, -2) ==
+                    Settings::GetInt(SettingKeys::RaidCheckStuff, -1);
+  bool alcoholRight = Settings::GetInt(SettingKeys::RaidCheckAlcoholTruth, -2) ==
+                      Settings::GetInt(SettingKeys::RaidCheckAlcohol, -1);
 
   const std::string yes = Helper::GetLocalizeString("TRUE");
   const std::string no = "<color=red>" + Helper::GetLocalizeString("FALSE") + "</color>";

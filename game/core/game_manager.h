@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -25,12 +25,11 @@ struct Traffics {
 
 class GameManager : public SingletonComponent<GameManager> {
  public:
-
   // Scene content.
-  std::vector<Ref<GameObject>> HUDMissions;   // one group per mode
-  Ref<Component> trafficSpawner;              // implements ITrafficSpawner
-  std::vector<Traffics> trafficList;          // by traffic-mission id
-  std::vector<std::string> vehicleList;       // template names by traffic vehicle id
+  std::vector<Ref<GameObject>> HUDMissions;  // one group per mode
+  Ref<Component> trafficSpawner;             // implements ITrafficSpawner
+  std::vector<Traffics> trafficList;         // by traffic-mission id
+  std::vector<std::string> vehicleList;      // template names by traffic vehicle id
   Ref<GameObject> playerPolice;
 
   // Mission state.

@@ -6,8 +6,8 @@
 #include "engine/storage/app_paths.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_types.h"
-#include "game/core/setting_manager.h"
 #include "game/core/setting_keys.h"
+#include "game/core/setting_manager.h"
 
 namespace ronda {
 
@@ -40,9 +40,11 @@ void GameSetting::ApplyInGameSetting() {
     int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
     int l = Settings::GetInt(SettingKeys::SelectedLivery(v), 0);
     std::string texture = LiveryTexture(v, l);
-    GameObject* vehicle = v >= 0 && v < int(vehicleList.size()) ? vehicleList[size_t(v)].get() : nullptr;
+    GameObject* vehicle =
+        v >= 0 && v < int(vehicleList.size()) ? vehicleList[size_t(v)].get() : nullptr;
     if (vehicle && !texture.empty())
-      if (auto* target = vehicle->GetComponentInChildren<ILiveryTarget>(true)) target->SetLivery(texture);
+      if (auto* target = vehicle->GetComponentInChildren<ILiveryTarget>(true))
+        target->SetLivery(texture);
     HideAllCars();
     if (vehicle) vehicle->SetActive(true);
   }

@@ -1,6 +1,4 @@
 #include "game/core/initialize_game.h"
-#include "game/ui/ui_localization.h"
-#include "game/core/localization_manager.h"
 
 #include <algorithm>
 #include <clocale>
@@ -11,13 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/graphics.h"
-#include "engine/storage/key_value_store.h"
-#include "engine/ui/graphic.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/graphic.h"
+#include "game/core/localization_manager.h"
 #include "game/core/scenes_manager.h"
-#include "game/ui/helper.h"
 #include "game/core/setting_keys.h"
+#include "game/ui/helper.h"
+#include "game/ui/ui_localization.h"
 
 namespace ronda {
 
@@ -32,7 +32,8 @@ void InitializeGame::Awake() {
   ScreenSize(width, height);
   StoreScreenSizes(width, height);
 
-  if (!Settings::HasKey(SettingKeys::GraphicResolution)) Settings::SetInt(SettingKeys::GraphicResolution, 0);
+  if (!Settings::HasKey(SettingKeys::GraphicResolution))
+    Settings::SetInt(SettingKeys::GraphicResolution, 0);
   if (!Settings::HasKey(SettingKeys::Language)) Settings::SetInt(SettingKeys::Language, 0);
 
   if (!Settings::HasKey(SettingKeys::FirstTimeInitialize)) {
@@ -114,7 +115,8 @@ int InitializeGame::DeviceMemoryMB() {
 
 void InitializeGame::ChangeLanguageImage(int i) {
   for (size_t k = 0; k < langImgs.size(); ++k)
-    if (langImgs[k]) langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
+    if (langImgs[k])
+      langImgs[k]->SetColor(Helper::ConvertHexColor(int(k) == i ? "#00FFFF" : "#FFFFFF"));
   Settings::SetInt(SettingKeys::Language, i);
   // The choice shows at once here, and in every text the garage builds on its
   // first visit, before its settings manager has started.

@@ -38,7 +38,8 @@ bool ToInt(const json& v, int& out) {
   return true;
 }
 
-template <class V> void Read(const json& j, const char* key, V& field) {
+template <class V>
+void Read(const json& j, const char* key, V& field) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if constexpr (std::is_same_v<V, std::string>) {
@@ -61,15 +62,19 @@ void FromRecord(const json& j, CarData& c) {
   Read(j, "price", c.price);
   Read(j, "unlock", c.unlock);
 }
-json ToRecord(const RankData& r) { return {{"index", r.index}, {"name", r.name}, {"point", r.point}}; }
-json ToRecord(const CarData& c) { return {{"name", c.name}, {"price", c.price}, {"unlock", c.unlock}}; }
+json ToRecord(const RankData& r) {
+  return {{"index", r.index}, {"name", r.name}, {"point", r.point}};
+}
+json ToRecord(const CarData& c) {
+  return {{"name", c.name}, {"price", c.price}, {"unlock", c.unlock}};
+}
 
 }  // namespace
 
-
 std::string JsonHelper::WrapArray(const std::string& json) { return "{ \"items\": " + json + "}"; }
 
-template <class T> std::vector<T> JsonHelper::FromJsonWrapped(const std::string& text) {
+template <class T>
+std::vector<T> JsonHelper::FromJsonWrapped(const std::string& text) {
   std::vector<T> out;
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
@@ -87,11 +92,13 @@ template <class T> std::vector<T> JsonHelper::FromJsonWrapped(const std::string&
   return out;
 }
 
-template <class T> std::vector<T> JsonHelper::FromJson(const std::string& json) {
+template <class T>
+std::vector<T> JsonHelper::FromJson(const std::string& json) {
   return FromJsonWrapped<T>(WrapArray(json));
 }
 
-template <class T> std::vector<T> JsonHelper::LoadData(const std::string& name) {
+template <class T>
+std::vector<T> JsonHelper::LoadData(const std::string& name) {
   std::string text;
   if (!Resources::LoadText("Datas/" + name, text)) {
     Log::Error("Table \"Datas/" + name + "\" not found");
@@ -100,17 +107,18 @@ template <class T> std::vector<T> JsonHelper::LoadData(const std::string& name) 
   return FromJson<T>(text);
 }
 
-template <class T> std::string JsonHelper::ToJson(const std::vector<T>& items, bool prettyPrint) {
+template <class T>
+std::string JsonHelper::ToJson(const std::vector<T>& items, bool prettyPrint) {
   json arr = json::array();
   for (const T& r : items) arr.push_back(ToRecord(r));
   json doc = {{"items", std::move(arr)}};
   return doc.dump(prettyPrint ? 4 : -1);
 }
 
-#define RONDA_JSON_TABLE(T)                                                              \
-  template std::vector<T> JsonHelper::LoadData<T>(const std::string&);                   \
-  template std::vector<T> JsonHelper::FromJson<T>(const std::string&);                   \
-  template std::vector<T> JsonHelper::FromJsonWrapped<T>(const std::string&);            \
+#define RONDA_JSON_TABLE(T)                                                   \
+  template std::vector<T> JsonHelper::LoadData<T>(const std::string&);        \
+  template std::vector<T> JsonHelper::FromJson<T>(const std::string&);        \
+  template std::vector<T> JsonHelper::FromJsonWrapped<T>(const std::string&); \
   template std::string JsonHelper::ToJson<T>(const std::vector<T>&, bool);
 RONDA_JSON_TABLE(RankData)
 RONDA_JSON_TABLE(CarData)

@@ -13,13 +13,17 @@ class JsonHelper {
  public:
   /// Records of the text resource "Datas/" + name; empty (logged) when it is
   /// missing or malformed.
-  template <class T> static std::vector<T> LoadData(const std::string& name);
+  template <class T>
+  static std::vector<T> LoadData(const std::string& name);
   /// Wraps a bare array text and parses it.
-  template <class T> static std::vector<T> FromJson(const std::string& json);
+  template <class T>
+  static std::vector<T> FromJson(const std::string& json);
   /// Parses {"items": [...]} and returns the items; missing fields keep their defaults.
-  template <class T> static std::vector<T> FromJsonWrapped(const std::string& json);
+  template <class T>
+  static std::vector<T> FromJsonWrapped(const std::string& json);
   /// {"items": [...]}, indented when `prettyPrint`.
-  template <class T> static std::string ToJson(const std::vector<T>& items, bool prettyPrint = false);
+  template <class T>
+  static std::string ToJson(const std::vector<T>& items, bool prettyPrint = false);
   /// "{ \"items\": " + array + "}".
   static std::string WrapArray(const std::string& json);
 };

@@ -14,7 +14,8 @@ inline constexpr KeyCode Reload = KeyCode::R;
 inline constexpr KeyCode Quit = KeyCode::Escape;
 inline constexpr KeyCode ChangeCamera = KeyCode::C;  // read by the follow camera
 // Walking and steering axes (bound by the input layer).
-inline constexpr KeyCode Forward = KeyCode::W, Back = KeyCode::S, Left = KeyCode::A, Right = KeyCode::D;
+inline constexpr KeyCode Forward = KeyCode::W, Back = KeyCode::S, Left = KeyCode::A,
+                         Right = KeyCode::D;
 inline constexpr KeyCode ForwardArrow = KeyCode::UpArrow, BackArrow = KeyCode::DownArrow,
                          LeftArrow = KeyCode::LeftArrow, RightArrow = KeyCode::RightArrow;
 // Driving.
@@ -34,8 +35,9 @@ inline constexpr KeyCode Engine = KeyCode::E;
 inline constexpr KeyCode Spion = KeyCode::Q;
 inline constexpr KeyCode Wiper = KeyCode::P;
 inline constexpr KeyCode NextSirineSound = KeyCode::KeypadMinus;
-inline constexpr std::array<KeyCode, 6> Sirine = {KeyCode::Keypad1, KeyCode::Keypad2, KeyCode::Keypad3,
-                                                  KeyCode::Keypad4, KeyCode::Keypad5, KeyCode::Keypad6};
+inline constexpr std::array<KeyCode, 6> Sirine = {KeyCode::Keypad1, KeyCode::Keypad2,
+                                                  KeyCode::Keypad3, KeyCode::Keypad4,
+                                                  KeyCode::Keypad5, KeyCode::Keypad6};
 inline constexpr KeyCode BikeShift = KeyCode::LeftShift, BikeShiftRight = KeyCode::RightShift;
 inline constexpr KeyCode GearUp = KeyCode::PageUp, GearDown = KeyCode::PageDown;
 // On foot.
@@ -49,8 +51,8 @@ inline constexpr KeyCode EquipPistolHS9 = KeyCode::Alpha1;
 inline constexpr KeyCode EquipPolantas = KeyCode::U;
 
 // Menus (read only by the menu navigator, where the keys above do nothing).
-inline constexpr KeyCode MenuUp = KeyCode::UpArrow, MenuDown = KeyCode::DownArrow, MenuLeft = KeyCode::LeftArrow,
-                         MenuRight = KeyCode::RightArrow;
+inline constexpr KeyCode MenuUp = KeyCode::UpArrow, MenuDown = KeyCode::DownArrow,
+                         MenuLeft = KeyCode::LeftArrow, MenuRight = KeyCode::RightArrow;
 inline constexpr KeyCode MenuSubmit = KeyCode::Return, MenuSubmitKeypad = KeyCode::KeypadEnter;
 
 struct Binding {
@@ -60,8 +62,8 @@ struct Binding {
 
 /// The menus' own table.
 inline constexpr Binding kMenu[] = {
-    {MenuUp, "MenuUp"},         {MenuDown, "MenuDown"},     {MenuLeft, "MenuLeft"},
-    {MenuRight, "MenuRight"},   {MenuSubmit, "MenuSubmit"}, {MenuSubmitKeypad, "MenuSubmit"},
+    {MenuUp, "MenuUp"},       {MenuDown, "MenuDown"},     {MenuLeft, "MenuLeft"},
+    {MenuRight, "MenuRight"}, {MenuSubmit, "MenuSubmit"}, {MenuSubmitKeypad, "MenuSubmit"},
 };
 
 /// The whole table, one row per key.

@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/storage/key_value_store.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/key_value_store.h"
 #include "game/core/json_helper.h"
 #include "game/core/setting_keys.h"
 
@@ -44,8 +44,10 @@ std::vector<std::string> SplitLocalizationLine(std::string_view line) {
   std::vector<size_t> cuts;
   bool oddAfter = false;
   for (size_t i = line.size(); i-- > 0;) {
-    if (line[i] == '"') oddAfter = !oddAfter;
-    else if (line[i] == ';' && !oddAfter) cuts.push_back(i);
+    if (line[i] == '"')
+      oddAfter = !oddAfter;
+    else if (line[i] == ';' && !oddAfter)
+      cuts.push_back(i);
   }
   std::vector<std::string> fields;
   fields.reserve(cuts.size() + 1);
@@ -58,8 +60,8 @@ std::vector<std::string> SplitLocalizationLine(std::string_view line) {
   return fields;
 }
 
-std::vector<LocalizedMap> ParseLocalizationColumns(std::string_view text,
-                                                   const std::vector<std::string_view>& languageCodes) {
+std::vector<LocalizedMap> ParseLocalizationColumns(
+    std::string_view text, const std::vector<std::string_view>& languageCodes) {
   std::vector<LocalizedMap> maps(languageCodes.size());
   std::vector<int> columns(languageCodes.size(), -1);
   std::vector<std::string_view> cells = HeaderCells(text.substr(0, text.find('\n')));
@@ -116,7 +118,8 @@ void LocalizationManager::Start() {
 
 void LocalizationManager::Init() {
   std::string text;
-  if (!Resources::LoadText("Datas/Localization", text)) Log::Error("Localization table \"Datas/Localization\" not found");
+  if (!Resources::LoadText("Datas/Localization", text))
+    Log::Error("Localization table \"Datas/Localization\" not found");
   InitFromText(text);
 }
 

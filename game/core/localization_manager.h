@@ -23,12 +23,11 @@ std::vector<std::string> SplitLocalizationLine(std::string_view line);
 /// skipped. No such column: an empty map.
 LocalizedMap ParseLocalization(std::string_view text, std::string_view languageCode);
 /// The same for several columns in one pass (one map per code, in order).
-std::vector<LocalizedMap> ParseLocalizationColumns(std::string_view text,
-                                                   const std::vector<std::string_view>& languageCodes);
+std::vector<LocalizedMap> ParseLocalizationColumns(
+    std::string_view text, const std::vector<std::string_view>& languageCodes);
 
 class LocalizationManager : public SingletonComponent<LocalizationManager> {
  public:
-
   Language language = Language::Indonesian;
   LocalizedMap localisedEN;
   LocalizedMap localisedID;

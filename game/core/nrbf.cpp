@@ -34,17 +34,21 @@ enum Rec : uint8_t {
 enum BinType : uint8_t { kPrimitive = 0, kString = 1, kSystemClass = 3, kPrimitiveArray = 7 };
 constexpr uint8_t kInt32 = 8;
 
-constexpr size_t kMaxStream = 1 << 20;     // a save is ~3 KB
+constexpr size_t kMaxStream = 1 << 20;  // a save is ~3 KB
 constexpr size_t kMaxString = 1 << 16;
 constexpr int32_t kMaxElements = 1 << 16;
 
-constexpr const char* kAssembly = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr const char* kAssembly =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 #define RONDA_MSCORLIB "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
 #define RONDA_INT32 "[System.Int32, " RONDA_MSCORLIB "]"
 #define RONDA_INT32_ARRAY "[System.Int32[], " RONDA_MSCORLIB "]"
-constexpr const char* kDictionary = "System.Collections.Generic.Dictionary`2[" RONDA_INT32 "," RONDA_INT32_ARRAY "]";
-constexpr const char* kComparer = "System.Collections.Generic.GenericEqualityComparer`1[" RONDA_INT32 "]";
-constexpr const char* kPair = "System.Collections.Generic.KeyValuePair`2[" RONDA_INT32 "," RONDA_INT32_ARRAY "]";
+constexpr const char* kDictionary =
+    "System.Collections.Generic.Dictionary`2[" RONDA_INT32 "," RONDA_INT32_ARRAY "]";
+constexpr const char* kComparer =
+    "System.Collections.Generic.GenericEqualityComparer`1[" RONDA_INT32 "]";
+constexpr const char* kPair =
+    "System.Collections.Generic.KeyValuePair`2[" RONDA_INT32 "," RONDA_INT32_ARRAY "]";
 constexpr const char* kPairArray =
     "System.Collections.Generic.KeyValuePair`2[" RONDA_INT32 "," RONDA_INT32_ARRAY "][]";
 #undef RONDA_INT32_ARRAY
@@ -173,7 +177,9 @@ std::string StripVersions(std::string_view name) {
   return out;
 }
 
-bool SameType(std::string_view a, std::string_view b) { return a == b || StripVersions(a) == StripVersions(b); }
+bool SameType(std::string_view a, std::string_view b) {
+  return a == b || StripVersions(a) == StripVersions(b);
+}
 
 class Parser {
  public:
@@ -232,13 +238,16 @@ class Parser {
         int index;
         return ClassRecord(rec, index);
       }
-      case kArraySinglePrimitive: return IntArrayRecord();
-      case kBinaryArray: return PairArrayRecord();
+      case kArraySinglePrimitive:
+        return IntArrayRecord();
+      case kBinaryArray:
+        return PairArrayRecord();
       case kObjectString: {
         int index;
         return StringRecord(index);
       }
-      default: return Fail("unexpected record type " + std::to_string(rec));
+      default:
+        return Fail("unexpected record type " + std::to_string(rec));
     }
   }
 
@@ -259,7 +268,8 @@ class Parser {
     if (!in_.I32(id) || !in_.I32(length) || !in_.U8(prim)) return Fail("truncated array");
     if (!NewId(id)) return false;
     if (prim != kInt32) return Fail("array of an unexpected element type");
-    if (length < 0 || length > kMaxElements) return Fail("bad array length " + std::to_string(length));
+    if (length < 0 || length > kMaxElements)
+      return Fail("bad array length " + std::to_string(length));
     if (size_t(length) * 4 > in_.remaining()) return Fail("truncated array");
     Obj o;
     o.type = Obj::IntArray;
@@ -282,7 +292,8 @@ class Parser {
     if (!in_.Str(elementName)) return Fail(in_.Why("truncated array"));
     if (!SameType(elementName, kPair)) return Fail("array of an unexpected element type");
     // An element takes at least 5 bytes (a reference).
-    if (length < 0 || length > kMaxElements) return Fail("bad array length " + std::to_string(length));
+    if (length < 0 || length > kMaxElements)
+      return Fail("bad array length " + std::to_string(length));
     if (size_t(length) * 5 > in_.remaining()) return Fail("truncated array");
     Obj o;
     o.type = Obj::PairArray;
@@ -349,21 +360,29 @@ class Parser {
 
   static const std::vector<MemberRule>& RulesOf(Kind k) {
     static const std::vector<MemberRule> player = {
-        {"name", kString, nullptr, false},           {"money", kPrimitive, nullptr, false},
-        {"rank", kPrimitive, nullptr, false},        {"point", kPrimitive, nullptr, false},
-        {"carUnlocks", kPrimitiveArray, nullptr, false}, {"liveryUnlocks", kSystemClass, kDictionary, false}};
-    static const std::vector<MemberRule> dictionary = {{"Version", kPrimitive, nullptr, false},
-                                                       {"Comparer", kSystemClass, kComparer, false},
-                                                       {"HashSize", kPrimitive, nullptr, false},
-                                                       {"KeyValuePairs", kSystemClass, kPairArray, true}};
+        {"name", kString, nullptr, false},
+        {"money", kPrimitive, nullptr, false},
+        {"rank", kPrimitive, nullptr, false},
+        {"point", kPrimitive, nullptr, false},
+        {"carUnlocks", kPrimitiveArray, nullptr, false},
+        {"liveryUnlocks", kSystemClass, kDictionary, false}};
+    static const std::vector<MemberRule> dictionary = {
+        {"Version", kPrimitive, nullptr, false},
+        {"Comparer", kSystemClass, kComparer, false},
+        {"HashSize", kPrimitive, nullptr, false},
+        {"KeyValuePairs", kSystemClass, kPairArray, true}};
     static const std::vector<MemberRule> comparer = {};
     static const std::vector<MemberRule> pair = {{"key", kPrimitive, nullptr, false},
                                                  {"value", kPrimitiveArray, nullptr, false}};
     switch (k) {
-      case Kind::PlayerData: return player;
-      case Kind::Dictionary: return dictionary;
-      case Kind::Comparer: return comparer;
-      case Kind::Pair: return pair;
+      case Kind::PlayerData:
+        return player;
+      case Kind::Dictionary:
+        return dictionary;
+      case Kind::Comparer:
+        return comparer;
+      case Kind::Pair:
+        return pair;
     }
     return comparer;
   }
@@ -371,16 +390,25 @@ class Parser {
   std::unique_ptr<ClassMeta> ReadMeta(bool withLibrary) {
     std::string className;
     int32_t count;
-    if (!in_.Str(className) || !in_.I32(count)) return Fail(in_.Why("truncated class record")), nullptr;
+    if (!in_.Str(className) || !in_.I32(count))
+      return Fail(in_.Why("truncated class record")), nullptr;
     auto meta = std::make_unique<ClassMeta>();
-    if (withLibrary && className == "PlayerData") meta->kind = Kind::PlayerData;
-    else if (!withLibrary && SameType(className, kDictionary)) meta->kind = Kind::Dictionary;
-    else if (!withLibrary && SameType(className, kComparer)) meta->kind = Kind::Comparer;
-    else if (!withLibrary && SameType(className, kPair)) meta->kind = Kind::Pair;
-    else return Fail("not a PlayerData save (holds " + className.substr(0, std::min<size_t>(className.find('['), 80)) + ")"), nullptr;
+    if (withLibrary && className == "PlayerData")
+      meta->kind = Kind::PlayerData;
+    else if (!withLibrary && SameType(className, kDictionary))
+      meta->kind = Kind::Dictionary;
+    else if (!withLibrary && SameType(className, kComparer))
+      meta->kind = Kind::Comparer;
+    else if (!withLibrary && SameType(className, kPair))
+      meta->kind = Kind::Pair;
+    else
+      return Fail("not a PlayerData save (holds " +
+                  className.substr(0, std::min<size_t>(className.find('['), 80)) + ")"),
+             nullptr;
 
     const std::vector<MemberRule>& rules = RulesOf(meta->kind);
-    if (count < 0 || size_t(count) > rules.size()) return Fail("unexpected members in " + className), nullptr;
+    if (count < 0 || size_t(count) > rules.size())
+      return Fail("unexpected members in " + className), nullptr;
     for (int32_t i = 0; i < count; ++i) {
       std::string member;
       if (!in_.Str(member)) return Fail(in_.Why("truncated class record")), nullptr;
@@ -400,18 +428,21 @@ class Parser {
     for (const MemberRule& s : rules) {
       bool present = false;
       for (const MemberRule* o : order) present = present || o == &s;
-      if (!present && !s.optional) return Fail(std::string("missing member \"") + s.name + "\""), nullptr;
+      if (!present && !s.optional)
+        return Fail(std::string("missing member \"") + s.name + "\""), nullptr;
     }
     for (const MemberRule* s : order) {
       uint8_t type;
       if (!in_.U8(type)) return Fail("truncated class record"), nullptr;
-      if (type != s->type) return Fail(std::string("member \"") + s->name + "\" has an unexpected type"), nullptr;
+      if (type != s->type)
+        return Fail(std::string("member \"") + s->name + "\" has an unexpected type"), nullptr;
     }
     for (const MemberRule* s : order) {
       if (s->type == kPrimitive || s->type == kPrimitiveArray) {
         uint8_t prim;
         if (!in_.U8(prim)) return Fail("truncated class record"), nullptr;
-        if (prim != kInt32) return Fail(std::string("member \"") + s->name + "\" is not an Int32"), nullptr;
+        if (prim != kInt32)
+          return Fail(std::string("member \"") + s->name + "\" is not an Int32"), nullptr;
       } else if (s->type == kSystemClass) {
         std::string name;
         if (!in_.Str(name)) return Fail(in_.Why("truncated class record")), nullptr;
@@ -466,7 +497,8 @@ class Parser {
   bool Resolve(const Value& v, Obj::Type type, const Obj*& out, const char* what) {
     out = nullptr;
     if (v.type == Value::Null) return true;
-    if (v.type == Value::Inline) out = &objs_[size_t(v.number)];
+    if (v.type == Value::Inline)
+      out = &objs_[size_t(v.number)];
     else if (v.type == Value::Ref) {
       auto it = index_.find(v.number);
       if (it == index_.end()) return Fail(std::string(what) + " refers to a missing object");
@@ -489,7 +521,8 @@ class Parser {
     auto it = index_.find(rootId);
     if (it == index_.end()) return Fail("root object missing");
     const Obj& root = objs_[it->second];
-    if (root.type != Obj::Class || root.meta->kind != Kind::PlayerData) return Fail("root is not a PlayerData");
+    if (root.type != Obj::Class || root.meta->kind != Kind::PlayerData)
+      return Fail("root is not a PlayerData");
     used_.insert(&root);
 
     PlayerData data;
@@ -519,7 +552,8 @@ class Parser {
       if (hashSize == 0 && hasPairs) return Fail("dictionary has pairs but no buckets");
       if (hashSize > 0) {
         const Obj* pairs = nullptr;
-        if (!pairsValue || !Resolve(*pairsValue, Obj::PairArray, pairs, "KeyValuePairs")) return false;
+        if (!pairsValue || !Resolve(*pairsValue, Obj::PairArray, pairs, "KeyValuePairs"))
+          return false;
         if (!pairs) return Fail("dictionary without its pairs");
         if (pairs->values.size() > size_t(hashSize))
           return Fail("dictionary holds " + std::to_string(pairs->values.size()) + " pairs in " +
@@ -539,7 +573,8 @@ class Parser {
     // Every record must belong to the player: one left over means the counts
     // and the records disagree (a cut pair array, a stray record).
     for (const Obj& o : objs_)
-      if (!used_.count(&o)) return Fail("record " + std::to_string(o.id) + " is not part of the save");
+      if (!used_.count(&o))
+        return Fail("record " + std::to_string(o.id) + " is not part of the save");
     out = std::move(data);
     return true;
   }
@@ -557,12 +592,14 @@ class Parser {
 // The platform's hash-table sizes: the first prime of its table at least `min`.
 int GetPrime(int min) {
   static const int kPrimes[] = {
-      3,      7,      11,     17,     23,     29,     37,      47,      59,      71,      89,      107,
-      131,    163,    197,    239,    293,    353,    431,     521,     631,     761,     919,     1103,
-      1327,   1597,   1931,   2333,   2801,   3371,   4049,    4861,    5839,    7013,    8419,    10103,
-      12143,  14591,  17519,  21023,  25229,  30293,  36353,   43627,   52361,   62851,   75431,   90523,
-      108631, 130363, 156437, 187751, 225307, 270371, 324449,  389357,  467237,  560689,  672827,  807403,
-      968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+      3,       7,       11,      17,      23,      29,      37,      47,      59,
+      71,      89,      107,     131,     163,     197,     239,     293,     353,
+      431,     521,     631,     761,     919,     1103,    1327,    1597,    1931,
+      2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+      12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,
+      62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,
+      324449,  389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263,
+      1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
   for (int p : kPrimes)
     if (p >= min) return p;
   auto isPrime = [](int n) {
@@ -603,8 +640,10 @@ std::string WritePlayerData(const PlayerData& data) {
   out.I32(1);
   out.Str("PlayerData");
   out.I32(6);
-  for (const char* m : {"name", "money", "rank", "point", "carUnlocks", "liveryUnlocks"}) out.Str(m);
-  for (uint8_t t : {kString, kPrimitive, kPrimitive, kPrimitive, kPrimitiveArray, kSystemClass}) out.U8(t);
+  for (const char* m : {"name", "money", "rank", "point", "carUnlocks", "liveryUnlocks"})
+    out.Str(m);
+  for (uint8_t t : {kString, kPrimitive, kPrimitive, kPrimitive, kPrimitiveArray, kSystemClass})
+    out.U8(t);
   for (int i = 0; i < 4; ++i) out.U8(kInt32);
   out.Str(kDictionary);
   out.I32(2);
@@ -724,7 +763,8 @@ bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* e
     if (status) *status = s;
   };
   switch (ReadFileBounded(path, bytes, kMaxStream, &why)) {
-    case ReadStatus::Ok: break;
+    case ReadStatus::Ok:
+      break;
     case ReadStatus::Missing:
       set(LoadStatus::Missing);
       if (error) *error = why;

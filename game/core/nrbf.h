@@ -34,7 +34,8 @@ bool LoadPlayerDataFile(const std::string& path, PlayerData& out, std::string* e
 /// it or read it back differently: over-long names, too many entries.
 bool EncodePlayerData(const PlayerData& data, std::string& bytes, std::string* error = nullptr);
 /// Encodes and writes a save file atomically (temporary file, flush, rename).
-bool SavePlayerDataFile(const std::string& path, const PlayerData& data, std::string* error = nullptr);
+bool SavePlayerDataFile(const std::string& path, const PlayerData& data,
+                        std::string* error = nullptr);
 
 /// Bucket count the platform's Dictionary has after `count` adds to an empty one
 /// (0 when nothing was added), as stored in the "HashSize" member.

@@ -16,7 +16,8 @@ bool PlayerData::OwnsVehicle(int v) const {
 
 bool PlayerData::OwnsLivery(int v, int l) const {
   auto it = liveryUnlocks.find(v);
-  return it != liveryUnlocks.end() && l >= 0 && l < int(it->second.size()) && it->second[size_t(l)] == 1;
+  return it != liveryUnlocks.end() && l >= 0 && l < int(it->second.size()) &&
+         it->second[size_t(l)] == 1;
 }
 
 void NormalisePlayerData(PlayerData& data) {
@@ -27,7 +28,8 @@ void NormalisePlayerData(PlayerData& data) {
     data.carUnlocks.resize(PlayerData::kVehicleCount, 0);
   for (int v = 0; v < PlayerData::kVehicleCount; ++v) {
     std::vector<int>& liveries = data.liveryUnlocks[v];
-    if (liveries.size() < size_t(PlayerData::kLiveryCount)) liveries.resize(PlayerData::kLiveryCount, 0);
+    if (liveries.size() < size_t(PlayerData::kLiveryCount))
+      liveries.resize(PlayerData::kLiveryCount, 0);
   }
 }
 

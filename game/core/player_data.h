@@ -14,9 +14,9 @@ struct PlayerData {
   std::string name = "guest";
   int money = 10000;
   int rank = 0;
-  int point = 0;                                   // experience toward the next rank
-  std::vector<int> carUnlocks;                     // by vehicle index, 1 = owned
-  std::map<int, std::vector<int>> liveryUnlocks;   // vehicle index -> 4 liveries, 1 = owned
+  int point = 0;                                  // experience toward the next rank
+  std::vector<int> carUnlocks;                    // by vehicle index, 1 = owned
+  std::map<int, std::vector<int>> liveryUnlocks;  // vehicle index -> 4 liveries, 1 = owned
 
   /// A new player: vehicles 0 and 5 owned, liveries 0 and 3 owned on every vehicle.
   PlayerData();

@@ -101,8 +101,9 @@ void SaveManager::LoadByDeSerialization() {
   if (ec) {
     // Copying a file that may be huge is no help: it stays where it is.
     g_blocked = true;
-    Log::Error("Save file " + path + " is unreadable (" + error + ") and could not be moved aside (" +
-               ec.message() + "); playing with a new player without saving over it");
+    Log::Error("Save file " + path + " is unreadable (" + error +
+               ") and could not be moved aside (" + ec.message() +
+               "); playing with a new player without saving over it");
     StorageNotice::Warn(StorageNotice::kSaveUnreadable);
     return;
   }

@@ -8,7 +8,6 @@ namespace ronda {
 
 class SaveManager : public SingletonComponent<SaveManager> {
  public:
-
   /// AppPaths::DataDir() + "/Data.text".
   static std::string SavePath();
 

@@ -10,12 +10,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "game/core/game_types.h"
+#include "game/core/key_bindings.h"
+#include "game/core/setting_keys.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/helper.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
-#include "game/core/setting_keys.h"
-#include "game/core/key_bindings.h"
 
 namespace ronda {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -25,7 +25,6 @@ inline constexpr const char* City = "city_1_scene";
 
 class ScenesManager : public SingletonComponent<ScenesManager> {
  public:
-
   Ref<GameObject> loadingUI;
   Ref<GameObject> fadeScreenUI;
   Ref<GameObject> waitingUI;

@@ -45,7 +45,9 @@ inline constexpr char RaidCheckAlcohol[] = "raid_check_alcohol";
 inline constexpr char RaidCheckAlcoholTruth[] = "raid_check_alcohol_r";
 
 /// The livery chosen for vehicle `vehicle` (0-based).
-inline std::string SelectedLivery(int vehicle) { return "SelectedLivery" + std::to_string(vehicle); }
+inline std::string SelectedLivery(int vehicle) {
+  return "SelectedLivery" + std::to_string(vehicle);
+}
 /// The siren chosen for police vehicle `vehicle` (0-based).
 inline std::string SelectedSiren(int vehicle) { return "SelectedSiren" + std::to_string(vehicle); }
 

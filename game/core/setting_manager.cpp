@@ -7,8 +7,8 @@
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/localization_manager.h"
-#include "game/ui/ui_localization.h"
 #include "game/core/setting_keys.h"
+#include "game/ui/ui_localization.h"
 
 namespace ronda {
 

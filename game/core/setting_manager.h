@@ -6,7 +6,6 @@ namespace ronda {
 
 class SettingManager : public SingletonComponent<SettingManager> {
  public:
-
   /// Quality level, shadows and resolution.
   void ApplyInGarageSetting();
   /// Mixer volumes, then the language of every localised text of the loaded scenes.

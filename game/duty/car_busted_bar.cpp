@@ -11,8 +11,10 @@ namespace ronda {
 
 namespace {
 void RaiseInDistance(bool active, IBustedBar* bar) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnEnemyInDistance(active, bar);
-  else EventSystemManager::onEnemyInDistance.Invoke(active, bar);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnEnemyInDistance(active, bar);
+  else
+    EventSystemManager::onEnemyInDistance.Invoke(active, bar);
 }
 // A uniform float draw in [lo, hi] through the game's one random source.
 float Uniform(float lo, float hi) {
@@ -30,7 +32,9 @@ void CarBustedBar::Awake() {
       }
 }
 
-IChaseDrivingStyle* CarBustedBar::Style() const { return dynamic_cast<IChaseDrivingStyle*>(carAIControl.get()); }
+IChaseDrivingStyle* CarBustedBar::Style() const {
+  return dynamic_cast<IChaseDrivingStyle*>(carAIControl.get());
+}
 
 void CarBustedBar::OnDisable() {
   updateBar = false;

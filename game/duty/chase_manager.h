@@ -27,7 +27,7 @@ class ChaseManager : public SingletonComponent<ChaseManager> {
   struct FleeingCar {
     Ref<GameObject> car;
     int circuit = 0;
-    int startLane = -1;  // the lane it starts on (a lane of its circuit)
+    int startLane = -1;    // the lane it starts on (a lane of its circuit)
     float startAlong = 0;  // metres along that lane
   };
   std::vector<FleeingCar> fleeingCars;

@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_random.h"
-#include "game/ui/helper.h"
 #include "game/core/setting_keys.h"
+#include "game/ui/helper.h"
 
 namespace ronda {
 
@@ -50,7 +50,8 @@ std::string RandomDriverGenerator::GetRandomName(int index) {
 std::string RandomDriverGenerator::GetRandomBirth() {
   std::string place = Pick(birthPlace);
   int daysBack = random_.Range(6570, 13139);
-  return place + ", " + GameClock::FormatDate(today_ - int64_t(daysBack) * GameClock::kSecondsPerDay);
+  return place + ", " +
+         GameClock::FormatDate(today_ - int64_t(daysBack) * GameClock::kSecondsPerDay);
 }
 
 std::string RandomDriverGenerator::GetRandomGender(int index) {
@@ -108,7 +109,8 @@ void RandomDriver::Draw() {
   int64_t now = GameClock::Current().NowLocalSeconds();
 
   index = random.Range(0, std::max(0, int(drivers.size()) - 1));
-  if (index < int(drivers.size()) && drivers[size_t(index)]) drivers[size_t(index)]->SetActive(true);
+  if (index < int(drivers.size()) && drivers[size_t(index)])
+    drivers[size_t(index)]->SetActive(true);
 
   RandomDriverGenerator generator(random, now);
   content = generator.GetFinalContent(index);
@@ -120,7 +122,9 @@ void RandomDriver::Draw() {
 
   itemIndex.clear();
   itemName.clear();
-  auto taken = [&](int n) { return std::find(itemIndex.begin(), itemIndex.end(), n) != itemIndex.end(); };
+  auto taken = [&](int n) {
+    return std::find(itemIndex.begin(), itemIndex.end(), n) != itemIndex.end();
+  };
   int redraws = 0;
   while (itemIndex.size() < 3) {
     int n = random.Range(0, 9);

@@ -36,36 +36,36 @@ class RandomDriverGenerator {
   std::string GetRandomAlcohol(int index);
 
   static constexpr std::array<std::string_view, 16> firstMaleName = {
-      "aldi", "rudy", "jack", "irsat", "joni", "mamat", "beny", "edwart",
-      "fahmi", "ahmad", "bobby", "dodi", "nurman", "puji", "roni", "satya"};
+      "aldi",  "rudy",  "jack",  "irsat", "joni",   "mamat", "beny", "edwart",
+      "fahmi", "ahmad", "bobby", "dodi",  "nurman", "puji",  "roni", "satya"};
   static constexpr std::array<std::string_view, 15> lastMaleName = {
-      "hendar", "rasyidi", "suhermat", "yusuf", "sulistiawan", "tua", "kribo", "jaja",
-      "kuswan", "santoso", "sentosa", "ismawan", "adha", "hakim", "haris"};
+      "hendar", "rasyidi", "suhermat", "yusuf",   "sulistiawan", "tua",   "kribo", "jaja",
+      "kuswan", "santoso", "sentosa",  "ismawan", "adha",        "hakim", "haris"};
   static constexpr std::array<std::string_view, 16> firstFemaleName = {
-      "arni", "nina", "susi", "elsa", "merlin", "sherly", "charly", "erna",
-      "intan", "kelly", "riesa", "rani", "tatiana", "ummu", "becky", "dinda"};
+      "arni",  "nina",  "susi",  "elsa", "merlin",  "sherly", "charly", "erna",
+      "intan", "kelly", "riesa", "rani", "tatiana", "ummu",   "becky",  "dinda"};
   static constexpr std::array<std::string_view, 15> lastFemaleName = {
-      "fahira", "elysia", "mekar", "bobo", "sulistiawati", "simphony", "suci", "aulia",
-      "mona", "farisa", "caca", "ismawati", "kanzia", "margaret", "shafiqa"};
+      "fahira", "elysia", "mekar", "bobo",     "sulistiawati", "simphony", "suci",   "aulia",
+      "mona",   "farisa", "caca",  "ismawati", "kanzia",       "margaret", "shafiqa"};
   static constexpr std::array<std::string_view, 11> birthPlace = {
-      "jakarta", "bandung", "bogor", "bali", "yogyakarta", "depok",
-      "tangerang", "bekasi", "kalimantan", "sulawesi", "aceh"};
+      "jakarta",   "bandung", "bogor",      "bali",     "yogyakarta", "depok",
+      "tangerang", "bekasi",  "kalimantan", "sulawesi", "aceh"};
   static constexpr std::array<std::string_view, 4> blood = {"A", "B", "AB", "O"};
   static constexpr std::array<std::string_view, 11> streetName = {
-      "daan mogot", "batu ceper", "pamungkas", "sukadiri", "sukamulya", "tigaraksa",
-      "teluknaga", "pagedangan", "pajajaran", "siliwangi", "abdul rahim"};
+      "daan mogot", "batu ceper", "pamungkas", "sukadiri",  "sukamulya",  "tigaraksa",
+      "teluknaga",  "pagedangan", "pajajaran", "siliwangi", "abdul rahim"};
   static constexpr std::array<std::string_view, 12> rtrwName = {
       "6/12", "4/2", "7/5", "12/9", "4/7", "5/12", "10/11", "7/8", "2/5", "4/2", "6/14", "1/2"};
   static constexpr std::array<std::string_view, 11> propName = {
-      "serang", "lebak", "cilegon", "cibodas", "batuceper", "jatiuwung",
-      "setu", "babakan", "karawaci", "tangerang", "banten"};
+      "serang", "lebak",   "cilegon",  "cibodas",   "batuceper", "jatiuwung",
+      "setu",   "babakan", "karawaci", "tangerang", "banten"};
   static constexpr std::array<std::string_view, 12> jobs = {
-      "pelajar", "swasta", "pns", "buruh", "tidak bekerja", "BUMN",
-      "wiraswasta", "seniman", "konsultan", "dokter", "petani", "perdagangan"};
+      "pelajar",    "swasta",  "pns",       "buruh",  "tidak bekerja", "BUMN",
+      "wiraswasta", "seniman", "konsultan", "dokter", "petani",        "perdagangan"};
   static constexpr std::array<std::string_view, 4> licenseType = {"A", "A Umum", "B1", "C"};
   static constexpr std::array<std::string_view, 10> itemName = {
-      "Kunci", "Tas Belanja", "Dompet", "Narkoba", "Pistol",
-      "Tas Gym", "Celurit", "Makanan", "Tas Obat", "Kompressor"};
+      "Kunci",   "Tas Belanja", "Dompet",  "Narkoba",  "Pistol",
+      "Tas Gym", "Celurit",     "Makanan", "Tas Obat", "Kompressor"};
 
   /// Item numbers that fail the luggage check (narcotics, pistol, sickle).
   static bool IsContraband(int item) { return item == 3 || item == 4 || item == 6; }

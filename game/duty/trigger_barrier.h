@@ -8,9 +8,9 @@ class GameObject;
 
 class TriggerBarrier : public Component {
  public:
-  float openDeg = 90.0f;   // about the arm's local z
+  float openDeg = 90.0f;  // about the arm's local z
   float closeDeg = 0.0f;
-  float timer = 1.0f;      // seconds per swing
+  float timer = 1.0f;  // seconds per swing
 
   void HandleTriggerEnter(GameObject& other);
   void HandleTriggerExit(GameObject& other);

@@ -98,7 +98,8 @@ int TriggerMission::CarLostCount() const {
 void TriggerMission::HandleTriggerEnter(GameObject& other) {
   if (other.CompareTag("PlayerCar")) {
     vehicleTrans = &other;
-    if (EventSystemManager::Instance) EventSystemManager::Instance->OnPlayerTriggerMission(this, true);
+    if (EventSystemManager::Instance)
+      EventSystemManager::Instance->OnPlayerTriggerMission(this, true);
   } else if (other.CompareTag("Player")) {
     playerTrans = &other;
   }
@@ -107,7 +108,8 @@ void TriggerMission::HandleTriggerEnter(GameObject& other) {
 void TriggerMission::HandleTriggerExit(GameObject& other) {
   if (other.CompareTag("PlayerCar")) {
     vehicleTrans = nullptr;
-    if (EventSystemManager::Instance) EventSystemManager::Instance->OnPlayerTriggerMission(this, false);
+    if (EventSystemManager::Instance)
+      EventSystemManager::Instance->OnPlayerTriggerMission(this, false);
   } else if (other.CompareTag("Player")) {
     playerTrans = nullptr;
   }

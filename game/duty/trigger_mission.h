@@ -62,9 +62,9 @@ class TriggerMission : public Component {
 
  private:
   Routine MovePlayerRoutine(Transform* player);
-  float spin_ = 0;          // arrow spin so far, degrees
-  float bobClock_ = 0;      // seconds into the bob
-  float arrowBaseY_ = 0;    // arrowT1's local height at start
+  float spin_ = 0;        // arrow spin so far, degrees
+  float bobClock_ = 0;    // seconds into the bob
+  float arrowBaseY_ = 0;  // arrowT1's local height at start
   bool animate_ = false;
 };
 

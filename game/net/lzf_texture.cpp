@@ -10,7 +10,8 @@ std::vector<uint8_t> LZF_CompressTexture::Compress(const std::vector<uint8_t>& i
   if (input.empty()) return {};
   std::vector<uint8_t> out(input.size() * 2 + 16);
   for (;;) {
-    unsigned n = lzf_compress(input.data(), unsigned(input.size()), out.data(), unsigned(out.size()));
+    unsigned n =
+        lzf_compress(input.data(), unsigned(input.size()), out.data(), unsigned(out.size()));
     if (n > 0) {
       out.resize(n);
       return out;
@@ -24,7 +25,8 @@ std::vector<uint8_t> LZF_DecompressTexture::Decompress(const std::vector<uint8_t
   std::vector<uint8_t> out(input.size() * 2);
   for (;;) {
     errno = 0;
-    unsigned n = lzf_decompress(input.data(), unsigned(input.size()), out.data(), unsigned(out.size()));
+    unsigned n =
+        lzf_decompress(input.data(), unsigned(input.size()), out.data(), unsigned(out.size()));
     if (n > 0) {
       out.resize(n);
       return out;

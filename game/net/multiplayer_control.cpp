@@ -35,18 +35,27 @@ void MultiplayerControl::OnDestroy() {
   if (MultiplayerMenu::current == this) MultiplayerMenu::current = nullptr;
 }
 
-void MultiplayerControl::Disconnect(bool warn) { DisconnectedFromServer(MULTIPLAYER_DISCONNECT, warn); }
+void MultiplayerControl::Disconnect(bool warn) {
+  DisconnectedFromServer(MULTIPLAYER_DISCONNECT, warn);
+}
 void MultiplayerControl::DoMultiplayerTask(Itembar& item) { DoTask(ModeValue(item.mode)); }
 
 int MultiplayerControl::TabOf(int mode) {
   switch (mode) {
-    case MULTIPLAYER_CONNECT: return 1;
-    case MULTIPLAYER_DISCONNECT: return 0;
-    case MULTIPLAYER_LOBBY_CREATE: return 2;
-    case MULTIPLAYER_ROOM_CANCEL: return 1;
-    case MULTIPLAYER_ROOM_CREATE: return 3;
-    case MULTIPLAYER_INROOM_CANCEL: return 1;
-    default: return 0;
+    case MULTIPLAYER_CONNECT:
+      return 1;
+    case MULTIPLAYER_DISCONNECT:
+      return 0;
+    case MULTIPLAYER_LOBBY_CREATE:
+      return 2;
+    case MULTIPLAYER_ROOM_CANCEL:
+      return 1;
+    case MULTIPLAYER_ROOM_CREATE:
+      return 3;
+    case MULTIPLAYER_INROOM_CANCEL:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -92,12 +101,15 @@ void MultiplayerControl::KickPlayer() {
 }
 
 int MultiplayerControl::GetRoomNameLength() const {
-  return roomListingMenu && roomListingMenu->roomNameField ? Utf16Length(roomListingMenu->roomNameField->text()) : 0;
+  return roomListingMenu && roomListingMenu->roomNameField
+             ? Utf16Length(roomListingMenu->roomNameField->text())
+             : 0;
 }
 std::array<std::string, 2> MultiplayerControl::GetRoomNameAndPassword() const {
   std::array<std::string, 2> out;
   if (roomListingMenu && roomListingMenu->passField) out[0] = roomListingMenu->passField->text();
-  if (roomListingMenu && roomListingMenu->roomNameField) out[1] = roomListingMenu->roomNameField->text();
+  if (roomListingMenu && roomListingMenu->roomNameField)
+    out[1] = roomListingMenu->roomNameField->text();
   return out;
 }
 
@@ -123,25 +135,64 @@ bool MultiplayerControl::DoTask(int m) {
       Settings::SetInt(SettingKeys::Multiplayer, 1);
       ResetTab();
       return true;
-    case MULTIPLAYER_CONNECT: ConnectedToServer(m); return true;
-    case MULTIPLAYER_DISCONNECT: DisconnectedFromServer(m, true); return true;
-    case MULTIPLAYER_LOBBY_CREATE: ShowTab(m); ResetRoom(); return true;
-    case MULTIPLAYER_ROOM_CANCEL: ShowTab(m); return true;
-    case MULTIPLAYER_ROOM_CREATE: CreateJoinRoom(m); return true;
-    case MULTIPLAYER_INROOM_CANCEL: ShowTab(m); LeaveRoom(); return true;
-    case MULTIPLAYER_INROOM_TEAM: ChangeTeam(); return true;
-    case MULTIPLAYER_INROOM_READY: ChangeReady(); return true;
-    case MULTIPLAYER_INROOM_START: StartGame(); return true;
-    case MULTIPLAYER_INROOM_KICK: KickPlayer(); return true;
-    case MULTIPLAYER_ROOM_MODE_PREV: ChangeMode(-1); return true;
-    case MULTIPLAYER_ROOM_MODE_NEXT: ChangeMode(+1); return true;
-    case MULTIPLAYER_ROOM_TIME_PREV: ChangeTime(-1); return true;
-    case MULTIPLAYER_ROOM_TIME_NEXT: ChangeTime(+1); return true;
-    case MULTIPLAYER_ROOM_LIMIT_PREV: ChangeMaxPlayer(-1); return true;
-    case MULTIPLAYER_ROOM_LIMIT_NEXT: ChangeMaxPlayer(+1); return true;
-    case MULTIPLAYER_ROOM_LAP_PREV: ChangeLap(-1); return true;
-    case MULTIPLAYER_ROOM_LAP_NEXT: ChangeLap(+1); return true;
-    default: return false;
+    case MULTIPLAYER_CONNECT:
+      ConnectedToServer(m);
+      return true;
+    case MULTIPLAYER_DISCONNECT:
+      DisconnectedFromServer(m, true);
+      return true;
+    case MULTIPLAYER_LOBBY_CREATE:
+      ShowTab(m);
+      ResetRoom();
+      return true;
+    case MULTIPLAYER_ROOM_CANCEL:
+      ShowTab(m);
+      return true;
+    case MULTIPLAYER_ROOM_CREATE:
+      CreateJoinRoom(m);
+      return true;
+    case MULTIPLAYER_INROOM_CANCEL:
+      ShowTab(m);
+      LeaveRoom();
+      return true;
+    case MULTIPLAYER_INROOM_TEAM:
+      ChangeTeam();
+      return true;
+    case MULTIPLAYER_INROOM_READY:
+      ChangeReady();
+      return true;
+    case MULTIPLAYER_INROOM_START:
+      StartGame();
+      return true;
+    case MULTIPLAYER_INROOM_KICK:
+      KickPlayer();
+      return true;
+    case MULTIPLAYER_ROOM_MODE_PREV:
+      ChangeMode(-1);
+      return true;
+    case MULTIPLAYER_ROOM_MODE_NEXT:
+      ChangeMode(+1);
+      return true;
+    case MULTIPLAYER_ROOM_TIME_PREV:
+      ChangeTime(-1);
+      return true;
+    case MULTIPLAYER_ROOM_TIME_NEXT:
+      ChangeTime(+1);
+      return true;
+    case MULTIPLAYER_ROOM_LIMIT_PREV:
+      ChangeMaxPlayer(-1);
+      return true;
+    case MULTIPLAYER_ROOM_LIMIT_NEXT:
+      ChangeMaxPlayer(+1);
+      return true;
+    case MULTIPLAYER_ROOM_LAP_PREV:
+      ChangeLap(-1);
+      return true;
+    case MULTIPLAYER_ROOM_LAP_NEXT:
+      ChangeLap(+1);
+      return true;
+    default:
+      return false;
   }
 }
 

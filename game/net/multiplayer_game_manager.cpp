@@ -89,7 +89,8 @@ void MultiplayerGameManager::Initialize() {
 }
 
 std::string MultiplayerGameManager::GetVehicleName(int index) const {
-  return index >= 0 && size_t(index) < vehicleNames.size() ? vehicleNames[size_t(index)] : std::string();
+  return index >= 0 && size_t(index) < vehicleNames.size() ? vehicleNames[size_t(index)]
+                                                           : std::string();
 }
 
 Transform* MultiplayerGameManager::GetVehicleSpawn(int team, int slot) const {
@@ -106,13 +107,16 @@ Transform* MultiplayerGameManager::GetRaceVehicleSpawn(int slot) const {
 }
 
 Checkpoint* MultiplayerGameManager::GetStartupCheckPoint() const {
-  return trackIndex >= 0 && size_t(trackIndex) < startPoints.size() ? startPoints[size_t(trackIndex)].get() : nullptr;
+  return trackIndex >= 0 && size_t(trackIndex) < startPoints.size()
+             ? startPoints[size_t(trackIndex)].get()
+             : nullptr;
 }
 
 void MultiplayerGameManager::SetLapCount(int lapCount) {
   if (MultiplayerStatusPanel::Instance)
-    MultiplayerStatusPanel::Instance->SetText(Helper::GetLocalizeString("ROOM_LAP") + " " + std::to_string(lapCount) +
-                                              "/" + std::to_string(totalLap));
+    MultiplayerStatusPanel::Instance->SetText(Helper::GetLocalizeString("ROOM_LAP") + " " +
+                                              std::to_string(lapCount) + "/" +
+                                              std::to_string(totalLap));
   if (SoundManager::Instance) SoundManager::Instance->PlayTickSFX();
 }
 
@@ -124,9 +128,12 @@ void MultiplayerGameManager::EnableRaceTracks() {
   if (MultiplayerStatusPanel::Instance && MultiplayerStatusPanel::Instance->clockTxt)
     MultiplayerStatusPanel::Instance->clockTxt->SetText("");
   if (mode != MultiplayerMode::RACE) return;
-  if (size_t(trackIndex) < raceSpawns.size() && raceSpawns[size_t(trackIndex)]) raceSpawns[size_t(trackIndex)]->SetActive(true);
-  if (size_t(trackIndex) < raceTracks.size() && raceTracks[size_t(trackIndex)]) raceTracks[size_t(trackIndex)]->SetActive(true);
-  if (MultiplayerStatusPanel::Instance) MultiplayerStatusPanel::Instance->SetText("Lap 1/" + std::to_string(totalLap));
+  if (size_t(trackIndex) < raceSpawns.size() && raceSpawns[size_t(trackIndex)])
+    raceSpawns[size_t(trackIndex)]->SetActive(true);
+  if (size_t(trackIndex) < raceTracks.size() && raceTracks[size_t(trackIndex)])
+    raceTracks[size_t(trackIndex)]->SetActive(true);
+  if (MultiplayerStatusPanel::Instance)
+    MultiplayerStatusPanel::Instance->SetText("Lap 1/" + std::to_string(totalLap));
 }
 
 // --- the frame ---------------------------------------------------------------------
@@ -141,9 +148,10 @@ void MultiplayerGameManager::Update() {
         countdownSent_ = true;
         int m = RoomInt(RoomKeys::Mode, 0);
         int track = GameRandom::Current().Range(0, 2);
-        view_->RPC("RPC_StartCountdownTimer", net::RpcTarget::AllBuffered,
-                   {wire::Value(std::vector<int32_t>{playerCounter, m, track, RoomInt(RoomKeys::Time, 180),
-                                                     RoomInt(RoomKeys::Lap, 2)})});
+        view_->RPC(
+            "RPC_StartCountdownTimer", net::RpcTarget::AllBuffered,
+            {wire::Value(std::vector<int32_t>{playerCounter, m, track, RoomInt(RoomKeys::Time, 180),
+                                              RoomInt(RoomKeys::Lap, 2)})});
       }
       break;
     case GameState::INITIALIZE:
@@ -154,14 +162,19 @@ void MultiplayerGameManager::Update() {
       break;
     case GameState::PLAY:
       switch (mode) {
-        case MultiplayerMode::CHASE: ChaseLogic(); break;
-        case MultiplayerMode::RACE: RaceLogic(); break;
+        case MultiplayerMode::CHASE:
+          ChaseLogic();
+          break;
+        case MultiplayerMode::RACE:
+          RaceLogic();
+          break;
         case MultiplayerMode::FREE:
           if (MultiplayerStatusPanel::Instance && MultiplayerStatusPanel::Instance->clockObj &&
               MultiplayerStatusPanel::Instance->clockObj->activeSelf())
             MultiplayerStatusPanel::Instance->clockObj->SetActive(false);
           break;
-        case MultiplayerMode::DRIFT: break;
+        case MultiplayerMode::DRIFT:
+          break;
       }
       if (!adsAsked_ && AdsManager::Instance) {
         adsAsked_ = true;
@@ -170,8 +183,10 @@ void MultiplayerGameManager::Update() {
       }
       break;
     case GameState::END: {
-      if (mode == MultiplayerMode::CHASE) ChaseEnd();
-      else if (mode == MultiplayerMode::RACE) RaceEnd();
+      if (mode == MultiplayerMode::CHASE)
+        ChaseEnd();
+      else if (mode == MultiplayerMode::RACE)
+        RaceEnd();
       else if (mode == MultiplayerMode::FREE && MultiplayerStatusPanel::Instance)
         MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
       if (UIManager* ui = UIManager::Instance) {
@@ -183,7 +198,8 @@ void MultiplayerGameManager::Update() {
       state = GameState::NOTHING;
       break;
     }
-    case GameState::NOTHING: break;
+    case GameState::NOTHING:
+      break;
   }
 }
 
@@ -192,16 +208,19 @@ Routine MultiplayerGameManager::PreparePlayers() {
   std::string text = Helper::GetLocalizeString("PREPARE_PLAYER");
   for (;;) {
     if (ScenesManager::Instance)
-      ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>" + std::to_string(counter), true);
+      ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>" + std::to_string(counter),
+                                            true);
     co_await WaitForSeconds(1.0f);
     counter -= 1;
     if (counter <= 5 && !localPlayerObject) {
-      localPlayerObject = NetLink::Instantiate("PhotonNetworkPlayer", transform().position(), Quat::identity);
+      localPlayerObject =
+          NetLink::Instantiate("PhotonNetworkPlayer", transform().position(), Quat::identity);
     }
     if (counter <= 0) {
       view_->RPC("RPC_FindAllPlayerList", net::RpcTarget::All);
       state = GameState::PLAY;
-      if (ScenesManager::Instance) ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>0", false);
+      if (ScenesManager::Instance)
+        ScenesManager::Instance->SetWaitingUI(text + "..<br><size=120>0", false);
       co_return;
     }
   }
@@ -211,7 +230,8 @@ void MultiplayerGameManager::UpdateClock() {
   timerIncValue = NetLink::Client().ServerTime() - tempTimer;
   timerDecValue = startTimer - timerIncValue;
   if (MultiplayerStatusPanel::Instance)
-    MultiplayerStatusPanel::Instance->SetText(Helper::DisplayTime(float(std::max(0.0, timerDecValue))));
+    MultiplayerStatusPanel::Instance->SetText(
+        Helper::DisplayTime(float(std::max(0.0, timerDecValue))));
 }
 
 void MultiplayerGameManager::ChaseLogic() {
@@ -231,7 +251,8 @@ void MultiplayerGameManager::ChaseLogic() {
     ended_ = true;
     isPoliceWin = policeWon;
     view_->RPC("RPC_ChaseGameIsEnd", net::RpcTarget::All,
-               {wire::Value(policeWon), wire::Value(int32_t(policeTeam)), wire::Value(int32_t(badguyTeam))});
+               {wire::Value(policeWon), wire::Value(int32_t(policeTeam)),
+                wire::Value(int32_t(badguyTeam))});
   }
 }
 
@@ -243,7 +264,8 @@ void MultiplayerGameManager::SortRace(std::vector<VehicleNetworkStatus*>& list) 
 }
 
 void MultiplayerGameManager::OrderRows() {
-  if (!MultiplayerStatusPanel::Instance || !MultiplayerStatusPanel::Instance->containerPlayerStats) return;
+  if (!MultiplayerStatusPanel::Instance || !MultiplayerStatusPanel::Instance->containerPlayerStats)
+    return;
   std::vector<PlayerNetworkStatus*> rows = playerStatusLists;
   switch (mode) {
     case MultiplayerMode::CHASE:
@@ -254,12 +276,15 @@ void MultiplayerGameManager::OrderRows() {
       });
       break;
     case MultiplayerMode::RACE:
-      std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->RacePosition() < b->RacePosition(); });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](auto* a, auto* b) { return a->RacePosition() < b->RacePosition(); });
       break;
     case MultiplayerMode::FREE:
-      std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->mySlot < b->mySlot; });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](auto* a, auto* b) { return a->mySlot < b->mySlot; });
       break;
-    case MultiplayerMode::DRIFT: return;
+    case MultiplayerMode::DRIFT:
+      return;
   }
   for (size_t i = 0; i < rows.size(); ++i) rows[i]->transform().SetSiblingIndex(int(i));
 }
@@ -267,15 +292,17 @@ void MultiplayerGameManager::OrderRows() {
 void MultiplayerGameManager::RaceLogic() {
   for (PlayerNetworkStatus* row : playerStatusLists) {
     VehicleNetworkStatus* v = row->vehicleStatus.get();
-    if (v && std::find(vehicleNetworkList.begin(), vehicleNetworkList.end(), v) == vehicleNetworkList.end())
+    if (v && std::find(vehicleNetworkList.begin(), vehicleNetworkList.end(), v) ==
+                 vehicleNetworkList.end())
       vehicleNetworkList.push_back(v);
   }
-  vehicleNetworkList.erase(std::remove_if(vehicleNetworkList.begin(), vehicleNetworkList.end(),
-                                          [&](VehicleNetworkStatus* v) {
-                                            return std::none_of(playerStatusLists.begin(), playerStatusLists.end(),
-                                                                [&](auto* r) { return r->vehicleStatus.get() == v; });
-                                          }),
-                           vehicleNetworkList.end());
+  vehicleNetworkList.erase(
+      std::remove_if(vehicleNetworkList.begin(), vehicleNetworkList.end(),
+                     [&](VehicleNetworkStatus* v) {
+                       return std::none_of(playerStatusLists.begin(), playerStatusLists.end(),
+                                           [&](auto* r) { return r->vehicleStatus.get() == v; });
+                     }),
+      vehicleNetworkList.end());
   SortRace(vehicleNetworkList);
   OrderRows();
   if (ended_) return;
@@ -284,13 +311,15 @@ void MultiplayerGameManager::RaceLogic() {
     ended_ = true;
     // the owner's actor goes along: two players may share a nickname
     int owner = v->view() ? v->view()->ownerActor : 0;
-    view_->RPC("RPC_RaceGameIsEnd", net::RpcTarget::All, {wire::Value(v->playerName), wire::Value(int32_t(owner))});
+    view_->RPC("RPC_RaceGameIsEnd", net::RpcTarget::All,
+               {wire::Value(v->playerName), wire::Value(int32_t(owner))});
     break;
   }
 }
 
-MatchReward MultiplayerGameManager::ChaseReward(int team, bool policeWon, int policeCount, int badCount,
-                                                double remaining, int scale, int bonusDraw) {
+MatchReward MultiplayerGameManager::ChaseReward(int team, bool policeWon, int policeCount,
+                                                int badCount, double remaining, int scale,
+                                                int bonusDraw) {
   MatchReward r;
   if (team == Teams::POLICE) {
     if (!policeWon) return r;
@@ -328,7 +357,8 @@ void MultiplayerGameManager::ApplyReward(const MatchReward& r) {
 }
 
 void MultiplayerGameManager::ChaseEnd() {
-  if (MultiplayerStatusPanel::Instance) MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
+  if (MultiplayerStatusPanel::Instance)
+    MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
   int team = LocalTeam();
   if (team != Teams::POLICE && team != Teams::BAD_GUY) return;
   bool won = team == Teams::POLICE ? isPoliceWin : !isPoliceWin;
@@ -339,7 +369,8 @@ void MultiplayerGameManager::ChaseEnd() {
 }
 
 void MultiplayerGameManager::RaceEnd() {
-  if (MultiplayerStatusPanel::Instance) MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
+  if (MultiplayerStatusPanel::Instance)
+    MultiplayerStatusPanel::Instance->gameObject().SetActive(false);
   bool winner = winnerActor_ != 0 ? winnerActor_ == NetLink::Client().localActor()
                                   : winnerName == NetLink::Client().nickname();
   scale = winner ? GameRandom::Current().Range(900, 1500) : 0;
@@ -390,7 +421,8 @@ Routine MultiplayerGameManager::FindAllPlayers() {
   co_await WaitForSeconds(5.0f);
   for (GameObject* go : world().FindGameObjectsWithTag("PhotonNetworkStatus"))
     if (auto* row = go->GetComponent<PlayerNetworkStatus>())
-      if (std::find(playerStatusLists.begin(), playerStatusLists.end(), row) == playerStatusLists.end())
+      if (std::find(playerStatusLists.begin(), playerStatusLists.end(), row) ==
+          playerStatusLists.end())
         playerStatusLists.push_back(row);
   OrderRows();
 }
@@ -430,8 +462,9 @@ bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& ar
 }
 
 void MultiplayerGameManager::OnPlayerLeftRoom(const net::NetPlayer& player) {
-  auto it = std::find_if(playerStatusLists.begin(), playerStatusLists.end(),
-                         [&](PlayerNetworkStatus* r) { return r->OwnerNickname() == player.nickname; });
+  auto it =
+      std::find_if(playerStatusLists.begin(), playerStatusLists.end(),
+                   [&](PlayerNetworkStatus* r) { return r->OwnerNickname() == player.nickname; });
   if (it != playerStatusLists.end()) playerStatusLists.erase(it);
 }
 

@@ -59,7 +59,8 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
   std::string winnerName;
   int money = 0, bonus = 0, point = 0, scale = 0;
   bool isMissionSuccess = false;
-  bool isGameStarted = false, interstititalCache = false, rewardedCache = false, isRewardCanceled = false;
+  bool isGameStarted = false, interstititalCache = false, rewardedCache = false,
+       isRewardCanceled = false;
 
   void Initialize();
   std::string GetVehicleName(int index) const;
@@ -74,8 +75,8 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
   NetView* view() const { return view_; }
 
   /// The chase's pay for one player (`scale` 900..1500, `bonusDraw` 120..239).
-  static MatchReward ChaseReward(int team, bool policeWon, int policeCount, int badCount, double remaining,
-                                 int scale, int bonusDraw);
+  static MatchReward ChaseReward(int team, bool policeWon, int policeCount, int badCount,
+                                 double remaining, int scale, int bonusDraw);
   static MatchReward RaceReward(bool isWinner, int scale, double remaining);
   /// Orders the race list: finished by position, then racing by distance; numbers them from 1.
   static void SortRace(std::vector<VehicleNetworkStatus*>& list);

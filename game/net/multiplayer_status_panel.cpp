@@ -15,10 +15,13 @@ void MultiplayerStatusPanel::Start() {
 
 void MultiplayerStatusPanel::SetText(const std::string& text) {
   if (clockObj && !clockObj->activeSelf()) clockObj->SetActive(true);
-  if (containerPlayerStats && !containerPlayerStats->activeSelf()) containerPlayerStats->SetActive(true);
+  if (containerPlayerStats && !containerPlayerStats->activeSelf())
+    containerPlayerStats->SetActive(true);
   if (clockTxt) clockTxt->SetText(text);
 }
 
-std::string MultiplayerStatusPanel::ClockText() const { return clockTxt ? clockTxt->text() : std::string(); }
+std::string MultiplayerStatusPanel::ClockText() const {
+  return clockTxt ? clockTxt->text() : std::string();
+}
 
 }  // namespace ronda

@@ -25,27 +25,30 @@ void AssignIds(GameObject* go, int firstId, int owner) {
 }
 
 struct Router : net::RoomClientListener {
-  void OnRpc(int sender, int viewId, const std::string& name, const std::vector<wire::Value>& args) override {
+  void OnRpc(int sender, int viewId, const std::string& name,
+             const std::vector<wire::Value>& args) override {
     if (NetView* v = NetLink::Find(viewId)) v->Receive(name, args, sender);
   }
   void OnStream(int, int viewId, const wire::Bytes& data) override {
     if (NetView* v = NetLink::Find(viewId)) v->ReceiveStream(data);
   }
-  void OnInstantiate(int owner, int viewId, const std::string& templateName, const std::array<float, 3>& p,
-                     const std::array<float, 4>& r) override {
+  void OnInstantiate(int owner, int viewId, const std::string& templateName,
+                     const std::array<float, 3>& p, const std::array<float, 4>& r) override {
     if (!World::HasCurrent() || NetLink::Find(viewId)) return;
     World& w = World::Current();
     if (!w.HasTemplate(templateName)) {
       Log::Warning("network object of unknown template " + templateName);
       return;
     }
-    GameObject* go = w.Instantiate(templateName, Vector3(p[0], p[1], p[2]), Quaternion(r[3], r[0], r[1], r[2]));
+    GameObject* go =
+        w.Instantiate(templateName, Vector3(p[0], p[1], p[2]), Quaternion(r[3], r[0], r[1], r[2]));
     if (!go) return;
     AssignIds(go, viewId, owner);
     if (NetLink::onRemoteInstantiated) NetLink::onRemoteInstantiated(go);
   }
   void OnNetDestroy(int viewId) override {
-    if (NetView* v = NetLink::Find(viewId)) Destroy(&v->gameObject().transform().root()->gameObject());
+    if (NetView* v = NetLink::Find(viewId))
+      Destroy(&v->gameObject().transform().root()->gameObject());
   }
 };
 }  // namespace
@@ -88,9 +91,11 @@ void NetLink::EnsureRouting() {
   Client().AddListener(&router);
 }
 
-GameObject* NetLink::Instantiate(const std::string& templateName, const Vector3& pos, const Quaternion& rot) {
+GameObject* NetLink::Instantiate(const std::string& templateName, const Vector3& pos,
+                                 const Quaternion& rot) {
   net::RoomClient& c = Client();
-  if (!c.InRoom() || !World::HasCurrent() || !World::Current().HasTemplate(templateName)) return nullptr;
+  if (!c.InRoom() || !World::HasCurrent() || !World::Current().HasTemplate(templateName))
+    return nullptr;
   GameObject* go = World::Current().Instantiate(templateName, pos, rot);
   if (!go) return nullptr;
   auto views = go->GetComponentsInChildren<NetView>(true);

@@ -49,8 +49,10 @@ void NetView::RPC(const std::string& name, net::RpcTarget target, const NetArgs&
       Receive(name, args, c.localActor());
       return;
     case net::RpcTarget::MasterClient:
-      if (c.IsMasterClient()) Receive(name, args, c.localActor());
-      else c.Rpc(viewId, name, target, args);
+      if (c.IsMasterClient())
+        Receive(name, args, c.localActor());
+      else
+        c.Rpc(viewId, name, target, args);
       return;
     default:
       c.Rpc(viewId, name, target, args);
@@ -60,8 +62,10 @@ void NetView::RPC(const std::string& name, net::RpcTarget target, const NetArgs&
 
 void NetView::RPCTo(int actor, const std::string& name, const NetArgs& args) {
   net::RoomClient& c = NetLink::Client();
-  if (actor == c.localActor()) Receive(name, args, actor);
-  else c.Rpc(viewId, name, net::RpcTarget::Player, args, actor);
+  if (actor == c.localActor())
+    Receive(name, args, actor);
+  else
+    c.Rpc(viewId, name, net::RpcTarget::Player, args, actor);
 }
 
 void NetView::Receive(const std::string& name, const NetArgs& args, int sender) {

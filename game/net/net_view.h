@@ -34,7 +34,7 @@ class INetObserved {
 class NetView : public Component {
  public:
   int viewId = 0;
-  int ownerActor = 0;  // 0: a scene view
+  int ownerActor = 0;   // 0: a scene view
   float sendRate = 20;  // streams per second
 
   bool IsMine() const;

@@ -24,7 +24,8 @@ void PhotonChat::OnEnable() {
 }
 
 std::string PhotonChat::FormatLine(const std::string& nickname, const std::string& msg) {
-  return "\n<color=#FCCB07>" + RichText::Escape(nickname) + "</color> : <i>" + RichText::Escape(msg) + "</i>";
+  return "\n<color=#FCCB07>" + RichText::Escape(nickname) + "</color> : <i>" +
+         RichText::Escape(msg) + "</i>";
 }
 
 void PhotonChat::Sendtext() {
@@ -43,7 +44,9 @@ Routine PhotonChat::DecreaseTimer() {
   while (counter > 0) {
     co_await WaitForSeconds(1.0f);
     counter -= 1;
-    if (placeholder) placeholder->SetText(counter > 0 ? std::to_string(counter) : Helper::GetLocalizeString("CHAT_MSG"));
+    if (placeholder)
+      placeholder->SetText(counter > 0 ? std::to_string(counter)
+                                       : Helper::GetLocalizeString("CHAT_MSG"));
   }
   cooldown = false;
 }

@@ -28,8 +28,10 @@ void PhotonChatManager::OnDestroy() {
 void PhotonChatManager::Update() {
   if (isConnected && chatClient) chatClient->Service();
   if (chatField && !chatField->text().empty() && Input::GetKey(KeyCode::Return)) {
-    if (privateReceiver.empty()) SubmitPublicChatOnClick();
-    else SubmitPrivateChatOnClick();
+    if (privateReceiver.empty())
+      SubmitPublicChatOnClick();
+    else
+      SubmitPrivateChatOnClick();
   }
 }
 
@@ -64,10 +66,11 @@ void PhotonChatManager::OnChatSubscribed(const std::string&) {
   if (chatPanel) chatPanel->SetActive(true);
 }
 
-void PhotonChatManager::OnChatMessage(const std::string&, const std::string& sender, const std::string& text,
-                                      bool isPrivate) {
-  std::string line = isPrivate ? "\n (Private) " + RichText::Escape(sender) + ": " + RichText::Escape(text)
-                               : "\n" + RichText::Escape(sender) + ": " + RichText::Escape(text);
+void PhotonChatManager::OnChatMessage(const std::string&, const std::string& sender,
+                                      const std::string& text, bool isPrivate) {
+  std::string line =
+      isPrivate ? "\n (Private) " + RichText::Escape(sender) + ": " + RichText::Escape(text)
+                : "\n" + RichText::Escape(sender) + ": " + RichText::Escape(text);
   if (chatDisplay) chatDisplay->SetText(chatDisplay->text() + line);
   Log::Info(line);
 }

@@ -19,7 +19,8 @@
 namespace ronda {
 
 bool PhotonConnection::IsOnline() {
-  return Settings::GetInt(SettingKeys::Multiplayer, 0) == 1 && NetLink::Client().IsConnectedAndReady();
+  return Settings::GetInt(SettingKeys::Multiplayer, 0) == 1 &&
+         NetLink::Client().IsConnectedAndReady();
 }
 
 void PhotonConnection::Warn(WarningMode mode) {
@@ -34,8 +35,8 @@ std::string PhotonConnection::NewUserId() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) s += '-';
     int d = int(rng() & 15);
-    if (i == 12) d = 4;                      // version 4
-    if (i == 16) d = 8 | (d & 3);            // variant
+    if (i == 12) d = 4;            // version 4
+    if (i == 16) d = 8 | (d & 3);  // variant
     s += hex[d];
   }
   return s;
@@ -69,8 +70,7 @@ void PhotonConnection::Update() {
   if (NetLink::Client().IsConnected() && lastFrame_.time_since_epoch().count() != 0) {
     auto frame = std::chrono::duration<double>(Time::unscaledDeltaTime());
     auto spent = now - lastFrame_;
-    if (spent < frame && frame.count() < 0.2)
-      std::this_thread::sleep_for(frame - spent);
+    if (spent < frame && frame.count() < 0.2) std::this_thread::sleep_for(frame - spent);
     now = std::chrono::steady_clock::now();
   }
   lastFrame_ = now;

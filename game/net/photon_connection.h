@@ -13,7 +13,8 @@
 
 namespace ronda {
 
-class PhotonConnection : public SingletonComponent<PhotonConnection>, public net::RoomClientListener {
+class PhotonConnection : public SingletonComponent<PhotonConnection>,
+                         public net::RoomClientListener {
  public:
   /// "Multiplayer" is 1 and the service reports itself connected and ready.
   static bool IsOnline();

@@ -11,8 +11,8 @@
 #include "game/net/player_network_name.h"
 #include "game/net/player_network_status.h"
 #include "game/net/vehicle_network_status.h"
-#include "game/ui/ui_manager.h"
 #include "game/net/weather_network.h"
+#include "game/ui/ui_manager.h"
 
 namespace ronda {
 
@@ -34,8 +34,11 @@ Transform* HudRoot() {
   return nullptr;
 }
 void ToStats(GameObject* row) {
-  if (!row || !MultiplayerStatusPanel::Instance || !MultiplayerStatusPanel::Instance->containerPlayerStats) return;
-  row->transform().SetParent(&MultiplayerStatusPanel::Instance->containerPlayerStats->transform(), false);
+  if (!row || !MultiplayerStatusPanel::Instance ||
+      !MultiplayerStatusPanel::Instance->containerPlayerStats)
+    return;
+  row->transform().SetParent(&MultiplayerStatusPanel::Instance->containerPlayerStats->transform(),
+                             false);
   row->transform().SetLocalScale(Vec3::one);
 }
 void ToHud(GameObject* tag) {
@@ -49,8 +52,10 @@ void ToHud(GameObject* tag) {
 int TeamPosition(const std::vector<std::pair<int, int>>& numberAndTeam, int mySlot, int team) {
   std::vector<int> police, bad;
   for (auto& [number, t] : numberAndTeam) {
-    if (t == Teams::POLICE) police.push_back(number);
-    else if (t == Teams::BAD_GUY) bad.push_back(number);
+    if (t == Teams::POLICE)
+      police.push_back(number);
+    else if (t == Teams::BAD_GUY)
+      bad.push_back(number);
   }
   std::sort(police.begin(), police.end());
   std::sort(bad.begin(), bad.end());
@@ -78,8 +83,14 @@ int PhotonPlayer::GetFixedSlot(int team) {
 }
 
 std::vector<int32_t> PhotonPlayer::SetupArray() const {
-  return {mySlot, vehicleIndex, vehicleTeam, vehicleSlot, ViewOf(myVehicle), ViewOf(myPlayerPanel),
-          ViewOf(myPlayerName), int(mode)};
+  return {mySlot,
+          vehicleIndex,
+          vehicleTeam,
+          vehicleSlot,
+          ViewOf(myVehicle),
+          ViewOf(myPlayerPanel),
+          ViewOf(myPlayerName),
+          int(mode)};
 }
 
 void PhotonPlayer::Start() {
@@ -93,17 +104,21 @@ void PhotonPlayer::Start() {
   vehicleSlot = GetFixedSlot(vehicleTeam);
   mode = mgm->mode;
   if (!myVehicle) {
-    Transform* spawn = mode == MultiplayerMode::CHASE ? mgm->GetVehicleSpawn(vehicleTeam, vehicleSlot)
-                       : mode == MultiplayerMode::RACE ? mgm->GetRaceVehicleSpawn(mySlot)
-                                                       : mgm->GetVehicleSpawn(Teams::POLICE, mySlot);
+    Transform* spawn =
+        mode == MultiplayerMode::CHASE  ? mgm->GetVehicleSpawn(vehicleTeam, vehicleSlot)
+        : mode == MultiplayerMode::RACE ? mgm->GetRaceVehicleSpawn(mySlot)
+                                        : mgm->GetVehicleSpawn(Teams::POLICE, mySlot);
     Vector3 pos = spawn ? spawn->position() : transform().position();
     Quaternion rot = spawn ? spawn->rotation() : Quat::identity;
     myVehicle = NetLink::Instantiate("Car/" + mgm->GetVehicleName(vehicleIndex), pos, rot);
     // the local player's own vehicle, apart from the copies of the others
     if (myVehicle) myVehicle->SetName("MyNetworkVehicle");
   }
-  if (!myPlayerPanel) myPlayerPanel = NetLink::Instantiate("PhotonPlayerStats", transform().position(), Quat::identity);
-  if (!myPlayerName) myPlayerName = NetLink::Instantiate("PhotonPlayerName", transform().position(), Quat::identity);
+  if (!myPlayerPanel)
+    myPlayerPanel =
+        NetLink::Instantiate("PhotonPlayerStats", transform().position(), Quat::identity);
+  if (!myPlayerName)
+    myPlayerName = NetLink::Instantiate("PhotonPlayerName", transform().position(), Quat::identity);
   std::vector<int32_t> datas = SetupArray();
   AttachObjects(datas);
   if (WeatherNetwork::Instance) WeatherNetwork::Instance->InitializeNetworkedWeather();

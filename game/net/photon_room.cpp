@@ -82,8 +82,10 @@ void PhotonRoom::OnJoinRoomFailed(int, const std::string& message) {
 
 void PhotonRoom::OnLoadScene(const std::string& scene) {
   // the room loads the match scene together; incoming calls wait for it
-  if (ScenesManager::Instance) ScenesManager::Instance->LoadScene(scene);
-  else World::Current().LoadScene(scene);
+  if (ScenesManager::Instance)
+    ScenesManager::Instance->LoadScene(scene);
+  else
+    World::Current().LoadScene(scene);
 }
 
 void PhotonRoom::OnSceneLoaded(Scene& scene, LoadSceneMode) {
@@ -103,7 +105,8 @@ Routine PhotonRoom::SyncronizePlayer() {
     counter -= 1;
     if (counter <= 0) break;
     // the countdown already runs: one more second, then on
-    if (MultiplayerGameManager::Instance && MultiplayerGameManager::Instance->state == GameState::INITIALIZE)
+    if (MultiplayerGameManager::Instance &&
+        MultiplayerGameManager::Instance->state == GameState::INITIALIZE)
       counter = 1;
   }
   if (MultiplayerGameManager::Instance) MultiplayerGameManager::Instance->Initialize();

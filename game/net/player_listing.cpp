@@ -17,7 +17,8 @@ void PlayerListing::SetPlayerInfo(const net::NetPlayer& player) {
 
 void PlayerListing::SetPlayerText(const net::NetPlayer& player) {
   if (nameTxt) nameTxt->SetText(player.nickname);
-  auto words = Helper::GetLocalizeStrings({"POLICE", "BAD_GUY", "INROOM_READY", "INROOM_NOT_READY"});
+  auto words =
+      Helper::GetLocalizeStrings({"POLICE", "BAD_GUY", "INROOM_READY", "INROOM_NOT_READY"});
   for (size_t i = 0; i < localize.size() && i < words.size(); ++i) localize[i] = words[i];
   auto get = [&](const char* key, int& out) {
     auto it = player.props.find(key);
@@ -31,10 +32,12 @@ void PlayerListing::SetPlayerText(const net::NetPlayer& player) {
     if (teamImg) teamImg->SetColor(Helper::ConvertHexColor(police ? "#3065B5" : "#D94130"));
   }
   if (get(PlayerKeys::Ready, Ready) && readyTxt)
-    readyTxt->SetText(Ready == 1 ? "<color=#28A97B>" + localize[2] : "<color=#FFFFFF>" + localize[3]);
+    readyTxt->SetText(Ready == 1 ? "<color=#28A97B>" + localize[2]
+                                 : "<color=#FFFFFF>" + localize[3]);
   if (get(PlayerKeys::Car, Car)) {
     if (carNameTxt) carNameTxt->SetText("Kendaraan " + std::to_string(Car + 1));
-    if (currCarImg && Car >= 0 && size_t(Car) < listCarImgs.size()) currCarImg->SetSprite(listCarImgs[size_t(Car)]);
+    if (currCarImg && Car >= 0 && size_t(Car) < listCarImgs.size())
+      currCarImg->SetSprite(listCarImgs[size_t(Car)]);
   }
 }
 

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/scenes_manager.h"
 #include "game/core/setting_keys.h"
 #include "game/net/multiplayer_control.h"
@@ -40,7 +40,8 @@ void PlayerListingMenu::OnEnable() { NetLink::Client().AddListener(this); }
 void PlayerListingMenu::OnDisable() { NetLink::Client().RemoveListener(this); }
 
 void PlayerListingMenu::AddPlayerListing(const net::NetPlayer& player) {
-  GameObject* go = World::Current().Instantiate(playerListing, Vec3::zero, Quat::identity, content ? &content->transform() : nullptr);
+  GameObject* go = World::Current().Instantiate(playerListing, Vec3::zero, Quat::identity,
+                                                content ? &content->transform() : nullptr);
   PlayerListing* row = go ? go->GetComponentInChildren<PlayerListing>(true) : nullptr;
   if (!row) return;
   row->SetPlayerInfo(player);
@@ -60,9 +61,10 @@ void PlayerListingMenu::OnJoinedRoom() {
   int team = int(rng() & 1);
   policeTeam = team == Teams::POLICE;
   ready = false;
-  myCustomProperties = {{PlayerKeys::Team, wire::Value(int32_t(team))},
-                        {PlayerKeys::Ready, wire::Value(int32_t(0))},
-                        {PlayerKeys::Car, wire::Value(int32_t(Settings::GetInt(SettingKeys::SelectedVehicle, 0)))}};
+  myCustomProperties = {
+      {PlayerKeys::Team, wire::Value(int32_t(team))},
+      {PlayerKeys::Ready, wire::Value(int32_t(0))},
+      {PlayerKeys::Car, wire::Value(int32_t(Settings::GetInt(SettingKeys::SelectedVehicle, 0)))}};
   NetLink::Client().SetLocalPlayerProps(myCustomProperties);
   // rows show the local player's own properties at once
   for (PlayerListing* row : listings)
@@ -78,10 +80,12 @@ void PlayerListingMenu::ShowMasterObjects() {
     if (o) o->SetActive(master);
 }
 
-std::string PlayerListingMenu::RoomStatusText(const std::string& name, int mode, int maxPlayers, int time,
-                                              int laps) {
-  std::string s = name + " ~ Mode (" + Helper::GetLocalizeString("ROOM_MODE_" + std::to_string(mode)) + ")";
-  s += " ~ " + Helper::GetLocalizeString("ROOM_MAX_PLAYER") + " (" + std::to_string(maxPlayers) + ")";
+std::string PlayerListingMenu::RoomStatusText(const std::string& name, int mode, int maxPlayers,
+                                              int time, int laps) {
+  std::string s =
+      name + " ~ Mode (" + Helper::GetLocalizeString("ROOM_MODE_" + std::to_string(mode)) + ")";
+  s += " ~ " + Helper::GetLocalizeString("ROOM_MAX_PLAYER") + " (" + std::to_string(maxPlayers) +
+       ")";
   if (mode == int(MultiplayerMode::CHASE) || mode == int(MultiplayerMode::DRIFT))
     s += " ~ " + Helper::GetLocalizeString("TIME") + " (" + Helper::DisplayTime(float(time)) + ")";
   if (mode == int(MultiplayerMode::RACE))
@@ -94,10 +98,13 @@ void PlayerListingMenu::UpdateRoomStatus() {
   const net::Props& p = c.roomProps();
   roomStats = {IntProp(p, RoomKeys::Mode), IntProp(p, RoomKeys::MaxPlayers, c.roomMaxPlayers()),
                IntProp(p, RoomKeys::Time, 180), IntProp(p, RoomKeys::Lap, 2)};
-  if (roomStatus) roomStatus->SetText(RoomStatusText(c.roomName(), roomStats[0], roomStats[1], roomStats[2], roomStats[3]));
+  if (roomStatus)
+    roomStatus->SetText(
+        RoomStatusText(c.roomName(), roomStats[0], roomStats[1], roomStats[2], roomStats[3]));
   if (roomListingMenu)
     for (size_t i = 0; i < roomListingMenu->missionTitles.size(); ++i)
-      if (roomListingMenu->missionTitles[i]) roomListingMenu->missionTitles[i]->SetActive(int(i) == roomStats[0]);
+      if (roomListingMenu->missionTitles[i])
+        roomListingMenu->missionTitles[i]->SetActive(int(i) == roomStats[0]);
 }
 
 void PlayerListingMenu::UpdateRoomFlags() {
@@ -114,7 +121,8 @@ void PlayerListingMenu::OnPlayerEnteredRoom(const net::NetPlayer& player) {
 }
 
 void PlayerListingMenu::OnPlayerLeftRoom(const net::NetPlayer& player) {
-  auto it = std::find_if(listings.begin(), listings.end(), [&](PlayerListing* r) { return r->actor == player.actor; });
+  auto it = std::find_if(listings.begin(), listings.end(),
+                         [&](PlayerListing* r) { return r->actor == player.actor; });
   if (it != listings.end()) {
     Destroy(&(*it)->gameObject());
     listings.erase(it);

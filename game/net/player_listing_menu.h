@@ -45,7 +45,8 @@ class PlayerListingMenu : public Component, public net::RoomClientListener, publ
   bool CanStart() const;
   Routine LoadingSceneByMaster();
   /// The room description for the room's properties.
-  static std::string RoomStatusText(const std::string& name, int mode, int maxPlayers, int time, int laps);
+  static std::string RoomStatusText(const std::string& name, int mode, int maxPlayers, int time,
+                                    int laps);
 
   void OnJoinedRoom() override;
   void OnPlayerEnteredRoom(const net::NetPlayer& player) override;

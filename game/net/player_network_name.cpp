@@ -25,7 +25,9 @@ std::string PlayerNetworkName::Prefix() const {
   return team == Teams::POLICE ? "T1-" : "T2-";
 }
 
-std::string PlayerNetworkName::RowText() const { return playerName ? playerName->text() : std::string(); }
+std::string PlayerNetworkName::RowText() const {
+  return playerName ? playerName->text() : std::string();
+}
 
 void PlayerNetworkName::Initialize(const std::vector<int32_t>& d) {
   if (d.size() < 8) return;
@@ -43,7 +45,9 @@ void PlayerNetworkName::Initialize(const std::vector<int32_t>& d) {
         }
   }
   if (playerName) playerName->SetText(Prefix() + ownerName_);
-  if (busterBarSlider) busterBarSlider->gameObject().SetActive(mode == MultiplayerMode::CHASE && team == Teams::BAD_GUY);
+  if (busterBarSlider)
+    busterBarSlider->gameObject().SetActive(mode == MultiplayerMode::CHASE &&
+                                            team == Teams::BAD_GUY);
   initialized_ = true;
 }
 
@@ -59,7 +63,8 @@ void PlayerNetworkName::Update() {
   } else if (!updateOnce && mode == MultiplayerMode::CHASE) {
     updateOnce = true;
     std::string busted = Helper::GetLocalizeString("BUSTED");
-    std::transform(busted.begin(), busted.end(), busted.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(busted.begin(), busted.end(), busted.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (playerName) {
       playerName->SetText(Prefix() + ownerName_ + " (" + busted + ")");
       Color c = playerName->color();
@@ -76,13 +81,15 @@ void PlayerNetworkName::LateUpdate() {
   Camera* cam = Camera::main();
   auto* rect = gameObject().GetComponent<RectTransform>();
   if (cam && rect) {
-    Vector3 screen = cam->WorldToScreenPoint(targetObject->transform().position() + Vector3(0, 2.2f, 0));
+    Vector3 screen =
+        cam->WorldToScreenPoint(targetObject->transform().position() + Vector3(0, 2.2f, 0));
     if (screen.z <= 0) visible = false;
     if (Canvas* canvas = rect->rootCanvas()) {
       Vector2 screenSize = world().Get<UISystem>().screenSize();
       Vector2 canvasSize = canvas->size();
       if (screenSize.x > 0 && screenSize.y > 0)
-        rect->SetPosition({screen.x / screenSize.x * canvasSize.x, screen.y / screenSize.y * canvasSize.y});
+        rect->SetPosition(
+            {screen.x / screenSize.x * canvasSize.x, screen.y / screenSize.y * canvasSize.y});
     }
   }
   if (canvasGroup) canvasGroup->SetAlpha(visible ? 1.0f : 0.0f);

@@ -27,7 +27,8 @@ void PlayerNetworkStatus::Initialize(const std::vector<int32_t>& d) {
   ownerName_ = view_ ? view_->OwnerNickname() : std::string();
   if (playerStats) playerStats->SetText(Prefix() + ownerName_);
   if (image)
-    image->SetColor(Helper::ConvertHexColor(mode == MultiplayerMode::CHASE && team == Teams::BAD_GUY ? "#D23F2E" : "#2D72D9"));
+    image->SetColor(Helper::ConvertHexColor(
+        mode == MultiplayerMode::CHASE && team == Teams::BAD_GUY ? "#D23F2E" : "#2D72D9"));
   if (NetView* v = NetLink::Find(d[4])) {
     targetObject = &v->gameObject();
     vehicleStatus = v->gameObject().GetComponent<VehicleNetworkStatus>();
@@ -36,8 +37,12 @@ void PlayerNetworkStatus::Initialize(const std::vector<int32_t>& d) {
 }
 
 bool PlayerNetworkStatus::IsBusted() const { return vehicleStatus && vehicleStatus->isBusted; }
-int PlayerNetworkStatus::RacePosition() const { return vehicleStatus ? vehicleStatus->position : 99; }
-std::string PlayerNetworkStatus::RowText() const { return playerStats ? playerStats->text() : std::string(); }
+int PlayerNetworkStatus::RacePosition() const {
+  return vehicleStatus ? vehicleStatus->position : 99;
+}
+std::string PlayerNetworkStatus::RowText() const {
+  return playerStats ? playerStats->text() : std::string();
+}
 
 void PlayerNetworkStatus::Update() {
   if (!initialized_) return;

@@ -11,11 +11,13 @@ namespace ronda {
 void RoomListing::SetRoomInfo(const net::RoomInfo& info) {
   info_ = info;
   if (roomNameTxt) roomNameTxt->SetText(info.name);
-  if (maxPlayerTxt) maxPlayerTxt->SetText(std::to_string(info.playerCount) + "/" + std::to_string(info.maxPlayers));
+  if (maxPlayerTxt)
+    maxPlayerTxt->SetText(std::to_string(info.playerCount) + "/" + std::to_string(info.maxPlayers));
   auto mode = info.props.find("mode");
   if (mode != info.props.end())
     if (auto* m = std::get_if<int32_t>(&mode->second))
-      if (roomModeTxt) roomModeTxt->SetText(Helper::GetLocalizeString("ROOM_MODE_" + std::to_string(*m)));
+      if (roomModeTxt)
+        roomModeTxt->SetText(Helper::GetLocalizeString("ROOM_MODE_" + std::to_string(*m)));
   if (images[0]) images[0]->SetActive(!info.isLocked);
   if (images[1]) images[1]->SetActive(info.isLocked);
   if (inputPassField) inputPassField->gameObject().SetActive(info.isLocked);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/net/multiplayer_types.h"
 #include "game/net/net_link.h"
@@ -23,7 +23,8 @@ void SetText(const Ref<Text>& t, const std::string& s) {
   if (t) t->SetText(s);
 }
 std::string StripLines(std::string s) {
-  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
+  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }),
+          s.end());
   return s;
 }
 }  // namespace
@@ -32,9 +33,9 @@ void RoomListingMenu::OnEnable() { NetLink::Client().AddListener(this); }
 void RoomListingMenu::OnDisable() { NetLink::Client().RemoveListener(this); }
 
 std::string RoomListingMenu::LobbyStatusText(int rooms, int players, int ping) {
-  return StripLines(Helper::GetLocalizeString("LOBBY") + " ~ " + Helper::GetLocalizeString("ROOM") + "(" +
-                    std::to_string(rooms) + ") ~ " + Helper::GetLocalizeString("PLAYER") + "(" +
-                    std::to_string(players) + ") ~ PING(" + std::to_string(ping) + ")");
+  return StripLines(Helper::GetLocalizeString("LOBBY") + " ~ " + Helper::GetLocalizeString("ROOM") +
+                    "(" + std::to_string(rooms) + ") ~ " + Helper::GetLocalizeString("PLAYER") +
+                    "(" + std::to_string(players) + ") ~ PING(" + std::to_string(ping) + ")");
 }
 
 void RoomListingMenu::OnLobbyStatisticsUpdate(int rooms, int players) {
@@ -57,7 +58,8 @@ void RoomListingMenu::OnRoomListUpdate(const std::vector<net::RoomInfo>& roomLis
         listings.erase(it);
       }
     } else if (it == listings.end()) {
-      GameObject* go = World::Current().Instantiate(roomListing, Vec3::zero, Quat::identity, content ? &content->transform() : nullptr);
+      GameObject* go = World::Current().Instantiate(roomListing, Vec3::zero, Quat::identity,
+                                                    content ? &content->transform() : nullptr);
       RoomListing* row = go ? go->GetComponentInChildren<RoomListing>(true) : nullptr;
       if (!row) continue;
       row->SetRoomInfo(info);
@@ -99,7 +101,8 @@ void RoomListingMenu::ChangeMaxPlayer(int step) {
   Interactable(playerButtons[0], maxPlayerIndex > 0);
   Interactable(playerButtons[1], maxPlayerIndex < int(maxPlayers.size()) - 1);
   SetText(roomPlayerTxt, std::to_string(maxPlayers[size_t(maxPlayerIndex)]));
-  if (PhotonRoom::Instance) PhotonRoom::Instance->RoomMaxPlayer = maxPlayers[size_t(maxPlayerIndex)];
+  if (PhotonRoom::Instance)
+    PhotonRoom::Instance->RoomMaxPlayer = maxPlayers[size_t(maxPlayerIndex)];
 }
 
 void RoomListingMenu::ChangeLap(int step) {

@@ -20,8 +20,8 @@ namespace {
 double LocalTime() { return double(Time::realtimeSinceStartup()); }
 }  // namespace
 
-void SmoothTowards(const RemoteVehicleState& s, double now, float dt, Vector3& pos, Quaternion& rot, Vector3& vel,
-                   Vector3& angVel) {
+void SmoothTowards(const RemoteVehicleState& s, double now, float dt, Vector3& pos, Quaternion& rot,
+                   Vector3& vel, Vector3& angVel) {
   float k = std::clamp(dt * 4.0f, 0.0f, 1.0f);
   pos = glm::mix(pos, s.Predicted(now), k);
   rot = glm::slerp(rot, s.latestRot, k);
@@ -75,8 +75,8 @@ void VehicleNetworkController::Update() {
     transform().SetPositionAndRotation(pos, rot);
   }
   if (input_)
-    input_->SetTargetInput(remote.recSteer, remote.recIsEngineOn ? remote.recThrottle : 0.0f, remote.recBrake,
-                           remote.recHandbrake);
+    input_->SetTargetInput(remote.recSteer, remote.recIsEngineOn ? remote.recThrottle : 0.0f,
+                           remote.recBrake, remote.recHandbrake);
 }
 
 void VehicleNetworkController::OnSerializeWrite(wire::Writer& w) {
@@ -105,8 +105,8 @@ bool VehicleNetworkController::OnSerializeRead(wire::Reader& r) {
   s.recHandbrake = r.F32();
   s.recIsEngineOn = r.Bool();
   if (!r.ok()) return false;
-  for (float f : {s.latestPos.x, s.latestPos.y, s.latestPos.z, s.latestVelocity.x, s.latestVelocity.y,
-                  s.latestVelocity.z})
+  for (float f : {s.latestPos.x, s.latestPos.y, s.latestPos.z, s.latestVelocity.x,
+                  s.latestVelocity.y, s.latestVelocity.z})
     if (!std::isfinite(f)) return false;  // a broken stream keeps the last good state
   s.updateTime = LocalTime();
   remote = s;
@@ -117,9 +117,12 @@ bool VehicleNetworkController::OnNetRpc(const std::string& name, const NetArgs& 
   if (!effects_ || name.rfind("RPC_", 0) != 0) return false;
   std::vector<VehicleFxArg> fx;
   for (auto& a : args) {
-    if (auto* b = std::get_if<bool>(&a)) fx.emplace_back(*b);
-    else if (auto* i = std::get_if<int32_t>(&a)) fx.emplace_back(int(*i));
-    else return false;
+    if (auto* b = std::get_if<bool>(&a))
+      fx.emplace_back(*b);
+    else if (auto* i = std::get_if<int32_t>(&a))
+      fx.emplace_back(int(*i));
+    else
+      return false;
   }
   return effects_->ReceiveRpc(name, fx);
 }
@@ -129,10 +132,13 @@ void VehicleNetworkController::Send(const std::string& rpcName, VehicleFxTarget 
   if (!view_) return;
   NetArgs out;
   for (auto& a : args) {
-    if (auto* b = std::get_if<bool>(&a)) out.emplace_back(*b);
-    else out.emplace_back(int32_t(std::get<int>(a)));
+    if (auto* b = std::get_if<bool>(&a))
+      out.emplace_back(*b);
+    else
+      out.emplace_back(int32_t(std::get<int>(a)));
   }
-  view_->RPC(rpcName, target == VehicleFxTarget::All ? net::RpcTarget::All : net::RpcTarget::Others, out);
+  view_->RPC(rpcName, target == VehicleFxTarget::All ? net::RpcTarget::All : net::RpcTarget::Others,
+             out);
 }
 
 int VehicleNetworkController::LocalPlayerTeam() const {
@@ -145,7 +151,8 @@ int VehicleNetworkController::LocalPlayerTeam() const {
 }
 
 bool VehicleNetworkController::MatchIsChase() const {
-  return MultiplayerGameManager::Instance && MultiplayerGameManager::Instance->mode == MultiplayerMode::CHASE;
+  return MultiplayerGameManager::Instance &&
+         MultiplayerGameManager::Instance->mode == MultiplayerMode::CHASE;
 }
 
 }  // namespace ronda

@@ -29,7 +29,9 @@ struct RemoteVehicleState {
 
   bool HasData() const { return latestPos != Vector3(0, 0, 0); }
   /// Where the vehicle should be `now`, extrapolated from the last state.
-  Vector3 Predicted(double now) const { return latestPos + latestVelocity * float(now - updateTime); }
+  Vector3 Predicted(double now) const {
+    return latestPos + latestVelocity * float(now - updateTime);
+  }
 };
 
 /// One smoothing step: the pose moves towards the prediction by dt × 4 (at most all the way).
@@ -50,7 +52,8 @@ class VehicleNetworkController : public Component,
   // INetRpcHandler: the light and siren calls go to the visual effects
   bool OnNetRpc(const std::string& name, const NetArgs& args, int sender) override;
   // IVehicleFxNet
-  void Send(const std::string& rpcName, VehicleFxTarget target, const std::vector<VehicleFxArg>& args) override;
+  void Send(const std::string& rpcName, VehicleFxTarget target,
+            const std::vector<VehicleFxArg>& args) override;
   int LocalPlayerTeam() const override;
   bool MatchIsChase() const override;
   // IVehicleNetworkView

@@ -47,17 +47,20 @@ Routine VehicleNetworkSkin::CompressLiveryToByte(std::string liveryName) {
   co_await WaitForEndOfFrame{};
   std::string file = AppPaths::DataDir() + "/Textures/" + liveryName + ".jpg";
   std::error_code ec;
-  std::shared_ptr<Texture> picture = std::filesystem::is_regular_file(file, ec) ? Texture::Load(file) : nullptr;
+  std::shared_ptr<Texture> picture =
+      std::filesystem::is_regular_file(file, ec) ? Texture::Load(file) : nullptr;
   if (!picture) {
     // no imported picture to send: every client shows the first built-in livery
     Log::Warning("imported livery missing: " + file);
     std::string fallback = liveryName.substr(0, liveryName.rfind('_')) + "_0";
-    if (view_) view_->RPC("RPC_SendNonCustomVehicleSkin", net::RpcTarget::All, {wire::Value(fallback)});
+    if (view_)
+      view_->RPC("RPC_SendNonCustomVehicleSkin", net::RpcTarget::All, {wire::Value(fallback)});
     co_return;
   }
   pngByte = picture->EncodeToPNG();
   compressedByte = LZF_CompressTexture::Compress(pngByte);
-  if (view_) view_->RPC("RPC_SendCustomVehicleSkin", net::RpcTarget::All, {wire::Value(compressedByte)});
+  if (view_)
+    view_->RPC("RPC_SendCustomVehicleSkin", net::RpcTarget::All, {wire::Value(compressedByte)});
 }
 
 bool VehicleNetworkSkin::ApplyCustomPayload(const std::vector<uint8_t>& payload) {
@@ -75,7 +78,8 @@ bool VehicleNetworkSkin::OnNetRpc(const std::string& name, const NetArgs& args, 
   if (name == "RPC_SendNonCustomVehicleSkin") {
     std::string livery = ArgString(args, 0);
     // a name with a path in it is not one of ours
-    if (effects_ && !livery.empty() && livery.find('/') == std::string::npos && livery.find("..") == std::string::npos)
+    if (effects_ && !livery.empty() && livery.find('/') == std::string::npos &&
+        livery.find("..") == std::string::npos)
       effects_->SetLivery("Textures/" + livery);
     FreezeRigidbody(false);
     return true;

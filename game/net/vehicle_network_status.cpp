@@ -77,7 +77,8 @@ void VehicleNetworkStatus::StepBar(float dt) {
 
 void VehicleNetworkStatus::ZoneStay(VehicleNetworkStatus* other) {
   if (!other || other == this || other->Team == Team) return;
-  if (std::find(statusList.begin(), statusList.end(), other) == statusList.end()) statusList.push_back(other);
+  if (std::find(statusList.begin(), statusList.end(), other) == statusList.end())
+    statusList.push_back(other);
   float nearest = 1e9f;
   for (auto* s : statusList)
     nearest = std::min(nearest, glm::distance(s->transform().position(), transform().position()));
@@ -92,10 +93,13 @@ void VehicleNetworkStatus::ZoneExit(VehicleNetworkStatus* other) {
 void VehicleNetworkStatus::UpdateZone() {
   for (auto* other : world().FindObjectsOfType<VehicleNetworkStatus>()) {
     if (other == this || !other->gameObject().CompareTag("PlayerCar")) continue;
-    bool inside = glm::distance(other->transform().position(), transform().position()) <= zoneRadius;
+    bool inside =
+        glm::distance(other->transform().position(), transform().position()) <= zoneRadius;
     bool known = std::find(statusList.begin(), statusList.end(), other) != statusList.end();
-    if (inside) ZoneStay(other);
-    else if (known) ZoneExit(other);
+    if (inside)
+      ZoneStay(other);
+    else if (known)
+      ZoneExit(other);
   }
 }
 
@@ -116,17 +120,23 @@ void VehicleNetworkStatus::PassCheckpoint(Checkpoint* cp, bool isOwner) {
 
 void VehicleNetworkStatus::OnTriggerEnter(Collider& other) {
   if (multiplayerMode != MultiplayerMode::RACE) return;
-  if (auto* cp = other.gameObject().GetComponent<Checkpoint>()) PassCheckpoint(cp, view_ && view_->IsMine());
+  if (auto* cp = other.gameObject().GetComponent<Checkpoint>())
+    PassCheckpoint(cp, view_ && view_->IsMine());
 }
 
 void VehicleNetworkStatus::Update() {
   if (multiplayerMode == MultiplayerMode::RACE && state == kRacing) {
-    float d = currentWaypoint ? glm::distance(transform().position(), currentWaypoint->transform().position()) : 0;
+    float d = currentWaypoint
+                  ? glm::distance(transform().position(), currentWaypoint->transform().position())
+                  : 0;
     distanceTraveled = 1000.0f - d + 1000.0f * float(waypointsPassed);
   }
-  if (multiplayerMode == MultiplayerMode::RACE && state == kFinished && NetLink::Client().IsMasterClient() && view_)
+  if (multiplayerMode == MultiplayerMode::RACE && state == kFinished &&
+      NetLink::Client().IsMasterClient() && view_)
     view_->RPC("CorrectedTimeAndPosition", net::RpcTarget::All, {wire::Value(int32_t(position))});
-  if (multiplayerMode != MultiplayerMode::CHASE || Team != Teams::BAD_GUY || !view_ || !view_->IsMine()) return;
+  if (multiplayerMode != MultiplayerMode::CHASE || Team != Teams::BAD_GUY || !view_ ||
+      !view_->IsMine())
+    return;
   UpdateZone();
   StepBar(Time::deltaTime());
   if (isBusted && updateOnce) {
@@ -147,7 +157,8 @@ bool VehicleNetworkStatus::OnNetRpc(const std::string& name, const NetArgs& args
       effects_->SetVehicleOccupied(false);
       effects_->SetVehicleBustedColorSkin();
     }
-    if (view_ && view_->IsMine() && UIManager::Instance) UIManager::Instance->HideControlPanel(true);
+    if (view_ && view_->IsMine() && UIManager::Instance)
+      UIManager::Instance->HideControlPanel(true);
   } else if (name == "CorrectedTimeAndPosition") {
     CorrectedTimeAndPosition(ArgInt(args, 0, position));
   } else {

@@ -19,7 +19,9 @@ class Checkpoint;
 class VehicleStandardInput;
 class VehicleVisualEffects;
 
-class VehicleNetworkStatus : public Component, public INetRpcHandler, public net::RoomClientListener {
+class VehicleNetworkStatus : public Component,
+                             public INetRpcHandler,
+                             public net::RoomClientListener {
  public:
   static constexpr int kRacing = 2;
   static constexpr int kFinished = 3;

@@ -21,13 +21,17 @@ void WeatherNetwork::Awake() {
   DayNightManager::net.isMasterClient = [] { return NetLink::Client().IsMasterClient(); };
   DayNightManager::net.sendStartHour = [](float hour, float rain) {
     if (Instance && Instance->view_)
-      Instance->view_->RPC("ChangeNetworkedStartHour", net::RpcTarget::AllBuffered, {wire::Value(hour), wire::Value(rain)});
+      Instance->view_->RPC("ChangeNetworkedStartHour", net::RpcTarget::AllBuffered,
+                           {wire::Value(hour), wire::Value(rain)});
   };
   DayNightManager::net.sendRainSystem = [](int on) {
     if (Instance && Instance->view_)
-      Instance->view_->RPC("RPC_ChangeNetworkedRainSystem", net::RpcTarget::All, {wire::Value(int32_t(on))});
+      Instance->view_->RPC("RPC_ChangeNetworkedRainSystem", net::RpcTarget::All,
+                           {wire::Value(int32_t(on))});
   };
-  DayNightManager::net.sendRainTime = [](float seconds) { if (Instance) Instance->SendRainTime(seconds); };
+  DayNightManager::net.sendRainTime = [](float seconds) {
+    if (Instance) Instance->SendRainTime(seconds);
+  };
 }
 
 void WeatherNetwork::OnDestroy() {
@@ -58,7 +62,9 @@ void WeatherNetwork::SendRainTime(float seconds) {
 void WeatherNetwork::Update() {
   // with a day/night manager the rain switch is its own send point
   if (DayNightManager::Instance) return;
-  if (!clockRunning || !view_ || !NetLink::Client().IsMasterClient() || !PhotonConnection::IsOnline()) return;
+  if (!clockRunning || !view_ || !NetLink::Client().IsMasterClient() ||
+      !PhotonConnection::IsOnline())
+    return;
   view_->RPC("RPC_ChangeNetworkedRainSystem", net::RpcTarget::All,
              {wire::Value(int32_t(Settings::GetInt("RainSystem", 1)))});
 }
@@ -68,11 +74,13 @@ bool WeatherNetwork::OnNetRpc(const std::string& name, const NetArgs& args, int)
     lastHour = ArgFloat(args, 0, 8);
     lastRain = ArgFloat(args, 1, 180);
     clockRunning = true;
-    if (DayNightManager::Instance) DayNightManager::Instance->ChangeNetworkedStartHour(lastHour, lastRain);
+    if (DayNightManager::Instance)
+      DayNightManager::Instance->ChangeNetworkedStartHour(lastHour, lastRain);
     if (onStartHour) onStartHour(lastHour, lastRain);
   } else if (name == "RPC_ChangeNetworkedRainSystem") {
     lastRainSystem = ArgInt(args, 0);
-    if (DayNightManager::Instance) DayNightManager::Instance->RPC_ChangeNetworkedRainSystem(lastRainSystem);
+    if (DayNightManager::Instance)
+      DayNightManager::Instance->RPC_ChangeNetworkedRainSystem(lastRainSystem);
     if (onRainSystem) onRainSystem(lastRainSystem);
   } else if (name == "RPC_ChangeNetworkedRainTime") {
     lastRain = ArgFloat(args, 0, 180);

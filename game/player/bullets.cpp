@@ -24,7 +24,8 @@ void Bullets::OnCollisionEnter(Collision& collision) {
   for (const ContactPoint& contact : collision.contacts) {
     Collider* other = contact.otherCollider ? contact.otherCollider : collision.collider;
     if (!other) continue;
-    bool tagged = other->gameObject().CompareTag("TrafficCar") || other->gameObject().CompareTag("Enemy");
+    bool tagged =
+        other->gameObject().CompareTag("TrafficCar") || other->gameObject().CompareTag("Enemy");
     // Only tagged targets are handled without an impact template.
     if (!tagged && impactObject.empty()) return;
     ApplyShotHit(*other, contact.point, contact.normal, impactObject);

@@ -30,7 +30,8 @@ void CameraRecoilEffect::Update() {
     tempRecoilTime -= dt;
   } else {
     tempRecoilTime = 0;
-    transform().SetLocalRotation(Quat::Slerp(transform().localRotation(), Quat::identity, dt * recoilSpeed * 0.5f));
+    transform().SetLocalRotation(
+        Quat::Slerp(transform().localRotation(), Quat::identity, dt * recoilSpeed * 0.5f));
   }
 }
 

@@ -33,7 +33,8 @@ void CameraZoomOrbit::ChangeTarget(GameObject* go) {
 }
 
 void CameraZoomOrbit::ResetCameraPosition(bool canPaint, bool moveRight) {
-  if (mainCamera) mainCamera->transform().SetLocalPosition(moveRight ? Vector3(1, 0, 0) : Vec3::zero);
+  if (mainCamera)
+    mainCamera->transform().SetLocalPosition(moveRight ? Vector3(1, 0, 0) : Vec3::zero);
   SetCameraPaintable(canPaint);
 }
 
@@ -78,11 +79,13 @@ void CameraZoomOrbit::Update() {
 
   // The desktop's wheel zooms like a pinch step that does not linger.
   float wheel = Input::GetAxisRaw(scrollAxis);
-  distance = Mathf::Clamp(distance - touchZoomDistance * distanceSpeed - wheel * wheelSpeed, minDistance, maxDistance);
+  distance = Mathf::Clamp(distance - touchZoomDistance * distanceSpeed - wheel * wheelSpeed,
+                          minDistance, maxDistance);
   orbitD = Mathf::Lerp(orbitD, distance, distanceDamping * dt);
   orbitY = Mathf::Clamp(orbitY, minVerticalAngle, maxVerticalAngle);
 
-  Quaternion rot = Quat::Slerp(transform().rotation(), Quat::Euler(orbitY, orbitX, 0), orbitDamping * dt);
+  Quaternion rot =
+      Quat::Slerp(transform().rotation(), Quat::Euler(orbitY, orbitX, 0), orbitDamping * dt);
   transform().SetRotation(rot);
   transform().SetPosition(target->position() + Vec3::up * offsetY + rot * Vector3(0, 0, -orbitD));
 

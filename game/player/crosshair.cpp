@@ -13,8 +13,8 @@ void Crosshair::LateUpdate() {
   if (followCamera && officer && officer->activeInHierarchy()) {
     auto* equip = officer->GetComponent<PlayerEquipments>();
     auto* move = officer->GetComponent<PlayerMovements>();
-    show = followCamera->aiming && followCamera->isPlayerOrbit && equip && equip->EquipPistolHS9() &&
-           !(move && move->InsideCar());
+    show = followCamera->aiming && followCamera->isPlayerOrbit && equip &&
+           equip->EquipPistolHS9() && !(move && move->InsideCar());
   }
   if (reticle->activeSelf() != show) reticle->SetActive(show);
 }

@@ -8,7 +8,8 @@ namespace {
 
 using PT = AnimatorControllerParameterType;
 
-AnimationClipPtr Clip(std::string name, float length, bool loop, std::function<HumanPose(float)> sample) {
+AnimationClipPtr Clip(std::string name, float length, bool loop,
+                      std::function<HumanPose(float)> sample) {
   auto c = std::make_shared<AnimationClip>();
   c->name = std::move(name);
   c->length = length;
@@ -24,9 +25,10 @@ MotionPtr Strafe(const std::string& name, bool crouched) {
                         return HumanPoses::Aim(t, {0, 0}, crouched);
                       }))});
   for (float side : {-1.0f, 1.0f})
-    children.push_back({{side, 0}, Motion::Clip(Clip(name + " Step", 0.7f, true, [crouched, side](float t) {
-                          return HumanPoses::Aim(t, {side, 0}, crouched);
-                        }))});
+    children.push_back(
+        {{side, 0}, Motion::Clip(Clip(name + " Step", 0.7f, true, [crouched, side](float t) {
+           return HumanPoses::Aim(t, {side, 0}, crouched);
+         }))});
   return Motion::BlendTree2D("horizontal", "unused", std::move(children));
 }
 
@@ -53,7 +55,9 @@ AnimatorControllerPtr EnemyAnimatorController() {
     AnimatorControllerLayer& shoot = ctl->AddLayer("Shoot");
     shoot.mask = AvatarMask::UpperBody();
     shoot.AddState("Empty");
-    shoot.AddState("Pistol Shoot", Motion::Clip(Clip("Pistol Shoot", 0.3f, false, HumanPoses::PistolRecoil)))
+    shoot
+        .AddState("Pistol Shoot",
+                  Motion::Clip(Clip("Pistol Shoot", 0.3f, false, HumanPoses::PistolRecoil)))
         .AddTransition("Empty")
         .ExitTime(1.0f)
         .Duration(0.1f);

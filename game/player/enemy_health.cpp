@@ -25,7 +25,8 @@ void EnemyHealth::ShowBody(bool show) {
   if (canvasTransform) canvasTransform->gameObject().SetActive(show);
   EnemyEquipments* equip = enemyManager ? enemyManager->Equipments() : nullptr;
   if (equip && equip->gunBase)
-    for (Renderer* r : equip->gunBase->gameObject().GetComponentsInChildren<Renderer>(true)) r->SetEnabled(show);
+    for (Renderer* r : equip->gunBase->gameObject().GetComponentsInChildren<Renderer>(true))
+      r->SetEnabled(show);
 }
 
 void EnemyHealth::OnEnable() {
@@ -33,7 +34,8 @@ void EnemyHealth::OnEnable() {
   tempHealth = currHealth;
   dead_ = false;
   ShowBody(true);
-  if (enemyManager && enemyManager->EnemyCollider()) enemyManager->EnemyCollider()->SetEnabled(true);
+  if (enemyManager && enemyManager->EnemyCollider())
+    enemyManager->EnemyCollider()->SetEnabled(true);
   if (healthBar) healthBar->SetFillAmount(1);
 }
 
@@ -45,7 +47,8 @@ void EnemyHealth::Update() {
 void EnemyHealth::DecreaseHealth() {
   if (tempHealth > 0 || (tempHealth == 0 && tempRagdoll)) {
     tempHealth = std::max(tempHealth - 1, 0);
-    if (healthBar) healthBar->SetFillAmount(currHealth > 0 ? float(tempHealth) / float(currHealth) : 0.0f);
+    if (healthBar)
+      healthBar->SetFillAmount(currHealth > 0 ? float(tempHealth) / float(currHealth) : 0.0f);
   } else if (tempHealth == 0 && !tempRagdoll && !dead_) {
     Die();
   }
@@ -54,11 +57,13 @@ void EnemyHealth::DecreaseHealth() {
 void EnemyHealth::Die() {
   dead_ = true;
   ShowBody(false);
-  if (enemyManager && enemyManager->EnemyCollider()) enemyManager->EnemyCollider()->SetEnabled(false);
+  if (enemyManager && enemyManager->EnemyCollider())
+    enemyManager->EnemyCollider()->SetEnabled(false);
   if (GameManager::Instance) GameManager::Instance->SetVehicleCount(1);
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::MAN_DIE);
   if (!ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd = world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
+    GameObject* rd =
+        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
     tempRagdoll = rd;
     if (rd)
       for (Component* c : rd->GetComponentsInChildren<Component>(true))

@@ -44,7 +44,8 @@ void EnemyShoots::Update() {
       if (fx) {
         Vector3 n = raycastHit.normal;
         fx->transform().SetPositionAndRotation(
-            raycastHit.point, Quat::LookRotation(n, std::abs(n.y) > 0.99f ? Vec3::forward : Vec3::up));
+            raycastHit.point,
+            Quat::LookRotation(n, std::abs(n.y) > 0.99f ? Vec3::forward : Vec3::up));
         tempBullet = fx;
       }
     }

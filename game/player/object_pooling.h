@@ -20,7 +20,7 @@ class ObjectPooling : public Component {
   std::vector<std::string> objectLists;  // template names
   std::vector<int> amountToBuffer;
   int defaultBufferAmount = 3;
-  Ref<GameObject> containerObject;       // parent of free objects (its own object)
+  Ref<GameObject> containerObject;  // parent of free objects (its own object)
   std::vector<std::vector<Ref<GameObject>>> pooledObjects;
 
   GameObject* GetObjectFromPool(const std::string& name, bool onlyPooled);

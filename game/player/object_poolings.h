@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -19,7 +19,7 @@ class GameObject;
 
 class ObjectPoolings : public SingletonComponent<ObjectPoolings> {
  public:
-  std::vector<std::string> objectLists;                  // template names
+  std::vector<std::string> objectLists;                     // template names
   std::vector<std::vector<Ref<GameObject>>> pooledObjects;  // free objects per template
   std::vector<int> amountToBuffer;
   int defaultBufferAmount = 3;

@@ -22,18 +22,30 @@ using Grip = IKCarClass::Grip;
 
 Transform* IKCarClass::Point(Grip g) const {
   switch (g) {
-    case Grip::W1: return W1;
-    case Grip::W2: return W2;
-    case Grip::E1: return E1;
-    case Grip::E2: return E2;
-    case Grip::N1: return N1;
-    case Grip::N2: return N2;
-    case Grip::N3: return N3;
-    case Grip::N4: return N4;
-    case Grip::S1: return S1;
-    case Grip::S2: return S2;
-    case Grip::S3: return S3;
-    case Grip::S4: return S4;
+    case Grip::W1:
+      return W1;
+    case Grip::W2:
+      return W2;
+    case Grip::E1:
+      return E1;
+    case Grip::E2:
+      return E2;
+    case Grip::N1:
+      return N1;
+    case Grip::N2:
+      return N2;
+    case Grip::N3:
+      return N3;
+    case Grip::N4:
+      return N4;
+    case Grip::S1:
+      return S1;
+    case Grip::S2:
+      return S2;
+    case Grip::S3:
+      return S3;
+    case Grip::S4:
+      return S4;
   }
   return nullptr;
 }

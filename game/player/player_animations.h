@@ -49,10 +49,10 @@ struct IKCarClass {
 
 class PlayerAnimations : public Component {
  public:
-  float crouchY = 0.5f;       // capsule centre height crouching
-  float notCrouchY = 0.85f;   // standing
-  float crouchHY = 1.25f;     // capsule height crouching
-  float notCrouchHY = 1.7f;   // standing
+  float crouchY = 0.5f;      // capsule centre height crouching
+  float notCrouchY = 0.85f;  // standing
+  float crouchHY = 1.25f;    // capsule height crouching
+  float notCrouchHY = 1.7f;  // standing
   Transform* lookAtIK = nullptr;
   RigBuilder* rigBuilder = nullptr;
   MultiAimConstraint* leftHandAim = nullptr;

@@ -20,9 +20,12 @@ void PlayerAudio::Shoot() {
 }
 
 void PlayerAudio::OnAnimationEvent(const std::string& functionName) {
-  if (functionName == "Step") Step();
-  else if (functionName == "Jump") Jump();
-  else if (functionName == "Shoot") Shoot();
+  if (functionName == "Step")
+    Step();
+  else if (functionName == "Jump")
+    Jump();
+  else if (functionName == "Shoot")
+    Shoot();
 }
 
 }  // namespace ronda

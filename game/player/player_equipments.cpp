@@ -45,7 +45,8 @@ void DestroyChildren(Transform* base) {
 void PlayerEquipments::Awake() { playerManager = GetComponent<PlayerManager>(); }
 
 void PlayerEquipments::SetEquipByID(const std::string& id, bool isEquip) {
-  const EquipObject* item = DatabaseManager::Instance ? DatabaseManager::Instance->GetEquipByID(id) : nullptr;
+  const EquipObject* item =
+      DatabaseManager::Instance ? DatabaseManager::Instance->GetEquipByID(id) : nullptr;
   if (!item) return;
   if (!isEquip) {
     DestroyChildren(equipBase);
@@ -55,7 +56,8 @@ void PlayerEquipments::SetEquipByID(const std::string& id, bool isEquip) {
 }
 
 void PlayerEquipments::SetWeaponByID(const std::string& id, bool isEquip) {
-  const WeaponObject* item = DatabaseManager::Instance ? DatabaseManager::Instance->GetWeaponByID(id) : nullptr;
+  const WeaponObject* item =
+      DatabaseManager::Instance ? DatabaseManager::Instance->GetWeaponByID(id) : nullptr;
   if (!item) return;
   if (!isEquip) {
     DestroyChildren(gunBase);
@@ -83,11 +85,14 @@ void PlayerEquipments::Update() {
 void PlayerEquipments::EquipHelmet(VehicleEvents* vehicle, bool enable) {
   VehicleVisualEffects* vfx = vehicle ? vehicle->VehicleEffects() : nullptr;
   if (!vfx || !vfx->isMotorbike) return;
-  const EquipObject* item = DatabaseManager::Instance ? DatabaseManager::Instance->GetEquipByID(kHelmet) : nullptr;
+  const EquipObject* item =
+      DatabaseManager::Instance ? DatabaseManager::Instance->GetEquipByID(kHelmet) : nullptr;
   if (!item) return;
   GameObject* helmet = nullptr;
-  if (helmBase && helmBase->childCount() > 0) helmet = &helmBase->GetChild(0)->gameObject();
-  else helmet = Wear(world(), *item, helmBase);
+  if (helmBase && helmBase->childCount() > 0)
+    helmet = &helmBase->GetChild(0)->gameObject();
+  else
+    helmet = Wear(world(), *item, helmBase);
   if (helmet) helmet->SetActive(enable);
   if (!equipPolantas) return;
   if (enable) {

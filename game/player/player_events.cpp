@@ -27,7 +27,8 @@ void PlayerEvents::OnAnyPlayerEnterExitCar(VehicleEvents* vehicle, bool enter) {
     if (PlayerAnimations* a = playerManager->Animations()) a->SetDrivePosition(vehicle, enter);
     if (PlayerEquipments* e = playerManager->Equipments()) e->EquipHelmet(vehicle, enter);
   }
-  if (GameManager::Instance && vehicle) GameManager::Instance->playerVehicle = &vehicle->gameObject();
+  if (GameManager::Instance && vehicle)
+    GameManager::Instance->playerVehicle = &vehicle->gameObject();
 }
 
 void PlayerEvents::FakePlayerEnterExitCar(VehicleEvents* vehicle, bool enter) {

@@ -39,7 +39,8 @@ void PlayerHealth::DecreaseHealth(int damage) {
   if (tempHealth > 0) {
     tempHealth -= damage;
     if (tempHealth < 1) tempHealth = 0;
-    if (healthBar) healthBar->SetFillAmount(currHealth > 0 ? float(tempHealth) / float(currHealth) : 0.0f);
+    if (healthBar)
+      healthBar->SetFillAmount(currHealth > 0 ? float(tempHealth) / float(currHealth) : 0.0f);
     showTimer += 1;
   } else if (!tempRagdoll && !dead_) {
     Die();
@@ -53,7 +54,8 @@ void PlayerHealth::Die() {
   dead_ = true;
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::MAN_DIE);
   if (!ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd = world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
+    GameObject* rd =
+        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
     tempRagdoll = rd;
     // An explosion impulse about the world origin: far from it the body just collapses.
     if (rd)

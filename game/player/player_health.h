@@ -24,8 +24,8 @@ class IRagdoll {
 
 class PlayerHealth : public Component {
  public:
-  int currHealth = 100;            // maximum health
-  std::string ragdollTemplate;     // spawned at death
+  int currHealth = 100;         // maximum health
+  std::string ragdollTemplate;  // spawned at death
   Transform* canvasTransform = nullptr;
   Image* healthBar = nullptr;
   Ref<GameObject> tempRagdoll;

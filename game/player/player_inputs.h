@@ -14,7 +14,6 @@
 #include "engine/core/component.h"
 #include "engine/input/key_code.h"
 #include "game/core/key_bindings.h"
-#include "game/core/key_bindings.h"
 
 namespace ronda {
 

@@ -12,7 +12,8 @@
 namespace ronda {
 
 void PlayerManager::Awake() {
-  if (GameObject* cam = GameObject::FindWithTag("MainCamera")) mainCamera = cam->GetComponent<Camera>();
+  if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+    mainCamera = cam->GetComponent<Camera>();
   playerAudio = GetComponent<PlayerAudio>();
   playerInputs = GetComponent<PlayerInputs>();
   playerMovements = GetComponent<PlayerMovements>();

@@ -22,26 +22,31 @@ void PlayerMovements::Awake() {
 
 Transform* PlayerMovements::driveCarPos() const { return driveCarOwner_ ? driveCarPos_ : nullptr; }
 
-bool PlayerMovements::Grounded() const { return !(characterController && characterController->isGrounded()); }
+bool PlayerMovements::Grounded() const {
+  return !(characterController && characterController->isGrounded());
+}
 
 void PlayerMovements::Update() {
   PlayerInputs* in = playerManager ? playerManager->Inputs() : nullptr;
   if (characterController && characterController->isGrounded() && in && in->Jumping())
     jumpVelocity = std::sqrt(jumpHeight * 2.0f * gravity);
   if (insideCar)
-    if (Transform* seat = driveCarPos()) transform().SetPositionAndRotation(seat->position(), seat->rotation());
+    if (Transform* seat = driveCarPos())
+      transform().SetPositionAndRotation(seat->position(), seat->rotation());
 }
 
 void PlayerMovements::FixedUpdate() {
   if (insideCar) return;
   PlayerInputs* in = playerManager ? playerManager->Inputs() : nullptr;
   float dt = Time::deltaTime();
-  direction = in ? Vector2(Quantise(in->HorizontalRaw()), Quantise(in->VerticalRaw())) : Vector2(0, 0);
+  direction =
+      in ? Vector2(Quantise(in->HorizontalRaw()), Quantise(in->VerticalRaw())) : Vector2(0, 0);
   if (glm::dot(direction, direction) > 1.0f) direction = glm::normalize(direction);
   desiredMove = transform().forward() * direction.y + transform().right() * direction.x;
   tempSpeed = speed;
   if (in && in->Crouching()) tempSpeed *= 0.5f;
-  moveSmoothSpeed = Mathf::SmoothDamp(moveSmoothSpeed, tempSpeed, moveSmoothVelocity, moveSmoothTime, dt);
+  moveSmoothSpeed =
+      Mathf::SmoothDamp(moveSmoothSpeed, tempSpeed, moveSmoothVelocity, moveSmoothTime, dt);
   // Falls on without a floor: the controller's collision holds him on the
   // ground and the next jump replaces the value.
   jumpVelocity -= gravity * dt;
@@ -55,7 +60,8 @@ void PlayerMovements::EnterExitCar(VehicleEvents* vehicle, bool isEnter) {
     insideCar = true;
     driveCarPos_ = vfx ? vfx->driveCarTrans : nullptr;
     driveCarOwner_ = driveCarPos_ ? &driveCarPos_->gameObject() : nullptr;
-    if (vehicleCameraController && vehicle) vehicleCameraController->SetTarget(vehicle->transform().root());
+    if (vehicleCameraController && vehicle)
+      vehicleCameraController->SetTarget(vehicle->transform().root());
     // A re-enable still pending from a quick exit must not switch the
     // controller on while he sits in the car.
     if (enableRoutine_) StopRoutine(enableRoutine_);
@@ -67,7 +73,8 @@ void PlayerMovements::EnterExitCar(VehicleEvents* vehicle, bool isEnter) {
   driveCarOwner_ = nullptr;
   insideCar = false;
   if (vfx && vfx->enterCarTrans)
-    transform().SetPositionAndRotation(vfx->enterCarTrans->position(), vfx->enterCarTrans->rotation());
+    transform().SetPositionAndRotation(vfx->enterCarTrans->position(),
+                                       vfx->enterCarTrans->rotation());
   if (vehicleCameraController) vehicleCameraController->SetTarget(&transform());
   if (enableRoutine_) StopRoutine(enableRoutine_);
   enableRoutine_ = StartRoutine(EnableAfterExit());

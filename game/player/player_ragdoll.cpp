@@ -12,7 +12,8 @@ void PlayerRagdoll::Start() {
   for (const char* id : {"EQ-POLANTAS-HAT", "EQ-POLANTAS-BELT", "EQ-POLANTAS-VEST"}) {
     const EquipObject* item = DatabaseManager::Instance->GetEquipByID(id);
     if (!item || !world().HasTemplate(item->prefab)) continue;
-    GameObject* go = world().Instantiate(item->prefab, equipBase->position(), equipBase->rotation(), equipBase);
+    GameObject* go =
+        world().Instantiate(item->prefab, equipBase->position(), equipBase->rotation(), equipBase);
     if (!go) continue;
     go->transform().SetLocalPosition(Vec3::zero);
     go->transform().SetLocalRotation(Quat::identity);

@@ -8,19 +8,23 @@
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
-#include "game/duty/random_driver.h"
 #include "game/core/setting_keys.h"
+#include "game/duty/random_driver.h"
 
 namespace ronda {
 
 namespace {
 void RaiseTraffic(int id, bool active, bool check) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnPlayerTriggerTraffic(id, active, check);
-  else EventSystemManager::onPlayerTriggerTraffic.Invoke(id, active, check);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnPlayerTriggerTraffic(id, active, check);
+  else
+    EventSystemManager::onPlayerTriggerTraffic.Invoke(id, active, check);
 }
 void RaiseDriver(RandomDriver* d, int check, bool active) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnPlayerTriggerDriver(d, check, active);
-  else EventSystemManager::onPlayerTriggerDriver.Invoke(d, check, active);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnPlayerTriggerDriver(d, check, active);
+  else
+    EventSystemManager::onPlayerTriggerDriver.Invoke(d, check, active);
 }
 GameObject* Up(GameObject* go) {
   Transform* p = go ? go->transform().parent() : nullptr;
@@ -57,8 +61,10 @@ void PlayerTrigger::Look() {
     RandomDriver* driver = parent ? parent->GetComponent<RandomDriver>() : nullptr;
     if (!driver) return;
     int qid = Settings::GetInt(SettingKeys::Qid, -1);
-    if (qid == -1) RaiseTraffic(driver->index, true, false);
-    else if (qid >= 0) RaiseDriver(driver, qid, true);
+    if (qid == -1)
+      RaiseTraffic(driver->index, true, false);
+    else if (qid >= 0)
+      RaiseDriver(driver, qid, true);
   }
 }
 

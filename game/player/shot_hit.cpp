@@ -17,10 +17,12 @@ ShotHitResult ApplyShotHit(Collider& hit, const Vector3& point, const Vector3& n
   GameObject& go = hit.gameObject();
   if (go.CompareTag("TrafficCar")) {
     r.kind = ShotHitKind::TaggedOther;
-    PedestrianController* ped = VehicleEvents::findPedestrian ? VehicleEvents::findPedestrian(go) : nullptr;
+    PedestrianController* ped =
+        VehicleEvents::findPedestrian ? VehicleEvents::findPedestrian(go) : nullptr;
     if (ped) {
       r.kind = ShotHitKind::Pedestrian;
-      if (EventSystemManager::Instance) EventSystemManager::Instance->OnPedestrianKilled(ped, point, kShotPedestrianForce);
+      if (EventSystemManager::Instance)
+        EventSystemManager::Instance->OnPedestrianKilled(ped, point, kShotPedestrianForce);
     }
     return r;
   }
@@ -32,9 +34,11 @@ ShotHitResult ApplyShotHit(Collider& hit, const Vector3& point, const Vector3& n
     }
     return r;
   }
-  Quaternion look = Quat::LookRotation(normal, std::abs(normal.y) > 0.99f ? Vec3::forward : Vec3::up);
+  Quaternion look =
+      Quat::LookRotation(normal, std::abs(normal.y) > 0.99f ? Vec3::forward : Vec3::up);
   if (impactTemplate.empty()) {
-    if (ObjectPoolings::Instance) r.impact = ObjectPoolings::Instance->GetObjectFromPool(kBulletEffect, true);
+    if (ObjectPoolings::Instance)
+      r.impact = ObjectPoolings::Instance->GetObjectFromPool(kBulletEffect, true);
     if (r.impact) r.impact->transform().SetPositionAndRotation(point, look);
   } else if (go.world().HasTemplate(impactTemplate)) {
     r.impact = go.world().Instantiate(impactTemplate, point, look);

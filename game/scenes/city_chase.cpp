@@ -99,7 +99,8 @@ GameObject* BuildFleeingCar(World& world, Transform* parent, int index, const Co
   car->transform().SetParent(parent);
   static std::shared_ptr<Mesh> shell = BuildCarBody();
   GameObject* look = world.CreateGameObject("Body", &car->transform());
-  look->transform().SetLocalPosition(Vec3::zero);  // the body sits on the ground line, like the root
+  look->transform().SetLocalPosition(
+      Vec3::zero);  // the body sits on the ground line, like the root
   auto* r = look->AddComponent<MeshRenderer>();
   r->SetMesh(shell);
   r->SetSharedMaterials({Paint(color, 0.6f), Paint(Color(0.08f, 0.1f, 0.14f), 0.9f)});
@@ -112,7 +113,8 @@ GameObject* BuildFleeingCar(World& world, Transform* parent, int index, const Co
 
 }  // namespace
 
-ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player, GameObject* viewer) {
+ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player,
+                             GameObject* viewer) {
   TrafficManager* tm = Manager(world);
   // Fleeing cars near the player drive with full physics.
   if (!tm->player) tm->player = player;
@@ -129,7 +131,8 @@ ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObje
   index = 0;
   for (const auto& entry : chase.value("cars", nlohmann::json::array())) {
     int circuit = entry.value("circuit", 0);
-    if (circuit < 0 || circuit >= int(cm->waypointCircuits.size()) || cm->waypointCircuits[size_t(circuit)].lanes.empty())
+    if (circuit < 0 || circuit >= int(cm->waypointCircuits.size()) ||
+        cm->waypointCircuits[size_t(circuit)].lanes.empty())
       continue;
     Color color = Color::White();
     Color::TryParseHtml(entry.value("color", std::string("#FFFFFF")), color);

@@ -12,6 +12,7 @@ class World;
 
 /// `player` and `viewer` (the officer and the camera) become the lane graph
 /// manager's focus when nobody has set one.
-ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player, GameObject* viewer);
+ChaseManager* BuildCityChase(World& world, const nlohmann::json& chase, GameObject* player,
+                             GameObject* viewer);
 
 }  // namespace ronda

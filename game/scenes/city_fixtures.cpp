@@ -37,11 +37,12 @@ void BuildGate(WorldKit& k, const nlohmann::json& g) {
   // The arm reaches along +z across the entrance; its pivot is the post's top.
   GameObject* arm = k.Object("Arm", &gate->transform(), {0, 1.0f, 0});
   for (int i = 0; i < 6; ++i)
-    k.Put("Stripe", k.box, i % 2 ? white : red, {0, 0, 0.3f + 0.55f * i + 0.275f}, {0.12f, 0.12f, 0.55f},
-          Vec3::zero, &arm->transform());
+    k.Put("Stripe", k.box, i % 2 ? white : red, {0, 0, 0.3f + 0.55f * i + 0.275f},
+          {0.12f, 0.12f, 0.55f}, Vec3::zero, &arm->transform());
   // The volume the player's car drives into, over the entrance.
   Vector3 size = V3(g.value("size", nlohmann::json()), {5, 3, 7});
-  GameObject* volume = k.Object("GateVolume", &gate->transform(), {0, size.y * 0.5f, size.z * 0.5f - 0.5f});
+  GameObject* volume =
+      k.Object("GateVolume", &gate->transform(), {0, size.y * 0.5f, size.z * 0.5f - 0.5f});
   auto* box = volume->AddComponent<BoxCollider>();
   box->SetIsTrigger(true);
   box->SetSize(size);
@@ -54,14 +55,16 @@ void BuildGate(WorldKit& k, const nlohmann::json& g) {
 
 }  // namespace
 
-void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& officer, GameSetting& setting) {
+void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& officer,
+                       GameSetting& setting) {
   World& world = k.world;
   // Where Return tows the player's vehicle.
   const auto& respawn = street.value("respawn", nlohmann::json::object());
   GameObject* tow = k.Object("Respawn");
   tow->SetTag("Respawn");
-  tow->transform().SetPositionAndRotation(V3(respawn.value("position", nlohmann::json()), {-2.5f, 0, -30}),
-                                          Quat::Euler(0, respawn.value("yaw", 0.0f), 0));
+  tow->transform().SetPositionAndRotation(
+      V3(respawn.value("position", nlohmann::json()), {-2.5f, 0, -30}),
+      Quat::Euler(0, respawn.value("yaw", 0.0f), 0));
 
   const auto& post = street.value("policePost", nlohmann::json::object());
   if (post.contains("gate")) BuildGate(k, post["gate"]);
@@ -69,8 +72,8 @@ void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& of
   if (culling) culling->maxDistance = post.value("cullDistance", 160.0f);
   for (const auto& p : post.value("parked", nlohmann::json::array())) {
     int index = p.value("vehicle", 1);
-    GameObject* car =
-        BuildVehicle(world, index, V3(p.value("position", nlohmann::json())), Quat::Euler(0, p.value("yaw", 0.0f), 0));
+    GameObject* car = BuildVehicle(world, index, V3(p.value("position", nlohmann::json())),
+                                   Quat::Euler(0, p.value("yaw", 0.0f), 0));
     if (!car) continue;
     car->SetName("ParkedVehicle" + std::to_string(index));
     car->SetTag("PlayerCar");  // drivable when the player owns it
@@ -88,7 +91,8 @@ void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& of
   Ref<GameSetting> keep = &setting;
   LiveryControl::shopVehicle = [keep](int v) -> GameObject* {
     if (v < 0) return nullptr;
-    if (keep) return v < int(keep->vehicleList.size()) ? keep->vehicleList[size_t(v)].get() : nullptr;
+    if (keep)
+      return v < int(keep->vehicleList.size()) ? keep->vehicleList[size_t(v)].get() : nullptr;
     if (CarrierControl::current && v < int(CarrierControl::current->vehicleList.size()))
       return CarrierControl::current->vehicleList[size_t(v)].get();
     return nullptr;

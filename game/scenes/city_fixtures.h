@@ -11,6 +11,7 @@ class GameObject;
 class GameSetting;
 class WorldKit;
 
-void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& officer, GameSetting& setting);
+void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& officer,
+                       GameSetting& setting);
 
 }  // namespace ronda

@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/duty/girl_kids_manager.h"
@@ -71,21 +71,25 @@ void Walls(WorldKit& k, Transform* parent) {
   auto brick = k.Textured("brick", {6, 1}, 0.1f);
   auto concrete = k.Textured("concrete", {6, 5}, 0.1f);
   const float h = kWallHeight, t = 0.4f;
-  k.Put("YardFloor", k.box, concrete, kYard + Vector3(0, 0.02f, 0), {kHalfWidth * 2, 0.04f, kHalfDepth * 2},
-        Vec3::zero, parent)
+  k.Put("YardFloor", k.box, concrete, kYard + Vector3(0, 0.02f, 0),
+        {kHalfWidth * 2, 0.04f, kHalfDepth * 2}, Vec3::zero, parent)
       ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Solid("WallNorth", brick, kYard + Vector3(0, h / 2, kHalfDepth), {kHalfWidth * 2 + t, h, t}, parent);
-  k.Solid("WallWest", brick, kYard + Vector3(-kHalfWidth, h / 2, 0), {t, h, kHalfDepth * 2}, parent);
+  k.Solid("WallNorth", brick, kYard + Vector3(0, h / 2, kHalfDepth), {kHalfWidth * 2 + t, h, t},
+          parent);
+  k.Solid("WallWest", brick, kYard + Vector3(-kHalfWidth, h / 2, 0), {t, h, kHalfDepth * 2},
+          parent);
   k.Solid("WallEast", brick, kYard + Vector3(kHalfWidth, h / 2, 0), {t, h, kHalfDepth * 2}, parent);
   float side = kHalfWidth - kGate;
-  k.Solid("WallSouthWest", brick, kYard + Vector3(-kHalfWidth + side / 2, h / 2, -kHalfDepth), {side, h, t}, parent);
-  k.Solid("WallSouthEast", brick, kYard + Vector3(kHalfWidth - side / 2, h / 2, -kHalfDepth), {side, h, t}, parent);
+  k.Solid("WallSouthWest", brick, kYard + Vector3(-kHalfWidth + side / 2, h / 2, -kHalfDepth),
+          {side, h, t}, parent);
+  k.Solid("WallSouthEast", brick, kYard + Vector3(kHalfWidth - side / 2, h / 2, -kHalfDepth),
+          {side, h, t}, parent);
   // A lean-to shed over the hostage's corner.
   auto roof = k.Textured("roof_tiles", {3, 2}, 0.1f);
   k.Solid("ShedRoof", roof, kHostage + Vector3(1, 2.6f, 0.2f), {7, 0.15f, 3.6f}, parent);
   for (float dx : {-2.4f, 4.4f})
-    k.Solid("ShedPost", WorldKit::Lit(Color(0.35f, 0.25f, 0.15f)), kHostage + Vector3(dx, 1.3f, -1.5f),
-            {0.15f, 2.6f, 0.15f}, parent);
+    k.Solid("ShedPost", WorldKit::Lit(Color(0.35f, 0.25f, 0.15f)),
+            kHostage + Vector3(dx, 1.3f, -1.5f), {0.15f, 2.6f, 0.15f}, parent);
 }
 
 void Cover(WorldKit& k, Transform* parent) {
@@ -98,8 +102,8 @@ void Cover(WorldKit& k, Transform* parent) {
   for (float x : {80.0f, 80.9f})
     k.Solid("Drum", drum, {x, 0.5f, 129.5f}, {0.8f, 1.0f, 0.8f}, parent);
   // A wrecked car body by the east wall.
-  k.Solid("Wreck", WorldKit::Lit(Color(0.4f, 0.1f, 0.08f), 0.3f, 0.4f), {80.2f, 0.7f, 116}, {2.0f, 1.4f, 4.2f},
-          parent);
+  k.Solid("Wreck", WorldKit::Lit(Color(0.4f, 0.1f, 0.08f), 0.3f, 0.4f), {80.2f, 0.7f, 116},
+          {2.0f, 1.4f, 4.2f}, parent);
 }
 
 // Four short bars and a dot at the screen centre, over the HUD.
@@ -149,7 +153,8 @@ void BuildCityHideout(WorldKit& k, TriggerMission* criminalTrigger, GameObject* 
   GameObject* crewRoot = world.CreateGameObject("HideoutCrew", &container->transform());
   auto* crew = crewRoot->AddComponent<HideoutCrew>();
   for (const CrewPlacement& c : kCrew) {
-    GameObject* e = world.Instantiate(kCriminalTemplate, c.position, Quat::identity, &crewRoot->transform());
+    GameObject* e =
+        world.Instantiate(kCriminalTemplate, c.position, Quat::identity, &crewRoot->transform());
     if (!e) continue;
     e->SetName(c.name);
     if (auto* m = e->GetComponent<EnemyManager>()) m->player = officer;
@@ -163,10 +168,12 @@ void BuildCityHideout(WorldKit& k, TriggerMission* criminalTrigger, GameObject* 
     }
     crew->members.push_back({e, c.position});
   }
-  GameObject* girl = world.Instantiate(kGirlKidTemplate, kHostage, Quat::Euler(0, 180, 0), &crewRoot->transform());
+  GameObject* girl =
+      world.Instantiate(kGirlKidTemplate, kHostage, Quat::Euler(0, 180, 0), &crewRoot->transform());
   if (girl) {
     girl->SetName("GirlKid");
-    if (auto* g = girl->GetComponent<GirlKidsManager>()) g->player = officer ? &officer->transform() : nullptr;
+    if (auto* g = girl->GetComponent<GirlKidsManager>())
+      g->player = officer ? &officer->transform() : nullptr;
     crew->members.push_back({girl, kHostage});
   }
 }

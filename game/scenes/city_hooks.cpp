@@ -22,7 +22,8 @@ class CityStartupCheck : public Component {
  protected:
   void Start() override {
     missing = MissingCityHooks(world());
-    for (const std::string& m : missing) Log::Error("City start-up check: " + m + " is not installed");
+    for (const std::string& m : missing)
+      Log::Error("City start-up check: " + m + " is not installed");
   }
 };
 
@@ -65,6 +66,8 @@ std::vector<std::string> MissingCityHooks(World& world) {
   return missing;
 }
 
-void AddCityStartupCheck(World& world) { world.CreateGameObject("CityStartupCheck")->AddComponent<CityStartupCheck>(); }
+void AddCityStartupCheck(World& world) {
+  world.CreateGameObject("CityStartupCheck")->AddComponent<CityStartupCheck>();
+}
 
 }  // namespace ronda

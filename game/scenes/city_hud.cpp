@@ -46,12 +46,14 @@ struct Builder {
 
   // A corner group that the steering side puts left or right. `mirror` flips
   // its children so the main control stays nearest the screen edge.
-  RectTransform* Cluster(RectTransform* parent, const std::string& name, Vector2 size, bool defaultLeft, int y) {
+  RectTransform* Cluster(RectTransform* parent, const std::string& name, Vector2 size,
+                         bool defaultLeft, int y) {
     RectTransform* rt = CreateUIObject(name, parent);
     rt->SetSizeDelta(size);
     bool onLeft = steerLeft == defaultLeft;
     rt->SetPivot(onLeft ? Vector2(0, 0) : Vector2(1, 0));
-    RectTransformExtension::SetAnchor(*rt, onLeft ? AnchorPresets::BottomLeft : AnchorPresets::BottomRight, 0, y);
+    RectTransformExtension::SetAnchor(
+        *rt, onLeft ? AnchorPresets::BottomLeft : AnchorPresets::BottomRight, 0, y);
     auto* e = rt->gameObject().AddComponent<UIEffects>();
     e->useMoveEffect = true;
     e->defaultLeftPos = defaultLeft;
@@ -92,7 +94,8 @@ struct Builder {
 
   // A pedal or arrow: holds an axis at `value` while pressed.
   RectTransform* AxisPad(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
-                         const std::string& axis, float value, const std::string& icon, const std::string& key) {
+                         const std::string& axis, float value, const std::string& icon,
+                         const std::string& key) {
     RectTransform* rt = UIKit::Rect(parent, name, pos, size);
     UIKit::Picture(rt, "Textures/UI/button", Color(1, 1, 1, 0.85f), true);
     rt->gameObject().AddComponent<TouchAxisButton>()->SetAxis(axis, value);
@@ -118,8 +121,8 @@ struct Builder {
 
   // A round button with a number on it (sirens, the camera view).
   Text* Number(RectTransform* button, const std::string& digits, float size) {
-    Text* t = UIKit::Label(button, "Number", {size * 0.22f, -size * 0.22f}, {size * 0.5f, size * 0.5f}, digits,
-                           int(size * 0.34f));
+    Text* t = UIKit::Label(button, "Number", {size * 0.22f, -size * 0.22f},
+                           {size * 0.5f, size * 0.5f}, digits, int(size * 0.34f));
     t->SetFontStyle(Text::FontStyle::Bold);
     t->SetColor(Color::White());
     return t;
@@ -154,40 +157,54 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
   UIKit::Picture(wheel, "Textures/UI/steering_wheel", Color(1, 1, 1, 0.92f));
   wheel->gameObject().AddComponent<TouchSteeringWheel>();
   RectTransform* arrowSet = UIKit::Fill(steer, "SteerArrows");
-  b.AxisPad(arrowSet, "Horizontal-", {-115, -60}, {200, 200}, "Horizontal", -1, Icon("arrow_left"), "");
-  b.AxisPad(arrowSet, "Horizontal+", {115, -60}, {200, 200}, "Horizontal", 1, Icon("arrow_right"), "");
-  RectTransform* tiltSet = UIKit::Fill(steer, "SteerTilt");  // the device's tilt steers: nothing to touch
+  b.AxisPad(arrowSet, "Horizontal-", {-115, -60}, {200, 200}, "Horizontal", -1, Icon("arrow_left"),
+            "");
+  b.AxisPad(arrowSet, "Horizontal+", {115, -60}, {200, 200}, "Horizontal", 1, Icon("arrow_right"),
+            "");
+  RectTransform* tiltSet =
+      UIKit::Fill(steer, "SteerTilt");  // the device's tilt steers: nothing to touch
   hud->steerSets = {&wheelSet->gameObject(), &arrowSet->gameObject(), &tiltSet->gameObject()};
   int mode = Settings::GetInt(SettingKeys::SteerMode, 0);
   for (size_t i = 0; i < hud->steerSets.size(); ++i) hud->steerSets[i]->SetActive(int(i) == mode);
 
   RectTransform* pedals = b.Cluster(driving, "PedalCluster", {520, 500}, false, 10);
-  b.AxisPad(pedals, "Vertical+", {b.X(false, 150), -40}, {170, 320}, "Vertical", 1, Icon("drive"), "ACCEL");
+  b.AxisPad(pedals, "Vertical+", {b.X(false, 150), -40}, {170, 320}, "Vertical", 1, Icon("drive"),
+            "ACCEL");
   b.AxisPad(pedals, "Vertical-", {b.X(false, -40), -80}, {170, 240}, "Vertical", -1, "", "BRAKE");
   UIEffects* icon = nullptr;
   b.Show(b.Round(pedals, "Jump", {b.X(false, -185), 150}, 120, {Icon("handbrake")}),
          [](const VFX& v) { return v.HandbrakeOn() ? 1 : 0; });
-  UIEffects* dr = b.Round(pedals, "DR", {b.X(false, -185), -20}, 110, {Icon("drive"), Icon("drive_reverse")}, &icon);
-  b.Show(dr, [](const VFX& v) { return v.ReverseOn() ? 1 : 0; }, icon);
+  UIEffects* dr = b.Round(pedals, "DR", {b.X(false, -185), -20}, 110,
+                          {Icon("drive"), Icon("drive_reverse")}, &icon);
+  b.Show(
+      dr, [](const VFX& v) { return v.ReverseOn() ? 1 : 0; }, icon);
 
   // Switches along the bottom centre: signals and lights, then the sirens.
   RectTransform* row = UIKit::Anchored(driving, "SwitchRow", {0.5f, 0}, {0, 12}, {880, 250});
-  auto at = [](int i, int n, float y) { return Vector2((float(i) - float(n - 1) * 0.5f) * 124.0f, y); };
+  auto at = [](int i, int n, float y) {
+    return Vector2((float(i) - float(n - 1) * 0.5f) * 124.0f, y);
+  };
   b.Show(b.Round(row, "SeinLeft", at(0, 7, -62), 108, {Icon("signal_left")}),
          [](const VFX& v) { return v.SeinLeftOn() ? 1 : 0; });
   b.Show(b.Round(row, "Hazard", at(1, 7, -62), 108, {Icon("hazard")}),
          [](const VFX& v) { return v.SeinHazardOn() ? 1 : 0; });
   b.Show(b.Round(row, "SeinRight", at(2, 7, -62), 108, {Icon("signal_right")}),
          [](const VFX& v) { return v.SeinRightOn() ? 1 : 0; });
-  UIEffects* head = b.Round(row, "Headlight", at(3, 7, -62), 108,
-                            {Icon("headlight"), Icon("headlight_near"), Icon("headlight_far")}, &icon);
-  b.Show(head, [](const VFX& v) { return v.HeadlightIndex() > 0 && v.HeadlightIndex() < 3 ? v.HeadlightIndex() : 0; },
-         icon);
+  UIEffects* head =
+      b.Round(row, "Headlight", at(3, 7, -62), 108,
+              {Icon("headlight"), Icon("headlight_near"), Icon("headlight_far")}, &icon);
+  b.Show(
+      head,
+      [](const VFX& v) {
+        return v.HeadlightIndex() > 0 && v.HeadlightIndex() < 3 ? v.HeadlightIndex() : 0;
+      },
+      icon);
   b.Show(b.Round(row, "WarningHeadlight", at(4, 7, -62), 108, {Icon("headlight_far")}),
          [](const VFX& v) { return v.WarningLightOn() ? 1 : 0; });
   b.Show(b.Round(row, "SirineLight", at(5, 7, -62), 108, {Icon("sirine_light")}),
          [](const VFX& v) { return v.SirineLightOn() ? 1 : 0; });
-  b.Show(b.Round(row, "Horn", at(6, 7, -62), 108, {Icon("horn")}), [](const VFX& v) { return v.Claxon() ? 1 : 0; });
+  b.Show(b.Round(row, "Horn", at(6, 7, -62), 108, {Icon("horn")}),
+         [](const VFX& v) { return v.Claxon() ? 1 : 0; });
   for (int i = 0; i < VFX::kSirenTones; ++i) {
     std::string n = std::to_string(i + 1);
     UIEffects* siren = b.Round(row, "Sirine" + n, at(i, 7, 64), 100, {Icon("siren")});
@@ -200,10 +217,15 @@ HudControls* BuildHudControls(UIManager& ui, RectTransform* control) {
 
   // Vehicle switches above the pedals.
   RectTransform* side = b.Cluster(driving, "VehicleSwitches", {260, 390}, false, 460);
-  auto cell = [&](int i) { return Vector2(b.X(false, i % 2 ? 62.0f : -62.0f), 130.0f - 130.0f * float(i / 2)); };
-  b.Show(b.Round(side, "Engine", cell(0), 104, {Icon("engine")}), [](const VFX& v) { return v.EngineOn() ? 1 : 0; });
-  b.Show(b.Round(side, "Spion", cell(1), 104, {Icon("mirror")}), [](const VFX& v) { return v.SpionOn() ? 1 : 0; });
-  b.Show(b.Round(side, "Wiper", cell(2), 104, {Icon("wiper")}), [](const VFX& v) { return v.WiperOn() ? 1 : 0; });
+  auto cell = [&](int i) {
+    return Vector2(b.X(false, i % 2 ? 62.0f : -62.0f), 130.0f - 130.0f * float(i / 2));
+  };
+  b.Show(b.Round(side, "Engine", cell(0), 104, {Icon("engine")}),
+         [](const VFX& v) { return v.EngineOn() ? 1 : 0; });
+  b.Show(b.Round(side, "Spion", cell(1), 104, {Icon("mirror")}),
+         [](const VFX& v) { return v.SpionOn() ? 1 : 0; });
+  b.Show(b.Round(side, "Wiper", cell(2), 104, {Icon("wiper")}),
+         [](const VFX& v) { return v.WiperOn() ? 1 : 0; });
   UIEffects* camera = b.Round(side, "ChangeCamera", cell(3), 104, {Icon("camera")});
   camera->texts = {b.Number(RectOf(camera), "1", 104)};
   hud->cameraEffect = camera;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -33,7 +32,8 @@ bool Pose(const json& j, CityPose& out) {
 
 std::vector<float> Distinct(std::vector<float> v) {
   std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::abs(a - b) < 0.01f; }), v.end());
+  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::abs(a - b) < 0.01f; }),
+          v.end());
   return v;
 }
 
@@ -103,27 +103,37 @@ bool CityLayout::Parse(const std::string& text, std::string* error) {
   roads.clear();
   for (const auto& r : j.value("roads", json::array())) {
     CityRoad road;
-    if (r.is_object() && r.contains("from") && r.contains("to") && r["from"].is_string() && r["to"].is_string()) {
-      road = {NodeIndex(r["from"].get<std::string>()), NodeIndex(r["to"].get<std::string>()), r.value("oneWay", false)};
+    if (r.is_object() && r.contains("from") && r.contains("to") && r["from"].is_string() &&
+        r["to"].is_string()) {
+      road = {NodeIndex(r["from"].get<std::string>()), NodeIndex(r["to"].get<std::string>()),
+              r.value("oneWay", false)};
     } else {
       if (!r.is_array() || r.size() != 2 || !r[0].is_string() || !r[1].is_string())
         return fail("a road is not a node pair");
       road = {NodeIndex(r[0].get<std::string>()), NodeIndex(r[1].get<std::string>()), false};
     }
-    if (road.a < 0 || road.b < 0 || road.a == road.b) return fail("a road names an unknown node: " + r.dump());
+    if (road.a < 0 || road.b < 0 || road.a == road.b)
+      return fail("a road names an unknown node: " + r.dump());
     Vector3 d = nodes[size_t(road.b)].position - nodes[size_t(road.a)].position;
-    if (std::abs(d.x) > 0.01f && std::abs(d.z) > 0.01f) return fail("a road is not along an axis: " + r.dump());
+    if (std::abs(d.x) > 0.01f && std::abs(d.z) > 0.01f)
+      return fail("a road is not along an axis: " + r.dump());
     roads.push_back(road);
   }
   buildings.clear();
   for (const auto& b : j.value("buildings", json::array()))
-    buildings.push_back({Str(b, "name"), {Num(b, "x", 0), pavementHeight, Num(b, "z", 0)},
-                         {Num(b, "w", 10), Num(b, "h", 10), Num(b, "d", 10)}, Str(b, "facade")});
+    buildings.push_back({Str(b, "name"),
+                         {Num(b, "x", 0), pavementHeight, Num(b, "z", 0)},
+                         {Num(b, "w", 10), Num(b, "h", 10), Num(b, "d", 10)},
+                         Str(b, "facade")});
   parks.clear();
   for (const auto& p : j.value("parks", json::array())) {
-    CityPark park{Str(p, "name"), {Num(p, "x", 0), 0, Num(p, "z", 0)}, {Num(p, "w", 10), Num(p, "d", 10)}, {}};
+    CityPark park{Str(p, "name"),
+                  {Num(p, "x", 0), 0, Num(p, "z", 0)},
+                  {Num(p, "w", 10), Num(p, "d", 10)},
+                  {}};
     for (const auto& t : p.value("trees", json::array()))
-      if (t.is_array() && t.size() == 3) park.trees.push_back({t[0].get<float>(), t[2].get<float>(), t[1].get<float>()});
+      if (t.is_array() && t.size() == 3)
+        park.trees.push_back({t[0].get<float>(), t[2].get<float>(), t[1].get<float>()});
     parks.push_back(park);
   }
   streetLamps.clear();
@@ -133,7 +143,8 @@ bool CityLayout::Parse(const std::string& text, std::string* error) {
   }
   trees.clear();
   for (const auto& t : j.value("trees", json::array()))
-    if (t.is_array() && t.size() == 3) trees.push_back({t[0].get<float>(), t[2].get<float>(), t[1].get<float>()});
+    if (t.is_array() && t.size() == 3)
+      trees.push_back({t[0].get<float>(), t[2].get<float>(), t[1].get<float>()});
   missions.clear();
   for (const auto& m : j.value("missions", json::array())) {
     CityMission mission;
@@ -171,8 +182,10 @@ const CityLayout& ShippedCityLayout() {
   static const CityLayout layout = [] {
     CityLayout l;
     std::string text, error;
-    if (!Resources::LoadText("Datas/CityLayout", text, &error)) Log::Error("City layout: " + error);
-    else if (!l.Parse(text, &error)) Log::Error("City layout: " + error);
+    if (!Resources::LoadText("Datas/CityLayout", text, &error))
+      Log::Error("City layout: " + error);
+    else if (!l.Parse(text, &error))
+      Log::Error("City layout: " + error);
     return l;
   }();
   return layout;

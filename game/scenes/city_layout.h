@@ -45,7 +45,7 @@ struct CityPose {
 
 /// One career mission's placement.
 struct CityMission {
-  std::string trigger;        // "TriggerTraffic", ...
+  std::string trigger;  // "TriggerTraffic", ...
   CityPose pose;
   float timer = 60;
   int target = 1;
@@ -70,22 +70,22 @@ struct CityMission {
 
 struct CityLayout {
   float roadWidth = 10;
-  float laneOffset = 2.5f;      // lane centre from the road's centre line
-  float stopSetback = 10.5f;    // stop line from a junction's centre
-  float crossingSetback = 7.5f; // zebra crossing centre from a junction's centre
+  float laneOffset = 2.5f;       // lane centre from the road's centre line
+  float stopSetback = 10.5f;     // stop line from a junction's centre
+  float crossingSetback = 7.5f;  // zebra crossing centre from a junction's centre
   float crossingWidth = 3;
   float speedKmh = 40;
   float pavementHeight = 0.15f;
   float extent = 105;
   float ground = 500;
-  float sidewalkInset = 1.6f;   // sidewalk lane from a block's edge
+  float sidewalkInset = 1.6f;  // sidewalk lane from a block's edge
   float greenTime = 20, yellowTime = 5, redTime = 25;
   std::vector<CityNode> nodes;
   std::vector<CityRoad> roads;
   std::vector<CityBuilding> buildings;
   std::vector<CityPark> parks;
   std::vector<CityPose> streetLamps;
-  std::vector<Vector3> trees;   // x, scale, z
+  std::vector<Vector3> trees;  // x, scale, z
   std::vector<CityMission> missions;
 
   /// Reads the layout from a JSON text; false (with the reason) when it is
@@ -93,7 +93,8 @@ struct CityLayout {
   bool Parse(const std::string& json, std::string* error = nullptr);
   int NodeIndex(const std::string& name) const;
   const CityMission* Mission(const std::string& trigger) const;
-  /// Road centre-line coordinates of the grid (distinct x of north-south roads, z of east-west ones).
+  /// Road centre-line coordinates of the grid (distinct x of north-south roads, z of east-west
+  /// ones).
   std::vector<float> LinesX() const;
   std::vector<float> LinesZ() const;
 };

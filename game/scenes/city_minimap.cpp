@@ -21,8 +21,10 @@ void BuildCityMinimap(World& world, UIManager& hud) {
   auto* canvas = hud.GetComponent<RectTransform>();
   if (!canvas) return;
   // Left, between the mission notice and the steering controls.
-  RectTransform* radar = UIKit::Anchored(canvas, "Minimap", {0, 1}, {30, -310}, {kRadarSize, kRadarSize});
-  UIKit::Picture(radar, "Textures/UI/button_round", Color(0.05f, 0.08f, 0.12f, 0.72f))->SetRaycastTarget(false);
+  RectTransform* radar =
+      UIKit::Anchored(canvas, "Minimap", {0, 1}, {30, -310}, {kRadarSize, kRadarSize});
+  UIKit::Picture(radar, "Textures/UI/button_round", Color(0.05f, 0.08f, 0.12f, 0.72f))
+      ->SetRaycastTarget(false);
   RectTransform* ring = UIKit::Rect(radar, "Ring", {0, 0}, {kRadarSize * 0.5f, kRadarSize * 0.5f});
   UIKit::Picture(ring, "Textures/UI/button_round", Color(1, 1, 1, 0.08f))->SetRaycastTarget(false);
   auto* map = radar->gameObject().AddComponent<Minimap>();
@@ -40,11 +42,14 @@ void BuildCityMinimap(World& world, UIManager& hud) {
   UIKit::Picture(me, "Textures/UI/icon_arrow_right", Color(1, 1, 1, 1))->SetRaycastTarget(false);
 
   // The objective arrow and its distance beside the radar.
-  RectTransform* arrow = UIKit::Anchored(canvas, "ObjectiveArrow", {0, 1}, {30 + kRadarSize + 65, -310 - 85}, {90, 90});
+  RectTransform* arrow = UIKit::Anchored(canvas, "ObjectiveArrow", {0, 1},
+                                         {30 + kRadarSize + 65, -310 - 85}, {90, 90});
   arrow->SetPivot({0.5f, 0.5f});  // it turns about its middle
   RectTransform* arrowPic = UIKit::Rect(arrow, "Picture", {0, 0}, {90, 90});
-  arrowPic->transform().SetLocalEulerAngles({0, 0, 90});  // the picture points right; the arrow points up
-  UIKit::Picture(arrowPic, "Textures/UI/icon_arrow_right", Color(1.0f, 0.85f, 0.2f, 1))->SetRaycastTarget(false);
+  arrowPic->transform().SetLocalEulerAngles(
+      {0, 0, 90});  // the picture points right; the arrow points up
+  UIKit::Picture(arrowPic, "Textures/UI/icon_arrow_right", Color(1.0f, 0.85f, 0.2f, 1))
+      ->SetRaycastTarget(false);
   map->objectiveArrow = arrow;
   Text* distance = UIKit::Label(canvas, "ObjectiveDistance", {0, 0}, {200, 50}, "", 30);
   auto* dr = distance->rectTransform();

@@ -39,10 +39,13 @@ namespace {
 constexpr int kIgnoreRaycast = 2;
 
 void Place(GameObject* go, const CityPose& pose, float y = 0) {
-  if (go) go->transform().SetPositionAndRotation(pose.position + Vector3(0, y, 0), Quat::Euler(0, pose.yaw, 0));
+  if (go)
+    go->transform().SetPositionAndRotation(pose.position + Vector3(0, y, 0),
+                                           Quat::Euler(0, pose.yaw, 0));
 }
 
-GameObject* TriggerBox(WorldKit& k, const std::string& name, Transform* parent, Vector3 at, Vector3 size) {
+GameObject* TriggerBox(WorldKit& k, const std::string& name, Transform* parent, Vector3 at,
+                       Vector3 size) {
   GameObject* go = k.Object(name, parent);
   go->transform().SetPosition(at);
   go->SetLayer(kIgnoreRaycast);
@@ -54,17 +57,19 @@ GameObject* TriggerBox(WorldKit& k, const std::string& name, Transform* parent, 
 
 // A standing driver: a body the look ray hits, a head, and clothes by gender.
 void DriverModel(WorldKit& k, GameObject* model, bool male, int variant) {
-  static const Color shirts[3] = {Color(0.8f, 0.2f, 0.2f), Color(0.2f, 0.4f, 0.8f), Color(0.9f, 0.8f, 0.3f)};
+  static const Color shirts[3] = {Color(0.8f, 0.2f, 0.2f), Color(0.2f, 0.4f, 0.8f),
+                                  Color(0.9f, 0.8f, 0.3f)};
   auto cloth = WorldKit::Lit(male ? shirts[variant] : Color(0.85f, 0.35f, 0.6f + 0.1f * variant));
   auto skin = WorldKit::Lit(Color(0.72f, 0.52f, 0.38f));
   auto hair = WorldKit::Lit(Color(0.08f, 0.06f, 0.05f));
   Transform* t = &model->transform();
-  k.Put("Legs", k.cylinder, WorldKit::Lit(male ? Color(0.2f, 0.2f, 0.25f) : Color(0.3f, 0.15f, 0.3f)), {0, 0.45f, 0},
+  k.Put("Legs", k.cylinder,
+        WorldKit::Lit(male ? Color(0.2f, 0.2f, 0.25f) : Color(0.3f, 0.15f, 0.3f)), {0, 0.45f, 0},
         {0.34f, 0.9f, 0.26f}, Vec3::zero, t);
   k.Put("Torso", k.cylinder, cloth, {0, 1.2f, 0}, {0.44f, 0.62f, 0.3f}, Vec3::zero, t);
   k.Put("Head", k.sphere, skin, {0, 1.68f, 0}, {0.26f, 0.3f, 0.26f}, Vec3::zero, t);
-  k.Put("Hair", k.sphere, hair, {0, male ? 1.78f : 1.72f, -0.03f}, male ? Vector3(0.27f, 0.14f, 0.27f) : Vector3(0.3f, 0.3f, 0.3f),
-        Vec3::zero, t);
+  k.Put("Hair", k.sphere, hair, {0, male ? 1.78f : 1.72f, -0.03f},
+        male ? Vector3(0.27f, 0.14f, 0.27f) : Vector3(0.3f, 0.3f, 0.3f), Vec3::zero, t);
   model->SetTag("TrafficPeopleAsk");
   auto* body = model->AddComponent<CapsuleCollider>();
   body->SetRadius(0.3f);
@@ -72,8 +77,8 @@ void DriverModel(WorldKit& k, GameObject* model, bool male, int variant) {
   body->SetCenter({0, 0.9f, 0});
 }
 
-void TrafficContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic, const CityMission& place,
-                    TriggerMission& tm, GameManager& gm) {
+void TrafficContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic,
+                    const CityMission& place, TriggerMission& tm, GameManager& gm) {
   if (tm.missionID < 0) tm.missionID = int(gm.trafficList.size());
   if (int(gm.trafficList.size()) <= tm.missionID) gm.trafficList.resize(size_t(tm.missionID) + 1);
   auto& list = gm.trafficList[size_t(tm.missionID)].trafficLights;
@@ -90,7 +95,8 @@ void RaidContent(WorldKit& k, const CityMission& place, TriggerMission& tm) {
   Place(drivers, place.driverPos);
   auto* driver = drivers->AddComponent<RandomDriver>();
   for (int d = 0; d < 6; ++d) {
-    GameObject* model = k.Object((d < 3 ? "DriverMale" : "DriverFemale") + std::to_string(d % 3), &drivers->transform());
+    GameObject* model = k.Object((d < 3 ? "DriverMale" : "DriverFemale") + std::to_string(d % 3),
+                                 &drivers->transform());
     model->AddComponent<DriverIndex>()->index = d;
     DriverModel(k, model, d < 3, d % 3);
     model->SetActive(false);
@@ -104,11 +110,13 @@ void RaidContent(WorldKit& k, const CityMission& place, TriggerMission& tm) {
   static auto bay = WorldKit::Lit(Color(0.95f, 0.85f, 0.2f), 0.1f);
   Vector3 at = place.movePos.position;
   for (float dz : {-3.0f, 3.0f})
-    k.Put("BayLine", k.box, bay, {at.x, 0.17f, at.z + dz}, {2.6f, 0.01f, 0.15f}, Vec3::zero, &tm.container->transform())
+    k.Put("BayLine", k.box, bay, {at.x, 0.17f, at.z + dz}, {2.6f, 0.01f, 0.15f}, Vec3::zero,
+          &tm.container->transform())
         ->SetShadowCastingMode(ShadowCasting::Off);
 }
 
-void EscortContent(WorldKit& k, const CityMission& place, TriggerMission& tm, const CityTraffic& traffic) {
+void EscortContent(WorldKit& k, const CityMission& place, TriggerMission& tm,
+                   const CityTraffic& traffic) {
   Transform* box = &tm.container->transform();
   // The guide line through the route's waypoints, with a checkpoint at each.
   GameObject* path = k.Object("EscortPath", box);
@@ -122,14 +130,17 @@ void EscortContent(WorldKit& k, const CityMission& place, TriggerMission& tm, co
     GameObject* wp = k.Object("Waypoint" + std::to_string(i), box);
     wp->transform().SetPosition(w + Vector3(0, 0.3f, 0));
     pm->listPositions.push_back(wp);
-    GameObject* cp = TriggerBox(k, "Checkpoint" + std::to_string(i++), box, w + Vector3(0, 1.5f, 0), {10, 3, 4});
+    GameObject* cp =
+        TriggerBox(k, "Checkpoint" + std::to_string(i++), box, w + Vector3(0, 1.5f, 0), {10, 3, 4});
     cp->AddComponent<PathTrigger>();
   }
   // The end of the escort.
-  GameObject* end = TriggerBox(k, "EscortEnd", box, place.endPos.position + Vector3(0, 1.5f, 0), {10, 3, 8});
+  GameObject* end =
+      TriggerBox(k, "EscortEnd", box, place.endPos.position + Vector3(0, 1.5f, 0), {10, 3, 8});
   end->AddComponent<TriggerEndMission>();
   static auto finish = WorldKit::Lamp(Color(0.2f, 1.0f, 0.5f), Color(0.2f, 1.0f, 0.5f), 1.0f);
-  k.Put("FinishLine", k.box, finish, {0, -1.45f, 0}, {10, 0.02f, 1.2f}, {0, place.endPos.yaw, 0}, &end->transform())
+  k.Put("FinishLine", k.box, finish, {0, -1.45f, 0}, {10, 0.02f, 1.2f}, {0, place.endPos.yaw, 0},
+        &end->transform())
       ->SetShadowCastingMode(ShadowCasting::Off);
   // The escorted cars: they follow the player's vehicle (or the car ahead).
   GameObject* ahead = nullptr;
@@ -175,7 +186,8 @@ class RaidStopKeeper : public Component {
       if (!trigger_) trigger_ = world().FindObjectOfType<PlayerTrigger>();
       if (PlayerTrigger* t = trigger_.get())
         if (Component* ai = t->trafficAI.get()) {
-          if (TrafficManager* m = TrafficManager::Instance) if (auto* car = dynamic_cast<TrafficCarAI*>(ai)) m->Unregister(car);
+          if (TrafficManager* m = TrafficManager::Instance)
+            if (auto* car = dynamic_cast<TrafficCarAI*>(ai)) m->Unregister(car);
           ai->gameObject().SetActive(false);
         }
     }
@@ -191,20 +203,29 @@ class RaidStopKeeper : public Component {
 
 void AddRaidStopKeeper(WorldKit& k) { k.Object("RaidStopKeeper")->AddComponent<RaidStopKeeper>(); }
 
-void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic, const CityMission& place,
-                         TriggerMission& tm, GameManager& gm, int mode) {
+void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic,
+                         const CityMission& place, TriggerMission& tm, GameManager& gm, int mode) {
   // Where a player (or a script) brings the car to drive into the trigger:
   // 10 m before it, facing it.
-  std::string name = place.trigger.rfind("Trigger", 0) == 0 ? place.trigger.substr(7) : place.trigger;
+  std::string name =
+      place.trigger.rfind("Trigger", 0) == 0 ? place.trigger.substr(7) : place.trigger;
   GameObject* approach = k.Object(name + "Approach", tm.transform().parent());
   approach->transform().SetPositionAndRotation(
-      tm.transform().position() - tm.transform().forward() * 10.0f + Vector3(0, 0.3f, 0), tm.transform().rotation());
+      tm.transform().position() - tm.transform().forward() * 10.0f + Vector3(0, 0.3f, 0),
+      tm.transform().rotation());
   if (!tm.container) return;
   switch (mode) {
-    case GameModes::Traffic: TrafficContent(k, city, traffic, place, tm, gm); break;
-    case GameModes::Raid: RaidContent(k, place, tm); break;
-    case GameModes::Escort: EscortContent(k, place, tm, traffic); break;
-    default: break;
+    case GameModes::Traffic:
+      TrafficContent(k, city, traffic, place, tm, gm);
+      break;
+    case GameModes::Raid:
+      RaidContent(k, place, tm);
+      break;
+    case GameModes::Escort:
+      EscortContent(k, place, tm, traffic);
+      break;
+    default:
+      break;
   }
 }
 

@@ -16,8 +16,8 @@ struct CityTraffic;
 /// mission's approach point ("RaidApproach" for "TriggerRaid") 10 m before it. For the
 /// traffic-control mode the junction's lights go into the controller's
 /// traffic list at the trigger's mission id.
-void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic, const CityMission& place,
-                         TriggerMission& tm, GameManager& gm, int mode);
+void BuildMissionContent(WorldKit& k, const CityLayout& city, const CityTraffic& traffic,
+                         const CityMission& place, TriggerMission& tm, GameManager& gm, int mode);
 
 /// Takes the traffic car the officer stopped off the road once its stand-in
 /// stands at the check place (it would otherwise be there twice).

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
@@ -15,7 +16,6 @@
 #include "game/net/multiplayer_status_panel.h"
 #include "game/net/net_link.h"
 #include "game/net/net_view.h"
-#include "engine/render/renderer.h"
 #include "game/net/photon_player.h"
 #include "game/net/player_network_name.h"
 #include "game/net/player_network_status.h"
@@ -65,8 +65,9 @@ void BuildTrack(World& w, WorldKit& k, MultiplayerGameManager& mgm, int index) {
     float yaw = Yaw(a, b);
     for (float f : {0.5f, 1.0f}) {
       Vector2 p = a + (b - a) * f;
-            // every track names its gates alike; only the chosen track is active
-      GameObject* go = Point(w, track, "RaceCheckpoint" + std::to_string(cps.size()), {p.x, 0, p.y}, yaw);
+      // every track names its gates alike; only the chosen track is active
+      GameObject* go =
+          Point(w, track, "RaceCheckpoint" + std::to_string(cps.size()), {p.x, 0, p.y}, yaw);
       auto* box = go->AddComponent<BoxCollider>();
       box->SetIsTrigger(true);
       box->SetSize({12, 6, 3});
@@ -74,8 +75,11 @@ void BuildTrack(World& w, WorldKit& k, MultiplayerGameManager& mgm, int index) {
       go->SetLayer(2);
       cps.push_back(go->AddComponent<Checkpoint>());
       // a gate over the road shows where to drive
-      k.Put("GatePost", k.box, WorldKit::Lit(Color(1.0f, 0.55f, 0.05f)), {p.x, 2.5f, p.y}, {0.3f, 5, 0.3f})
-          ->gameObject().transform().SetParent(&go->transform(), true);
+      k.Put("GatePost", k.box, WorldKit::Lit(Color(1.0f, 0.55f, 0.05f)), {p.x, 2.5f, p.y},
+            {0.3f, 5, 0.3f})
+          ->gameObject()
+          .transform()
+          .SetParent(&go->transform(), true);
     }
   }
   // the start/finish line is half-way along the first side
@@ -90,7 +94,8 @@ void BuildTrack(World& w, WorldKit& k, MultiplayerGameManager& mgm, int index) {
   RaceSlots slots;
   for (int n = 0; n < 6; ++n) {
     Vector2 p = start - dir * (8.0f + 7.0f * float(n / 2)) + side * (n % 2 == 0 ? -2.5f : 2.5f);
-    slots.transforms.push_back(&Point(w, spawns, "Slot" + std::to_string(n), {p.x, 0.3f, p.y}, Yaw(a, b))->transform());
+    slots.transforms.push_back(
+        &Point(w, spawns, "Slot" + std::to_string(n), {p.x, 0.3f, p.y}, Yaw(a, b))->transform());
   }
   mgm.raceSlotsTrans.push_back(slots);
   mgm.raceTracks.push_back(track);
@@ -113,7 +118,8 @@ GameObject* PlayerStats(World& w) {
   rt->gameObject().SetTag("PhotonNetworkStatus");
   rt->gameObject().AddComponent<NetView>();
   auto* row = rt->gameObject().AddComponent<PlayerNetworkStatus>();
-  row->image = UIKit::Picture(rt, "Textures/UI/panel_light", Color(0.18f, 0.45f, 0.85f, 0.9f), true);
+  row->image =
+      UIKit::Picture(rt, "Textures/UI/panel_light", Color(0.18f, 0.45f, 0.85f, 0.9f), true);
   row->playerStats = UIKit::Label(rt, "Text", {0, 0}, {360, 44}, "", 26);
   row->playerStats->SetAlignment(TextAnchor::MiddleLeft);
   return &rt->gameObject();
@@ -176,8 +182,12 @@ void BuildCityOnline(World& world, WorldKit& k) {
   GameObject* bad = world.CreateGameObject("BadGuySpawns");
   for (int n = 0; n < 6; ++n) {
     float lane = n % 2 == 0 ? -2.5f : 2.5f;
-    mgm->policeTeamTrans.push_back(&Point(world, police, "Police" + std::to_string(n), {lane, 0.3f, -40.0f - 8.0f * float(n / 2)}, 0)->transform());
-    mgm->badGuyTeamTrans.push_back(&Point(world, bad, "BadGuy" + std::to_string(n), {lane, 0.3f, 15.0f + 8.0f * float(n / 2)}, 0)->transform());
+    mgm->policeTeamTrans.push_back(&Point(world, police, "Police" + std::to_string(n),
+                                          {lane, 0.3f, -40.0f - 8.0f * float(n / 2)}, 0)
+                                        ->transform());
+    mgm->badGuyTeamTrans.push_back(&Point(world, bad, "BadGuy" + std::to_string(n),
+                                          {lane, 0.3f, 15.0f + 8.0f * float(n / 2)}, 0)
+                                        ->transform());
   }
   for (int t = 0; t < 3; ++t) BuildTrack(world, k, *mgm, t);
 
@@ -188,7 +198,8 @@ void BuildCityOnline(World& world, WorldKit& k) {
   // the clock and the player list, top left of the HUD
   if (UIManager* ui = world.FindObjectOfType<UIManager>(true)) {
     RectTransform* hud = ui->gameObject().GetComponent<RectTransform>();
-    RectTransform* panel = UIKit::Anchored(hud, "MultiplayerStatusPanel", {0, 1}, {20, -140}, {400, 420});
+    RectTransform* panel =
+        UIKit::Anchored(hud, "MultiplayerStatusPanel", {0, 1}, {20, -140}, {400, 420});
     auto* status = panel->gameObject().AddComponent<MultiplayerStatusPanel>();
     RectTransform* clock = UIKit::Anchored(panel, "Clock", {0.5f, 1}, {0, 0}, {380, 64});
     UIKit::Picture(clock, "Textures/UI/panel_light", Color(0.1f, 0.12f, 0.16f, 0.85f), true);

@@ -30,8 +30,10 @@ std::shared_ptr<Texture> RippleTexture() {
   auto t = Texture::Create(n, n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      float a = std::sin(float(x) / n * 6.2831853f * 2 + std::sin(float(y) / n * 6.2831853f) * 1.5f);
-      float b = std::sin(float(y) / n * 6.2831853f * 3 + std::sin(float(x) / n * 6.2831853f * 2) * 1.2f);
+      float a =
+          std::sin(float(x) / n * 6.2831853f * 2 + std::sin(float(y) / n * 6.2831853f) * 1.5f);
+      float b =
+          std::sin(float(y) / n * 6.2831853f * 3 + std::sin(float(x) / n * 6.2831853f * 2) * 1.2f);
       float v = 0.5f + 0.25f * (a + b) * 0.5f;
       t->SetPixel(x, y, Color(0.55f + 0.3f * v, 0.75f + 0.2f * v, 0.85f + 0.15f * v, 1));
     }
@@ -43,12 +45,14 @@ std::shared_ptr<Texture> RippleTexture() {
 void Pond(WorldKit& k, Vector3 at) {
   GameObject* root = k.Object("Pond", nullptr, at);
   auto stone = WorldKit::Lit(Color(0.55f, 0.53f, 0.5f), 0.1f);
-  k.Put("Rim", k.cylinder, stone, {0, 0.15f, 0}, {6.6f, 0.3f, 6.6f}, Vec3::zero, &root->transform());
+  k.Put("Rim", k.cylinder, stone, {0, 0.15f, 0}, {6.6f, 0.3f, 6.6f}, Vec3::zero,
+        &root->transform());
   auto water = Material::Create("Standard/Transparent");
   water->SetColor(Color(0.25f, 0.45f, 0.55f, 1));
   water->SetFloat("_Glossiness", 0.8f);
   water->SetMainTexture(RippleTexture());
-  auto* surface = k.Put("Water", k.cylinder, water, {0, 0.31f, 0}, {6.0f, 0.02f, 6.0f}, Vec3::zero, &root->transform());
+  auto* surface = k.Put("Water", k.cylinder, water, {0, 0.31f, 0}, {6.0f, 0.02f, 6.0f}, Vec3::zero,
+                        &root->transform());
   surface->SetShadowCastingMode(ShadowCasting::Off);
   surface->gameObject().AddComponent<WaterMovement>();
   // A toy boat easing round the pond.
@@ -74,7 +78,8 @@ void RaidCones(WorldKit& k, GameObject* container) {
     Vector3 p(-1.5f + float(i) * 1.4f, 0.35f, 6.0f);
     GameObject* cone = k.Object("Cone", &container->transform(), p);
     k.Put("Body", k.cone, orange, Vec3::zero, {0.45f, 0.7f, 0.45f}, Vec3::zero, &cone->transform());
-    k.Put("Band", k.cylinder, white, {0, 0.05f, 0}, {0.3f, 0.08f, 0.3f}, Vec3::zero, &cone->transform());
+    k.Put("Band", k.cylinder, white, {0, 0.05f, 0}, {0.3f, 0.08f, 0.3f}, Vec3::zero,
+          &cone->transform());
     cone->AddComponent<BoxCollider>()->SetSize({0.4f, 0.7f, 0.4f});
     cone->AddComponent<Rigidbody>()->SetMass(2);
     restore->reactiveObjects.push_back(Ref<GameObject>(cone));
@@ -90,7 +95,8 @@ void StaticScenery(World& world) {
   for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
     Transform* root = r->transform().root();
     const std::string& name = root->gameObject().name();
-    if ((name == "Tree" || name == "StreetLamp") && std::find(roots.begin(), roots.end(), root) == roots.end())
+    if ((name == "Tree" || name == "StreetLamp") &&
+        std::find(roots.begin(), roots.end(), root) == roots.end())
       roots.push_back(root);
   }
   for (Transform* t : roots) t->SetParent(&scenery->transform(), true);

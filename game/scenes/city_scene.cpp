@@ -10,33 +10,33 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/database_manager.h"
 #include "game/core/event_system_manager.h"
-#include "game/scenes/city_hideout.h"
-#include "game/scenes/city_street.h"
-#include "game/scenes/city_layout.h"
-#include "game/scenes/city_missions.h"
-#include "game/scenes/city_traffic.h"
-#include "game/scenes/city_props.h"
-#include "game/scenes/city_sky.h"
-#include "game/scenes/city_online.h"
-#include "game/scenes/city_world.h"
-#include "game/world/city_traffic_spawner.h"
-#include "game/scenes/officer_template.h"
-#include "game/scenes/vehicle_templates.h"
-#include "game/scenes/world_kit.h"
-#include "game/ui/helper.h"
-#include "game/vehicles/vehicle_events.h"
-#include "game/vehicles/vehicle_visual_effects.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_setting.h"
 #include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
-#include "game/scenes/scene_kit.h"
+#include "game/scenes/city_hideout.h"
+#include "game/scenes/city_layout.h"
+#include "game/scenes/city_missions.h"
+#include "game/scenes/city_online.h"
+#include "game/scenes/city_props.h"
+#include "game/scenes/city_sky.h"
+#include "game/scenes/city_street.h"
+#include "game/scenes/city_traffic.h"
+#include "game/scenes/city_world.h"
+#include "game/scenes/officer_template.h"
 #include "game/scenes/player_vehicle_extras.h"
+#include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/vehicle_templates.h"
+#include "game/scenes/world_kit.h"
+#include "game/ui/helper.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/ui_manager.h"
-#include "game/core/setting_keys.h"
+#include "game/vehicles/vehicle_events.h"
+#include "game/vehicles/vehicle_visual_effects.h"
+#include "game/world/city_traffic_spawner.h"
 
 namespace ronda {
 
@@ -46,10 +46,11 @@ constexpr int kTrafficVehicles = kTrafficVehicleKinds;  // traffic vehicle ids 0
 constexpr int kPlayerVehicles = 30;
 
 // The trigger of each mode; where it stands, its time and target come from the layout.
-constexpr const char* kTriggerNames[GameModes::Count] = {"TriggerTraffic", "TriggerRaid", "TriggerEscort",
-                                                         "TriggerChase", "TriggerCriminal"};
+constexpr const char* kTriggerNames[GameModes::Count] = {
+    "TriggerTraffic", "TriggerRaid", "TriggerEscort", "TriggerChase", "TriggerCriminal"};
 
-GameObject* Child(World& world, GameObject* parent, const std::string& name, Vector3 local = Vec3::zero) {
+GameObject* Child(World& world, GameObject* parent, const std::string& name,
+                  Vector3 local = Vec3::zero) {
   GameObject* go = world.CreateGameObject(name, parent ? &parent->transform() : nullptr);
   go->transform().SetLocalPosition(local);
   return go;
@@ -118,7 +119,8 @@ void BuildCityScene(World& world) {
   RegisterOfficerTemplates();
   BuildSceneCore(world);
   BuildCityHud(world);
-  if (!DatabaseManager::Instance) world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
+  if (!DatabaseManager::Instance)
+    world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
 
   WorldKit k(world);
   k.SkyAndSun();
@@ -126,7 +128,8 @@ void BuildCityScene(World& world) {
   BuildCityStreets(k, city);
   std::map<std::string, std::pair<float, float>> controlSpots;
   for (const CityMission& m : city.missions)
-    if (!m.junction.empty()) controlSpots[m.junction] = {m.controlSpot.position.x, m.controlSpot.position.z};
+    if (!m.junction.empty())
+      controlSpots[m.junction] = {m.controlSpot.position.x, m.controlSpot.position.z};
   CityTraffic traffic = BuildCityTraffic(k, city, controlSpots);
   AddRaidStopKeeper(k);
   Camera* camera = k.MainCamera();
@@ -140,7 +143,8 @@ void BuildCityScene(World& world) {
   traffic.spawner->amount = GameManager::TrafficAmountFromSetting();
 
   // The officer waits by the car's door; he is seated on the first frame.
-  GameObject* officer = BuildOfficer(world, kCitySpawnPoint + Vector3(-3.0f, -0.25f, 0), Quat::Euler(0, 90, 0));
+  GameObject* officer =
+      BuildOfficer(world, kCitySpawnPoint + Vector3(-3.0f, -0.25f, 0), Quat::Euler(0, 90, 0));
   gm->playerPolice = officer;
   follow->SetTarget(&officer->transform());
   traffic.spawner->officer = officer;
@@ -151,8 +155,10 @@ void BuildCityScene(World& world) {
     GameObject* group = world.CreateGameObject("HUDMission" + std::to_string(mode));
     gm->HUDMissions.push_back(group);
     CityMission place;
-    if (const CityMission* m = city.Mission(kTriggerNames[mode])) place = *m;
-    else place.trigger = kTriggerNames[mode];
+    if (const CityMission* m = city.Mission(kTriggerNames[mode]))
+      place = *m;
+    else
+      place.trigger = kTriggerNames[mode];
     TriggerMission* tm = BuildTrigger(world, group, place);
     triggers.push_back(tm);
     std::string title = Helper::GetLocalizeString("MISSION_MODE_" + std::to_string(mode + 1));

@@ -1,7 +1,7 @@
 #include "game/scenes/city_sky.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/game_object.h"
@@ -86,7 +86,8 @@ class RainGlassView : public Component {
  protected:
   void LateUpdate() override {
     DayNightManager* sky = DayNightManager::Instance;
-    bool show = sky && sky->isRaining && follow && follow->mode() == VehicleCameraController::Mode::Attach;
+    bool show =
+        sky && sky->isRaining && follow && follow->mode() == VehicleCameraController::Mode::Attach;
     if (glass && glass->activeSelf() != show) glass->SetActive(show);
   }
 };
@@ -117,20 +118,25 @@ void Lights(DayNightManager* dn, WorldKit& k, Transform* rig) {
 void Colours(DayNightManager* dn) {
   // Keys by the sun's height (0 at the horizon, 1 overhead). Light colours
   // above 1 brighten the light beyond its intensity, which stays at most 1.
-  dn->sunColor = Gradient({{0.0f, Color(1.15f, 0.55f, 0.3f)}, {0.25f, Color(1.25f, 0.95f, 0.72f)},
+  dn->sunColor = Gradient({{0.0f, Color(1.15f, 0.55f, 0.3f)},
+                           {0.25f, Color(1.25f, 0.95f, 0.72f)},
                            {1.0f, Color(1.3f, 1.24f, 1.12f)}});
-  dn->ambientColor = Gradient({{0.0f, Color(0.42f, 0.36f, 0.4f)}, {0.3f, Color(0.5f, 0.52f, 0.6f)},
+  dn->ambientColor = Gradient({{0.0f, Color(0.42f, 0.36f, 0.4f)},
+                               {0.3f, Color(0.5f, 0.52f, 0.6f)},
                                {1.0f, Color(0.56f, 0.6f, 0.7f)}});
   dn->moonColor = Gradient({{0.0f, Color(0.3f, 0.34f, 0.5f)}, {1.0f, Color(0.5f, 0.58f, 0.8f)}});
-  dn->ambientMoonColor = Gradient({{0.0f, Color(0.16f, 0.18f, 0.28f)}, {1.0f, Color(0.22f, 0.25f, 0.36f)}});
+  dn->ambientMoonColor =
+      Gradient({{0.0f, Color(0.16f, 0.18f, 0.28f)}, {1.0f, Color(0.22f, 0.25f, 0.36f)}});
   dn->rainColor = Gradient({{0.0f, Color(0.5f, 0.52f, 0.58f)}, {1.0f, Color(0.82f, 0.85f, 0.9f)}});
-  dn->rainAmbientColor = Gradient({{0.0f, Color(0.34f, 0.36f, 0.4f)}, {1.0f, Color(0.46f, 0.48f, 0.52f)}});
-  dn->rainMoonColor = Gradient({{0.0f, Color(0.22f, 0.24f, 0.32f)}, {1.0f, Color(0.3f, 0.33f, 0.42f)}});
-  dn->rainMoonAmbientColor = Gradient({{0.0f, Color(0.12f, 0.13f, 0.18f)}, {1.0f, Color(0.16f, 0.17f, 0.22f)}});
+  dn->rainAmbientColor =
+      Gradient({{0.0f, Color(0.34f, 0.36f, 0.4f)}, {1.0f, Color(0.46f, 0.48f, 0.52f)}});
+  dn->rainMoonColor =
+      Gradient({{0.0f, Color(0.22f, 0.24f, 0.32f)}, {1.0f, Color(0.3f, 0.33f, 0.42f)}});
+  dn->rainMoonAmbientColor =
+      Gradient({{0.0f, Color(0.12f, 0.13f, 0.18f)}, {1.0f, Color(0.16f, 0.17f, 0.22f)}});
   // Nights and the small hours pass a little faster than the working day.
   dn->timeCurve = Curve({{0.0f, 1.6f}, {0.25f, 1.0f}, {0.75f, 1.0f}, {0.85f, 1.3f}, {1.0f, 1.6f}});
 }
-
 
 // Drops on the "lens": a few small beads in front of the camera, cheap to draw.
 GameObject* ScreenDrops(WorldKit& k, Camera* cam) {
@@ -139,8 +145,10 @@ GameObject* ScreenDrops(WorldKit& k, Camera* cam) {
   auto quad = Mesh::Quad(1, 1);
   uint32_t s = 99;
   for (int i = 0; i < 9; ++i) {
-    float x = (Rand01(s) - 0.5f) * 0.5f, y = (Rand01(s) - 0.5f) * 0.28f, size = 0.03f + Rand01(s) * 0.04f;
-    auto* r = k.Put("Drop", quad, mat, {x, y, 0.3f}, {size, size, 1}, Vec3::zero, &root->transform());
+    float x = (Rand01(s) - 0.5f) * 0.5f, y = (Rand01(s) - 0.5f) * 0.28f,
+          size = 0.03f + Rand01(s) * 0.04f;
+    auto* r =
+        k.Put("Drop", quad, mat, {x, y, 0.3f}, {size, size, 1}, Vec3::zero, &root->transform());
     r->SetShadowCastingMode(ShadowCasting::Off);
     r->SetReceiveShadows(false);
   }
@@ -158,7 +166,8 @@ void RainOnGlass(DayNightManager* dn, WorldKit& k, Camera* cam) {
   dn->rainBackClearTexture = DropsTexture(60, 5, false);
   auto mat = Glassy(dn->rainBackFullTexture);
   mat->SetTextureScale("_MainTex", {2.2f, 0.85f});
-  auto* back = k.Put("Drops", Mesh::Quad(1, 1), mat, Vec3::zero, {0.62f, 0.25f, 1}, Vec3::zero, &glass->transform());
+  auto* back = k.Put("Drops", Mesh::Quad(1, 1), mat, Vec3::zero, {0.62f, 0.25f, 1}, Vec3::zero,
+                     &glass->transform());
   back->SetShadowCastingMode(ShadowCasting::Off);
   dn->rainBackRenderer = back;
   // Two blades pivoting at the bottom edge, sweeping up across the glass.
@@ -166,7 +175,8 @@ void RainOnGlass(DayNightManager* dn, WorldKit& k, Camera* cam) {
   for (float x : {-0.2f, 0.06f}) {
     GameObject* pivot = k.Object("Wiper", &glass->transform(), {x, -0.12f, -0.005f});
     pivot->transform().SetLocalEulerAngles({0, 0, 95});
-    auto* arm = k.Put("Blade", k.box, blade, {0.11f, 0, 0}, {0.22f, 0.005f, 0.002f}, Vec3::zero, &pivot->transform());
+    auto* arm = k.Put("Blade", k.box, blade, {0.11f, 0, 0}, {0.22f, 0.005f, 0.002f}, Vec3::zero,
+                      &pivot->transform());
     arm->SetShadowCastingMode(ShadowCasting::Off);
     dn->rainGlassRotateWipers.push_back(pivot->AddComponent<RotateObject>());
   }
@@ -207,7 +217,8 @@ void NightLamps(DayNightManager* dn, World& world) {
   // Facades with lit windows at night.
   for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(true))
     for (const auto& m : r->sharedMaterials())
-      if (m && m->GetTexture(Material::kEmissionMap) && std::find(mats.begin(), mats.end(), m) == mats.end())
+      if (m && m->GetTexture(Material::kEmissionMap) &&
+          std::find(mats.begin(), mats.end(), m) == mats.end())
         mats.push_back(m);
   dn->dayNightMats = mats;
 }

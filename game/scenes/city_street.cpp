@@ -17,13 +17,16 @@
 
 namespace ronda {
 
-void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* camera, GameSetting& setting) {
+void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* camera,
+                     GameSetting& setting) {
   World& world = k.world;
   nlohmann::json street = nlohmann::json::object();
   std::string error;
-  if (!Resources::LoadJson("Datas/CityStreet", street, &error)) Log::Error("City street data: " + error);
+  if (!Resources::LoadJson("Datas/CityStreet", street, &error))
+    Log::Error("City street data: " + error);
   InstallCityHooks(camera);
-  BuildStreetLife(world, &officer.transform(), camera, street.value("pedestrians", nlohmann::json::object()));
+  BuildStreetLife(world, &officer.transform(), camera,
+                  street.value("pedestrians", nlohmann::json::object()));
   BuildCityFixtures(k, street, officer, setting);
   BuildCityChase(world, street.value("chase", nlohmann::json::object()), &officer,
                  camera ? &camera->gameObject() : nullptr);

@@ -10,6 +10,7 @@ class GameObject;
 class GameSetting;
 class WorldKit;
 
-void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* camera, GameSetting& setting);
+void BuildCityStreet(WorldKit& k, GameManager& gm, GameObject& officer, Camera* camera,
+                     GameSetting& setting);
 
 }  // namespace ronda

@@ -1,7 +1,6 @@
 #include "game/scenes/city_street_life.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -13,10 +12,10 @@
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
-#include "game/world/ts_point_reference.h"
-#include "game/world/ts_traffic_light.h"
 #include "game/scenes/pedestrian_template.h"
 #include "game/scenes/sidewalks.h"
+#include "game/world/ts_point_reference.h"
+#include "game/world/ts_traffic_light.h"
 
 namespace ronda {
 
@@ -38,11 +37,13 @@ SidewalkGrid CityGrid() {
 
 }  // namespace
 
-PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera, const nlohmann::json& tuning) {
+PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera,
+                                   const nlohmann::json& tuning) {
   RegisterPedestrianTemplates();
   // The lane graph's sidewalks and crossings when the city has them, else a
   // walking loop round every block of the grid.
-  TrafficManager* tm = TrafficManager::Instance ? TrafficManager::Instance : world.FindObjectOfType<TrafficManager>(true);
+  TrafficManager* tm = TrafficManager::Instance ? TrafficManager::Instance
+                                                : world.FindObjectOfType<TrafficManager>(true);
   Sidewalks walks;
   if (tm) walks = SidewalksFromLanes(tm->lanes, kRoadHeight, kKerbReach);
   if (!walks.network) walks = BuildSidewalks(CityGrid());
@@ -79,17 +80,21 @@ PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* came
     };
     TrafficManager* tm = TrafficManager::Instance;
     if (tm && info.lane >= 0 && info.lane < int(tm->lanes.size()))
-      if (auto* light = dynamic_cast<TSTrafficLight*>(tm->lanes[size_t(info.lane)].trafficLight.get()))
+      if (auto* light =
+              dynamic_cast<TSTrafficLight*>(tm->lanes[size_t(info.lane)].trafficLight.get()))
         for (const TSPointReference& p : light->pointsNormalLight) {
           if (p.lane < 0 || p.lane >= int(tm->lanes.size())) continue;
           const auto& pts = tm->lanes[size_t(p.lane)].points;
-          if (p.point >= 0 && p.point < int(pts.size()) && pts[size_t(p.point)].reservationID == 0) return false;
+          if (p.point >= 0 && p.point < int(pts.size()) && pts[size_t(p.point)].reservationID == 0)
+            return false;
         }
     if (tm)
       for (TrafficCarAI* car : tm->cars())
-        if (car && std::fabs(car->currentSpeed) > 1.5f && near(car->transform().position())) return false;
+        if (car && std::fabs(car->currentSpeed) > 1.5f && near(car->transform().position()))
+          return false;
     if (GameManager* gm = GameManager::Instance)
-      if (GameObject* v = gm->playerVehicle.get(); v && v->activeInHierarchy() && near(v->transform().position()))
+      if (GameObject* v = gm->playerVehicle.get();
+          v && v->activeInHierarchy() && near(v->transform().position()))
         return false;
     return true;
   };

@@ -16,6 +16,7 @@ inline constexpr int kCityPedestrians = 30;
 /// Builds the sidewalk network and the pedestrian spawner centred on `player`;
 /// walkers appear out of `camera`'s view. `tuning` may set "amount",
 /// "spawnRadius", "minSpawnDistance" and "maxDistance".
-PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera, const nlohmann::json& tuning);
+PedestrianSpawner* BuildStreetLife(World& world, Transform* player, Camera* camera,
+                                   const nlohmann::json& tuning);
 
 }  // namespace ronda

@@ -44,8 +44,8 @@ std::vector<TrafficPoint> Line(Vector3 a, Vector3 b, float step) {
   return pts;
 }
 
-GameObject* Volume(WorldKit& k, const std::string& name, const std::string& tag, Vector3 centre, Vector3 size,
-                   float yaw, Transform* parent) {
+GameObject* Volume(WorldKit& k, const std::string& name, const std::string& tag, Vector3 centre,
+                   Vector3 size, float yaw, Transform* parent) {
   GameObject* go = k.Object(name, parent, centre);
   go->transform().SetLocalEulerAngles({0, yaw, 0});
   go->SetTag(tag);
@@ -67,8 +67,8 @@ struct LaneInfo {
 
 // A lamp head on a pole at `at`, facing `facing`: three dark lenses with the
 // lit lamps (red on top, yellow, green) under the light's lamp objects.
-void LampHead(WorldKit& k, Transform* root, Vector3 at, Vector3 facing, GameObject* red, GameObject* yellow,
-              GameObject* green, GameObject* manual) {
+void LampHead(WorldKit& k, Transform* root, Vector3 at, Vector3 facing, GameObject* red,
+              GameObject* yellow, GameObject* green, GameObject* manual) {
   static auto pole = WorldKit::Lit(Color(0.25f, 0.27f, 0.3f), 0.3f, 0.4f);
   static auto housing = WorldKit::Lit(Color(0.08f, 0.09f, 0.1f), 0.4f);
   static auto lens = WorldKit::Lit(Color(0.05f, 0.05f, 0.05f), 0.9f);
@@ -77,21 +77,27 @@ void LampHead(WorldKit& k, Transform* root, Vector3 at, Vector3 facing, GameObje
   static auto greenLit = WorldKit::Lamp(Color(0.2f, 1, 0.4f), Color(0.1f, 1, 0.35f), 3.0f);
   static auto manualLit = WorldKit::Lamp(Color(0.4f, 0.6f, 1), Color(0.3f, 0.5f, 1), 2.5f);
   Vector3 base = at - root->position();
-  k.Put("Pole", k.cylinder, pole, base + Vector3(0, 1.7f, 0), {0.14f, 3.4f, 0.14f}, Vec3::zero, root);
+  k.Put("Pole", k.cylinder, pole, base + Vector3(0, 1.7f, 0), {0.14f, 3.4f, 0.14f}, Vec3::zero,
+        root);
   float yaw = YawOf(facing);
-  k.Put("Head", k.box, housing, base + Vector3(0, 3.3f, 0) + facing * 0.1f, {0.42f, 1.15f, 0.3f}, {0, yaw, 0}, root);
+  k.Put("Head", k.box, housing, base + Vector3(0, 3.3f, 0) + facing * 0.1f, {0.42f, 1.15f, 0.3f},
+        {0, yaw, 0}, root);
   const float ys[3] = {3.68f, 3.3f, 2.92f};
   GameObject* lamps[3] = {red, yellow, green};
   const std::shared_ptr<Material>* lit[3] = {&redLit, &yellowLit, &greenLit};
   for (int i = 0; i < 3; ++i) {
     Vector3 p = base + Vector3(0, ys[i], 0) + facing * 0.26f;
-    k.Put("Lens", k.sphere, lens, p, {0.26f, 0.26f, 0.1f}, {0, yaw, 0}, root)->SetShadowCastingMode(ShadowCasting::Off);
+    k.Put("Lens", k.sphere, lens, p, {0.26f, 0.26f, 0.1f}, {0, yaw, 0}, root)
+        ->SetShadowCastingMode(ShadowCasting::Off);
     Vector3 local = p + facing * 0.02f - (lamps[i]->transform().position() - root->position());
-    k.Put("Lamp", k.sphere, *lit[i], local, {0.28f, 0.28f, 0.12f}, {0, yaw, 0}, &lamps[i]->transform())
+    k.Put("Lamp", k.sphere, *lit[i], local, {0.28f, 0.28f, 0.12f}, {0, yaw, 0},
+          &lamps[i]->transform())
         ->SetShadowCastingMode(ShadowCasting::Off);
   }
-  Vector3 top = base + Vector3(0, 4.1f, 0) + facing * 0.1f - (manual->transform().position() - root->position());
-  k.Put("ManualLamp", k.sphere, manualLit, top, {0.22f, 0.22f, 0.22f}, Vec3::zero, &manual->transform())
+  Vector3 top = base + Vector3(0, 4.1f, 0) + facing * 0.1f -
+                (manual->transform().position() - root->position());
+  k.Put("ManualLamp", k.sphere, manualLit, top, {0.22f, 0.22f, 0.22f}, Vec3::zero,
+        &manual->transform())
       ->SetShadowCastingMode(ShadowCasting::Off);
 }
 
@@ -109,7 +115,9 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   // --- road lanes: one each way on every road, traffic on the left -----------------
   std::vector<LaneInfo> lanes;
   std::vector<std::vector<int>> incoming(city.nodes.size()), outgoing(city.nodes.size());
-  auto setback = [&](const CityNode& n, bool atStart) { return n.end ? (atStart ? 3.0f : 7.0f) : city.stopSetback; };
+  auto setback = [&](const CityNode& n, bool atStart) {
+    return n.end ? (atStart ? 3.0f : 7.0f) : city.stopSetback;
+  };
   for (const CityRoad& r : city.roads)
     for (int way = 0; way < 2; ++way) {
       // A one-way road has both lanes from a to b; the second is the right one.
@@ -122,7 +130,8 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
       TrafficLane lane;
       lane.name = na.name + "->" + nb.name + (right ? "/right" : "");
       lane.speedKmh = city.speedKmh;
-      lane.points = Line(na.position + d * setback(na, true) + off, nb.position - d * setback(nb, false) + off, 12.0f);
+      lane.points = Line(na.position + d * setback(na, true) + off,
+                         nb.position - d * setback(nb, false) + off, 12.0f);
       int index = tm->AddLane(std::move(lane));
       lanes.push_back({index, a, b, d, right ? "RoadRight" : "RoadLeft"});
       incoming[size_t(b)].push_back(int(lanes.size()) - 1);
@@ -132,9 +141,11 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   for (size_t n = 0; n < city.nodes.size(); ++n)
     for (int in : incoming[n])
       for (int o : outgoing[n]) {
-        bool back = lanes[size_t(o)].to == lanes[size_t(in)].from && lanes[size_t(o)].from == lanes[size_t(in)].to;
+        bool back = lanes[size_t(o)].to == lanes[size_t(in)].from &&
+                    lanes[size_t(o)].from == lanes[size_t(in)].to;
         if (city.nodes[n].end ? !back : back) continue;
-        tm->Connect(lanes[size_t(in)].index, lanes[size_t(o)].index, city.nodes[n].end ? -1 : int(n));
+        tm->Connect(lanes[size_t(in)].index, lanes[size_t(o)].index,
+                    city.nodes[n].end ? -1 : int(n));
       }
   tm->BuildConflicts();
 
@@ -144,12 +155,13 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
     const TrafficLane& lane = tm->lanes[size_t(l.index)];
     Vector3 a = lane.points.front().position, b = lane.points.back().position;
     Volume(k, l.kerb, l.kerb, (a + b) * 0.5f + Vector3(0, 1, 0),
-           {city.roadWidth * 0.5f - 1.0f, 2, Vec3::Distance(a, b)}, YawOf(l.dir), &markers->transform());
+           {city.roadWidth * 0.5f - 1.0f, 2, Vec3::Distance(a, b)}, YawOf(l.dir),
+           &markers->transform());
   }
   for (const CityNode& n : city.nodes)
     if (!n.end)
-      Volume(k, "RoadMiddle", "RoadMiddle", n.position + Vector3(0, 1, 0), {city.roadWidth, 2, city.roadWidth}, 0,
-             &markers->transform());
+      Volume(k, "RoadMiddle", "RoadMiddle", n.position + Vector3(0, 1, 0),
+             {city.roadWidth, 2, city.roadWidth}, 0, &markers->transform());
 
   // --- sidewalk loops round every block, crossings at the signalled junctions -------
   {
@@ -170,8 +182,11 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
         walk.speedKmh = 5;
         walk.name = "Sidewalk(" + std::to_string(int(x0)) + "," + std::to_string(int(z0)) + ")";
         float y = city.pavementHeight;
-        Vector3 c[5] = {{x0 + inset, y, z0 + inset}, {x1 - inset, y, z0 + inset}, {x1 - inset, y, z1 - inset},
-                        {x0 + inset, y, z1 - inset}, {x0 + inset, y, z0 + inset}};
+        Vector3 c[5] = {{x0 + inset, y, z0 + inset},
+                        {x1 - inset, y, z0 + inset},
+                        {x1 - inset, y, z1 - inset},
+                        {x0 + inset, y, z1 - inset},
+                        {x0 + inset, y, z0 + inset}};
         for (int i = 0; i < 4; ++i) {
           auto seg = Line(c[i], c[i + 1], 8.0f);
           walk.points.insert(walk.points.end(), seg.begin() + (i ? 1 : 0), seg.end());
@@ -182,7 +197,10 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
       const CityNode& node = city.nodes[n];
       if (!node.signal) continue;
       for (int arm = 0; arm < 4; ++arm) {
-        Vector3 dir = arm == 0 ? Vec3::forward : arm == 1 ? Vec3::right : arm == 2 ? Vec3::back : Vec3::left;
+        Vector3 dir = arm == 0   ? Vec3::forward
+                      : arm == 1 ? Vec3::right
+                      : arm == 2 ? Vec3::back
+                                 : Vec3::left;
         Vector3 side = RightOf(dir);
         Vector3 c = node.position + dir * city.crossingSetback;
         for (int way = 0; way < 2; ++way) {
@@ -204,7 +222,8 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   for (size_t n = 0; n < city.nodes.size(); ++n) {
     const CityNode& node = city.nodes[n];
     if (!node.signal) continue;
-    GameObject* junction = k.Object("TrafficLights_" + node.name, &root->transform(), node.position);
+    GameObject* junction =
+        k.Object("TrafficLights_" + node.name, &root->transform(), node.position);
     auto* group = junction->AddComponent<TSTrafficLightGroupManager>();
     group->greenLightTime = city.greenTime + city.yellowTime;
     group->yellowLightTime = city.yellowTime;
@@ -213,7 +232,8 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
     if (auto it = controlSpots.find(node.name); it != controlSpots.end())
       spot = {it->second.first, 0, it->second.second};
     for (int axis = 0; axis < 2; ++axis) {
-      GameObject* lightGo = k.Object(axis == 0 ? "TrafficLight_NS" : "TrafficLight_EW", &junction->transform());
+      GameObject* lightGo =
+          k.Object(axis == 0 ? "TrafficLight_NS" : "TrafficLight_EW", &junction->transform());
       lightGo->transform().SetPosition(spot + Vector3(0, 1, 0));
       lightGo->SetLayer(kIgnoreRaycast);
       auto* area = lightGo->AddComponent<BoxCollider>();
@@ -256,7 +276,8 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
       // The officer's control spot: the light object's last child.
       GameObject* marker = k.Object("ControlSpot", &lightGo->transform(), {0, -0.95f, 0});
       static auto spotMat = WorldKit::Lamp(Color(0.2f, 0.5f, 1.0f), Color(0.2f, 0.5f, 1.0f), 1.2f);
-      k.Put("Ring", k.cylinder, spotMat, Vec3::zero, {2.6f, 0.03f, 2.6f}, Vec3::zero, &marker->transform())
+      k.Put("Ring", k.cylinder, spotMat, Vec3::zero, {2.6f, 0.03f, 2.6f}, Vec3::zero,
+            &marker->transform())
           ->SetShadowCastingMode(ShadowCasting::Off);
       marker->SetActive(false);
       out.lights[node.name].push_back(light);
@@ -279,8 +300,9 @@ CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
   return out;
 }
 
-std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffic& traffic, const CityLayout& city,
-                                                   const std::string& node, GameObject* parent) {
+std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffic& traffic,
+                                                   const CityLayout& city, const std::string& node,
+                                                   GameObject* parent) {
   std::vector<TrafficCounter*> counters;
   int n = city.NodeIndex(node);
   if (n < 0 || !traffic.manager) return counters;
@@ -293,7 +315,8 @@ std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffi
       continue;
     Vector3 d = Vec3::Normalized(lane.points[1].position - a);
     GameObject* v = Volume(k, "TrafficCounter", "Untagged", a + d * 3.0f + Vector3(0, 1, 0),
-                           {city.roadWidth * 0.5f - 0.6f, 2, 2}, YawOf(d), parent ? &parent->transform() : nullptr);
+                           {city.roadWidth * 0.5f - 0.6f, 2, 2}, YawOf(d),
+                           parent ? &parent->transform() : nullptr);
     counters.push_back(v->AddComponent<TrafficCounter>());
   }
   return counters;
@@ -348,15 +371,17 @@ CarBody BodyOf(Kind kind) {
   return b;
 }
 
-const Color kPaints[] = {Color(0.85f, 0.1f, 0.1f), Color(0.95f, 0.95f, 0.95f), Color(0.1f, 0.1f, 0.12f),
-                         Color(0.55f, 0.58f, 0.62f), Color(0.1f, 0.3f, 0.7f), Color(0.9f, 0.75f, 0.15f),
-                         Color(0.15f, 0.5f, 0.3f), Color(0.45f, 0.25f, 0.15f), Color(0.6f, 0.1f, 0.4f)};
+const Color kPaints[] = {
+    Color(0.85f, 0.1f, 0.1f),   Color(0.95f, 0.95f, 0.95f), Color(0.1f, 0.1f, 0.12f),
+    Color(0.55f, 0.58f, 0.62f), Color(0.1f, 0.3f, 0.7f),    Color(0.9f, 0.75f, 0.15f),
+    Color(0.15f, 0.5f, 0.3f),   Color(0.45f, 0.25f, 0.15f), Color(0.6f, 0.1f, 0.4f)};
 
 std::shared_ptr<Material> Paint(int id) {
   static std::map<int, std::shared_ptr<Material>> cache;
   auto& m = cache[id];
   if (!m) {
-    Color c = id <= 1 ? (id == 0 ? Color(0.2f, 0.65f, 0.95f) : Color(0.15f, 0.7f, 0.3f))  // angkot colours
+    Color c = id <= 1 ? (id == 0 ? Color(0.2f, 0.65f, 0.95f)
+                                 : Color(0.15f, 0.7f, 0.3f))  // angkot colours
                       : kPaints[size_t(id) % (sizeof(kPaints) / sizeof(kPaints[0]))];
     m = WorldKit::Lit(c, 0.55f, 0.2f);
   }
@@ -365,14 +390,18 @@ std::shared_ptr<Material> Paint(int id) {
 
 }  // namespace
 
-std::string TrafficAITemplateName(int vehicleId) { return "TrafficAI/traffic_car_" + std::to_string(vehicleId); }
+std::string TrafficAITemplateName(int vehicleId) {
+  return "TrafficAI/traffic_car_" + std::to_string(vehicleId);
+}
 
 GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
   World& world = k.world;
   Kind kind = KindOf(vehicleId);
   CarBody body = BodyOf(kind);
   World::BuildScope scope(world);
-  GameObject* car = BuildKitCar(world, body, (driving ? TrafficAITemplateName(vehicleId) : "Traffic/car_" + std::to_string(vehicleId)));
+  GameObject* car = BuildKitCar(
+      world, body,
+      (driving ? TrafficAITemplateName(vehicleId) : "Traffic/car_" + std::to_string(vehicleId)));
   car->SetTag("TrafficCar");
   // The hull collider sits two levels down, where the look ray expects it.
   if (auto* box = car->GetComponent<BoxCollider>()) {
@@ -405,8 +434,8 @@ GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
           {0.42f, 0.7f, 0.32f}, Vec3::zero, lt);
     k.Put("Helmet", sphere, paint, {0, bottom + 1.55f, -0.05f}, {0.3f, 0.3f, 0.3f}, Vec3::zero, lt);
     for (float z : {body.wheelbase * 0.5f, -body.wheelbase * 0.5f})
-      k.Put("Tyre", cylinder, black, {0, body.wheelRadius, z}, {body.wheelRadius * 2, 0.12f, body.wheelRadius * 2},
-            {0, 0, 90}, lt);
+      k.Put("Tyre", cylinder, black, {0, body.wheelRadius, z},
+            {body.wheelRadius * 2, 0.12f, body.wheelRadius * 2}, {0, 0, 90}, lt);
   } else {
     float lower = s.y * (kind == Kind::Car ? 0.5f : 0.6f);
     k.Put("Shell", shell, paint, {0, bottom + lower * 0.5f, 0}, {s.x, lower, s.z}, Vec3::zero, lt);
@@ -415,17 +444,20 @@ GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
     k.Put("Cabin", shell, glass, {0, bottom + lower + (s.y - lower) * 0.5f, cabinZ},
           {s.x * 0.9f, s.y - lower, cabinLen}, Vec3::zero, lt);
     if (kind == Kind::Truck)
-      k.Put("Cargo", shell, WorldKit::Lit(Color(0.8f, 0.8f, 0.75f)), {0, bottom + s.y * 0.62f, -s.z * 0.14f},
-            {s.x, s.y * 0.78f, s.z * 0.68f}, Vec3::zero, lt);
-    k.Put("Driver", sphere, skin, {s.x * 0.22f, bottom + lower + 0.3f, cabinZ + 0.2f}, {0.28f, 0.3f, 0.28f},
-          Vec3::zero, lt);
+      k.Put("Cargo", shell, WorldKit::Lit(Color(0.8f, 0.8f, 0.75f)),
+            {0, bottom + s.y * 0.62f, -s.z * 0.14f}, {s.x, s.y * 0.78f, s.z * 0.68f}, Vec3::zero,
+            lt);
+    k.Put("Driver", sphere, skin, {s.x * 0.22f, bottom + lower + 0.3f, cabinZ + 0.2f},
+          {0.28f, 0.3f, 0.28f}, Vec3::zero, lt);
     for (float x : {-s.x * 0.35f, s.x * 0.35f})
-      k.Put("RearLamp", cube, rear, {x, bottom + lower * 0.7f, -s.z * 0.5f}, {0.3f, 0.12f, 0.04f}, Vec3::zero, lt)
+      k.Put("RearLamp", cube, rear, {x, bottom + lower * 0.7f, -s.z * 0.5f}, {0.3f, 0.12f, 0.04f},
+            Vec3::zero, lt)
           ->SetShadowCastingMode(ShadowCasting::Off);
     for (int i = 0; i < 4; ++i)
-      if (Transform* w = car->transform().Find(std::string(kCarWheelNames[i]) + "/" + kCarWheelNames[i] + "_Mesh"))
-        k.Put("Tyre", cylinder, black, Vec3::zero, {body.wheelRadius * 2, 0.24f, body.wheelRadius * 2}, {0, 0, 90},
-              w)
+      if (Transform* w = car->transform().Find(std::string(kCarWheelNames[i]) + "/" +
+                                               kCarWheelNames[i] + "_Mesh"))
+        k.Put("Tyre", cylinder, black, Vec3::zero,
+              {body.wheelRadius * 2, 0.24f, body.wheelRadius * 2}, {0, 0, 90}, w)
             ->SetShadowCastingMode(ShadowCasting::Off);
   }
 

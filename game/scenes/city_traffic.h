@@ -36,12 +36,14 @@ constexpr int kTrafficVehicleKinds = 21;
 /// Builds the lane graph, lights, markers and spawner of the layout. The
 /// lights' control area of junction J sits at `controlSpots[J]` when given,
 /// else at the junction's south-east corner.
-CityTraffic BuildCityTraffic(WorldKit& k, const CityLayout& city,
-                             const std::map<std::string, std::pair<float, float>>& controlSpots = {});
+CityTraffic BuildCityTraffic(
+    WorldKit& k, const CityLayout& city,
+    const std::map<std::string, std::pair<float, float>>& controlSpots = {});
 
 /// Counting volumes across every lane that leaves junction `node`.
-std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffic& traffic, const CityLayout& city,
-                                                   const std::string& node, GameObject* parent);
+std::vector<TrafficCounter*> BuildJunctionCounters(WorldKit& k, const CityTraffic& traffic,
+                                                   const CityLayout& city, const std::string& node,
+                                                   GameObject* parent);
 
 /// "Traffic/car_<id>": a parked traffic vehicle of that kind (the raid's
 /// stopped car); "TrafficAI/traffic_car_<id>": the same vehicle driving in traffic.

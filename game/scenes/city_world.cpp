@@ -28,7 +28,8 @@ std::vector<Span> BlockSpans(const std::vector<float>& lines, float halfRoad, fl
   std::vector<Span> spans;
   if (lines.empty()) return spans;
   spans.push_back({-extent, lines.front() - halfRoad});
-  for (size_t i = 1; i < lines.size(); ++i) spans.push_back({lines[i - 1] + halfRoad, lines[i] - halfRoad});
+  for (size_t i = 1; i < lines.size(); ++i)
+    spans.push_back({lines[i - 1] + halfRoad, lines[i] - halfRoad});
   spans.push_back({lines.back() + halfRoad, extent});
   return spans;
 }
@@ -47,29 +48,34 @@ void Roads(WorldKit& k, const CityLayout& city) {
     Vector3 mid = a.position + dir * ((from + to) * 0.5f);
     auto road = k.Textured("road_straight", {1, std::round((to - from) / w)}, 0.12f);
     bool alongX = std::abs(dir.x) > 0.5f;
-    k.Put(alongX ? "RoadEW" : "RoadNS", Mesh::Plane(w, to - from, 1), road, {mid.x, 0.01f, mid.z}, Vec3::one,
-          {0, alongX ? 90.0f : 0.0f, 0})
+    k.Put(alongX ? "RoadEW" : "RoadNS", Mesh::Plane(w, to - from, 1), road, {mid.x, 0.01f, mid.z},
+          Vec3::one, {0, alongX ? 90.0f : 0.0f, 0})
         ->SetShadowCastingMode(ShadowCasting::Off);
   }
   auto junction = k.Textured("road_junction", {1, 1}, 0.12f);
   auto plain = k.Textured("asphalt", {2, 2}, 0.12f);
   for (const CityNode& n : city.nodes)
     if (!n.end)
-      k.Put("Junction", Mesh::Plane(w, w, 1), n.signal ? junction : plain, {n.position.x, 0.01f, n.position.z}, Vec3::one)
+      k.Put("Junction", Mesh::Plane(w, w, 1), n.signal ? junction : plain,
+            {n.position.x, 0.01f, n.position.z}, Vec3::one)
           ->SetShadowCastingMode(ShadowCasting::Off);
   // Zebra crossings on every arm of a signalled junction.
   auto paint = WorldKit::Lit(Color(0.92f, 0.92f, 0.9f), 0.1f);
   for (const CityNode& n : city.nodes) {
     if (!n.signal) continue;
     for (int arm = 0; arm < 4; ++arm) {
-      Vector3 dir = arm == 0 ? Vec3::forward : arm == 1 ? Vec3::right : arm == 2 ? Vec3::back : Vec3::left;
+      Vector3 dir = arm == 0   ? Vec3::forward
+                    : arm == 1 ? Vec3::right
+                    : arm == 2 ? Vec3::back
+                               : Vec3::left;
       Vector3 side(dir.z, 0, -dir.x);
       Vector3 c = n.position + dir * city.crossingSetback;
       for (float t = -half + 0.6f; t < half - 0.4f; t += 1.2f) {
         Vector3 p = c + side * t;
         Vector3 scale = std::abs(dir.x) > 0.5f ? Vector3(city.crossingWidth, 0.01f, 0.6f)
                                                : Vector3(0.6f, 0.01f, city.crossingWidth);
-        k.Put("Zebra", k.box, paint, {p.x, 0.02f, p.z}, scale)->SetShadowCastingMode(ShadowCasting::Off);
+        k.Put("Zebra", k.box, paint, {p.x, 0.02f, p.z}, scale)
+            ->SetShadowCastingMode(ShadowCasting::Off);
       }
     }
   }
@@ -81,8 +87,10 @@ void Block(WorldKit& k, const Span& xs, const Span& zs, float height) {
   Vector3 size(xs.b - xs.a, height, zs.b - zs.a);
   auto kerb = k.Textured("kerb", {size.x / 2, 1}, 0.1f);
   auto walk = k.Textured("sidewalk", {size.x / 4, size.z / 4}, 0.1f);
-  k.Solid("Kerb", kerb, c + Vector3(0, height * 0.5f, 0), size)->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("Pavement", k.box, walk, c + Vector3(0, height + 0.005f, 0), {size.x - 0.5f, 0.01f, size.z - 0.5f})
+  k.Solid("Kerb", kerb, c + Vector3(0, height * 0.5f, 0), size)
+      ->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("Pavement", k.box, walk, c + Vector3(0, height + 0.005f, 0),
+        {size.x - 0.5f, 0.01f, size.z - 0.5f})
       ->SetShadowCastingMode(ShadowCasting::Off);
 }
 
@@ -90,7 +98,8 @@ void Buildings(WorldKit& k, const CityLayout& city) {
   for (const CityBuilding& b : city.buildings) k.Building(b.name, b.position, b.size, b.facade);
   for (const CityPark& p : city.parks) {
     Vector3 at(p.position.x, city.pavementHeight, p.position.z);
-    k.Put("Lawn", k.box, k.Textured("grass", {4, 4}, 0.05f), at + Vector3(0, 0.02f, 0), {p.size.x, 0.04f, p.size.y})
+    k.Put("Lawn", k.box, k.Textured("grass", {4, 4}, 0.05f), at + Vector3(0, 0.02f, 0),
+          {p.size.x, 0.04f, p.size.y})
         ->SetShadowCastingMode(ShadowCasting::Off);
     for (const Vector3& t : p.trees) k.Tree({t.x, city.pavementHeight, t.z}, t.y);
   }
@@ -124,18 +133,20 @@ void BuildCityStreets(WorldKit& k, const CityLayout& city) {
   // A triangle mesh rather than a huge box: wheels ride on rays, which lose
   // precision against very large boxes.
   const float h = city.ground * 0.5f;
-  k.Object("GroundCollider")->AddComponent<MeshCollider>()->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
-                                                                     {0, 2, 1, 0, 3, 2});
+  k.Object("GroundCollider")
+      ->AddComponent<MeshCollider>()
+      ->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
   Roads(k, city);
   const float half = city.roadWidth * 0.5f;
   for (const Span& xs : BlockSpans(city.LinesX(), half, city.extent))
-    for (const Span& zs : BlockSpans(city.LinesZ(), half, city.extent)) Block(k, xs, zs, city.pavementHeight);
+    for (const Span& zs : BlockSpans(city.LinesZ(), half, city.extent))
+      Block(k, xs, zs, city.pavementHeight);
   Buildings(k, city);
   Lamps(k, city);
 }
 
-void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, GameObject* arrowT2, GameObject* bound,
-                        const std::string& label, Color tint) {
+void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, GameObject* arrowT2,
+                        GameObject* bound, const std::string& label, Color tint) {
   Transform* root = &trigger.transform();
   static std::shared_ptr<Texture> fade;
   if (!fade) fade = FadeTexture();
@@ -147,7 +158,8 @@ void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, G
   glow->SetMainTexture(fade);
   glow->SetFloat("_Cull", 0);
   trigger.AddComponent<MarkerFade>()->glows = {glow};  // no screen of colour from inside the column
-  k.Put("Ring", wall, glow, {0, 1.0f, 0}, {7.0f, 2.0f, 7.0f}, Vec3::zero, root)->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("Ring", wall, glow, {0, 1.0f, 0}, {7.0f, 2.0f, 7.0f}, Vec3::zero, root)
+      ->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("Beam", wall, glow, {0, 12.0f, 0}, {1.2f, 24.0f, 1.2f}, Vec3::zero, root)
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto disc = WorldKit::Lamp(Color(tint.r * 0.3f, tint.g * 0.3f, tint.b * 0.3f), tint, 0.8f);
@@ -160,12 +172,13 @@ void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, G
   if (arrowT2)
     for (int i = 0; i < 4; ++i) {
       float a = i * 90.0f * Mathf::Deg2Rad;
-      k.Put("Chevron", k.cone, arrow, {std::sin(a) * 2.6f, -2.2f, std::cos(a) * 2.6f}, {0.5f, 0.7f, 0.5f}, Vec3::zero,
-            &arrowT2->transform())
+      k.Put("Chevron", k.cone, arrow, {std::sin(a) * 2.6f, -2.2f, std::cos(a) * 2.6f},
+            {0.5f, 0.7f, 0.5f}, Vec3::zero, &arrowT2->transform())
           ->SetShadowCastingMode(ShadowCasting::Off);
     }
   if (bound)
-    k.Put("Boundary", wall, glow, {0, 0.5f, 0}, {30.0f, 1.0f, 30.0f}, Vec3::zero, &bound->transform())
+    k.Put("Boundary", wall, glow, {0, 0.5f, 0}, {30.0f, 1.0f, 30.0f}, Vec3::zero,
+          &bound->transform())
         ->SetShadowCastingMode(ShadowCasting::Off);
   GameObject* text = k.Object("MissionLabel", root, {0, 5.2f, 0});
   auto* tm = text->AddComponent<TextMesh>();

@@ -23,7 +23,7 @@ void BuildCityStreets(WorldKit& k, const CityLayout& city);
 /// The glow ring, beam, spinning arrows and label of a mission trigger; the
 /// arrows go under the trigger's arrow objects, the boundary ring under
 /// `bound`.
-void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, GameObject* arrowT2, GameObject* bound,
-                        const std::string& label, Color tint);
+void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, GameObject* arrowT2,
+                        GameObject* bound, const std::string& label, Color tint);
 
 }  // namespace ronda

@@ -26,10 +26,14 @@ namespace {
 
 const char* LogicName(EnemyLogic l) {
   switch (l) {
-    case EnemyLogic::LOGIC_1: return "LOGIC_1";
-    case EnemyLogic::LOGIC_2: return "LOGIC_2";
-    case EnemyLogic::LOGIC_3: return "LOGIC_3";
-    case EnemyLogic::LOGIC_4: return "LOGIC_4";
+    case EnemyLogic::LOGIC_1:
+      return "LOGIC_1";
+    case EnemyLogic::LOGIC_2:
+      return "LOGIC_2";
+    case EnemyLogic::LOGIC_3:
+      return "LOGIC_3";
+    case EnemyLogic::LOGIC_4:
+      return "LOGIC_4";
   }
   return "";
 }
@@ -91,10 +95,13 @@ nlohmann::json Combat() {
 
   // The pistol never runs dry: its rate is the only limit.
   nlohmann::json ammo;
-  const WeaponObject* pistol = DatabaseManager::Instance ? DatabaseManager::Instance->GetWeaponByID("WP-PISTOL-HS9") : nullptr;
+  const WeaponObject* pistol = DatabaseManager::Instance
+                                   ? DatabaseManager::Instance->GetWeaponByID("WP-PISTOL-HS9")
+                                   : nullptr;
   ammo["unlimited"] = true;
   ammo["fireRate"] = pistol ? pistol->fireRate : 0.0f;
-  ammo["impactEffectsFree"] = ObjectPoolings::Instance ? ObjectPoolings::Instance->FreeCount(kBulletEffect) : -1;
+  ammo["impactEffectsFree"] =
+      ObjectPoolings::Instance ? ObjectPoolings::Instance->FreeCount(kBulletEffect) : -1;
   j["ammunition"] = ammo;
 
   nlohmann::json hostage;

@@ -33,8 +33,8 @@
 #include "game/player/pool_particle.h"
 #include "game/player/shot_hit.h"
 #include "game/scenes/officer_template.h"
-#include "game/scenes/ui_kit.h"
 #include "game/scenes/ragdoll_template.h"
+#include "game/scenes/ui_kit.h"
 
 namespace ronda {
 
@@ -46,10 +46,11 @@ struct Look {
   Color skin, top, sleeves, legs, shoes, head;
 };
 
-const Look kCriminal{Color(0.55f, 0.4f, 0.3f), Color(0.12f, 0.12f, 0.14f), Color(0.16f, 0.16f, 0.18f),
-                     Color(0.2f, 0.26f, 0.4f), Color(0.06f, 0.06f, 0.06f), Color(0.08f, 0.08f, 0.08f)};
+const Look kCriminal{Color(0.55f, 0.4f, 0.3f),   Color(0.12f, 0.12f, 0.14f),
+                     Color(0.16f, 0.16f, 0.18f), Color(0.2f, 0.26f, 0.4f),
+                     Color(0.06f, 0.06f, 0.06f), Color(0.08f, 0.08f, 0.08f)};
 const Look kGirl{Color(0.8f, 0.62f, 0.48f), Color(0.95f, 0.45f, 0.6f), Color(0.8f, 0.62f, 0.48f),
-                 Color(0.95f, 0.45f, 0.6f), Color(0.9f, 0.9f, 0.9f), Color(0.8f, 0.62f, 0.48f)};
+                 Color(0.95f, 0.45f, 0.6f), Color(0.9f, 0.9f, 0.9f),   Color(0.8f, 0.62f, 0.48f)};
 
 std::shared_ptr<Material> Mat(const Color& c) {
   auto m = Material::Create("Standard");
@@ -57,15 +58,16 @@ std::shared_ptr<Material> Mat(const Color& c) {
   return m;
 }
 
-GameObject* Point(Transform* parent, const std::string& name, Vector3 pos = Vec3::zero, Vector3 euler = Vec3::zero) {
+GameObject* Point(Transform* parent, const std::string& name, Vector3 pos = Vec3::zero,
+                  Vector3 euler = Vec3::zero) {
   GameObject* go = parent->gameObject().world().CreateGameObject(name, parent);
   go->transform().SetLocalPosition(pos);
   go->transform().SetLocalEulerAngles(euler);
   return go;
 }
 
-MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, const Color& c,
-                   Vector3 pos = Vec3::zero) {
+MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                   const Color& c, Vector3 pos = Vec3::zero) {
   auto* r = Point(parent, name, pos)->AddComponent<MeshRenderer>();
   r->SetMesh(std::move(mesh));
   r->SetSharedMaterial(Mat(c));
@@ -79,22 +81,26 @@ std::vector<Renderer*> DressFigure(HumanoidRig& rig, const Look& look, bool girl
   auto add = [&](MeshRenderer* r) { out.push_back(r); };
   auto limb = [&](B bone, float radius, const Color& c) {
     float len = rig.SegmentLength(bone);
-    add(Part(rig.bone(bone), "Mesh", Mesh::Capsule(radius * s, len + radius * s), c, {0, -len * 0.5f, 0}));
+    add(Part(rig.bone(bone), "Mesh", Mesh::Capsule(radius * s, len + radius * s), c,
+             {0, -len * 0.5f, 0}));
   };
-  add(Part(rig.bone(B::Hips), "Mesh", Mesh::RoundedBox(Vector3(0.34f, 0.2f, 0.22f) * s, 0.06f * s), look.legs,
-           Vector3(0, 0.02f, 0) * s));
-  add(Part(rig.bone(B::Spine), "Mesh", Mesh::RoundedBox(Vector3(0.33f, 0.22f, 0.21f) * s, 0.06f * s), look.top,
+  add(Part(rig.bone(B::Hips), "Mesh", Mesh::RoundedBox(Vector3(0.34f, 0.2f, 0.22f) * s, 0.06f * s),
+           look.legs, Vector3(0, 0.02f, 0) * s));
+  add(Part(rig.bone(B::Spine), "Mesh",
+           Mesh::RoundedBox(Vector3(0.33f, 0.22f, 0.21f) * s, 0.06f * s), look.top,
            Vector3(0, 0.1f, 0) * s));
-  add(Part(rig.bone(B::Chest), "Mesh", Mesh::RoundedBox(Vector3(0.4f, 0.26f, 0.24f) * s, 0.08f * s), look.top,
-           Vector3(0, 0.12f, 0) * s));
-  add(Part(rig.bone(B::Neck), "Mesh", Mesh::Capsule(0.05f * s, 0.14f * s), look.skin, Vector3(0, 0.04f, 0) * s));
-  add(Part(rig.bone(B::Head), "Mesh", Mesh::Sphere(0.11f * s, 16, 12), look.head, Vector3(0, 0.1f, 0.01f) * s));
+  add(Part(rig.bone(B::Chest), "Mesh", Mesh::RoundedBox(Vector3(0.4f, 0.26f, 0.24f) * s, 0.08f * s),
+           look.top, Vector3(0, 0.12f, 0) * s));
+  add(Part(rig.bone(B::Neck), "Mesh", Mesh::Capsule(0.05f * s, 0.14f * s), look.skin,
+           Vector3(0, 0.04f, 0) * s));
+  add(Part(rig.bone(B::Head), "Mesh", Mesh::Sphere(0.11f * s, 16, 12), look.head,
+           Vector3(0, 0.1f, 0.01f) * s));
   if (girl) {
     // Hair: a cap and a pony tail.
-    add(Part(rig.bone(B::Head), "Hair", Mesh::Sphere(0.118f * s, 16, 12), Color(0.12f, 0.08f, 0.05f),
-             Vector3(0, 0.12f, -0.02f) * s));
-    add(Part(rig.bone(B::Head), "Tail", Mesh::Capsule(0.04f * s, 0.18f * s), Color(0.12f, 0.08f, 0.05f),
-             Vector3(0, 0.05f, -0.12f) * s));
+    add(Part(rig.bone(B::Head), "Hair", Mesh::Sphere(0.118f * s, 16, 12),
+             Color(0.12f, 0.08f, 0.05f), Vector3(0, 0.12f, -0.02f) * s));
+    add(Part(rig.bone(B::Head), "Tail", Mesh::Capsule(0.04f * s, 0.18f * s),
+             Color(0.12f, 0.08f, 0.05f), Vector3(0, 0.05f, -0.12f) * s));
     // A skirt over the hips.
     add(Part(rig.bone(B::Hips), "Skirt", Mesh::Cylinder(0.2f * s, 0.22f * s, 16), look.top,
              Vector3(0, -0.08f, 0) * s));
@@ -106,13 +112,13 @@ std::vector<Renderer*> DressFigure(HumanoidRig& rig, const Look& look, bool girl
   for (B arm : {B::LeftUpperArm, B::RightUpperArm}) limb(arm, 0.055f, look.sleeves);
   for (B arm : {B::LeftLowerArm, B::RightLowerArm}) limb(arm, 0.045f, look.sleeves);
   for (B hand : {B::LeftHand, B::RightHand})
-    add(Part(rig.bone(hand), "Mesh", Mesh::RoundedBox(Vector3(0.05f, 0.16f, 0.09f) * s, 0.02f * s), look.skin,
-             Vector3(0, -0.07f, 0) * s));
+    add(Part(rig.bone(hand), "Mesh", Mesh::RoundedBox(Vector3(0.05f, 0.16f, 0.09f) * s, 0.02f * s),
+             look.skin, Vector3(0, -0.07f, 0) * s));
   for (B leg : {B::LeftUpperLeg, B::RightUpperLeg}) limb(leg, 0.075f, look.legs);
   for (B leg : {B::LeftLowerLeg, B::RightLowerLeg}) limb(leg, 0.06f, girl ? look.skin : look.legs);
   for (B foot : {B::LeftFoot, B::RightFoot})
-    add(Part(rig.bone(foot), "Mesh", Mesh::RoundedBox(Vector3(0.1f, 0.08f, 0.26f) * s, 0.03f * s), look.shoes,
-             Vector3(0, -0.03f, 0.06f) * s));
+    add(Part(rig.bone(foot), "Mesh", Mesh::RoundedBox(Vector3(0.1f, 0.08f, 0.26f) * s, 0.03f * s),
+             look.shoes, Vector3(0, -0.03f, 0.06f) * s));
   return out;
 }
 
@@ -136,9 +142,12 @@ std::shared_ptr<Texture> HoleAtlas() {
         float a = std::atan2(dy, dx);
         float crack = std::pow(std::abs(std::sin(a * float(3 + n) + float(n))), 24.0f);
         Color c(0, 0, 0, 0);
-        if (r < core) c = Color(0.04f, 0.035f, 0.03f, 1);
-        else if (r < rim) c = Color(0.2f, 0.18f, 0.16f, 0.85f * (1 - (r - core) / (rim - core)) + 0.15f);
-        else if (r < rim * 2.2f && crack > 0.3f) c = Color(0.15f, 0.14f, 0.13f, 0.6f * (1 - r / (rim * 2.2f)));
+        if (r < core)
+          c = Color(0.04f, 0.035f, 0.03f, 1);
+        else if (r < rim)
+          c = Color(0.2f, 0.18f, 0.16f, 0.85f * (1 - (r - core) / (rim - core)) + 0.15f);
+        else if (r < rim * 2.2f && crack > 0.3f)
+          c = Color(0.15f, 0.14f, 0.13f, 0.6f * (1 - r / (rim * 2.2f)));
         atlas->SetPixel(cx + x, cy + y, c);
       }
   }
@@ -271,7 +280,8 @@ GameObject* BuildCriminal(World& w) {
   anims->childToRotate = &body->transform();
   anims->animator = animator;
   auto* equip = go->AddComponent<EnemyEquipments>();
-  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
+  equip->gunBase =
+      &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
 
   // Arms aim at the target the animations put on the officer.
   anims->lookAtIK = &Point(&go->transform(), "LookAtIK", {0, 1.2f, 10})->transform();
@@ -290,7 +300,8 @@ GameObject* BuildCriminal(World& w) {
   health->currHealth = 10;
   health->ragdollTemplate = kCriminalRagdollTemplate;
   health->skinRender = skin;
-  health->healthBar = UIKit::WorldHealthBar(&go->transform(), 2.1f, {80, 10}, 4, Color(0.9f, 0.15f, 0.1f));
+  health->healthBar =
+      UIKit::WorldHealthBar(&go->transform(), 2.1f, {80, 10}, 4, Color(0.9f, 0.15f, 0.1f));
   health->canvasTransform = health->healthBar->transform().parent();
 
   go->AddComponent<EnemyManager>()->enemyCollider = capsule;
@@ -313,19 +324,21 @@ AnimatorControllerPtr GirlAnimatorController() {
       return Motion::Clip(c);
     };
     // Crouched with her hands over her head, trembling.
-    base.AddState("Scared", clip("Scared", [](float t) {
-      HumanPose p = HumanPoses::Crouch(0, {0, 0});
-      float shake = 3.0f * std::sin(t * 6.2832f * 4);
-      p.Set(B::LeftUpperArm, -150 + shake, 0, -20).Set(B::RightUpperArm, -150 - shake, 0, 20);
-      p.Set(B::LeftLowerArm, -70, 0, 0).Set(B::RightLowerArm, -70, 0, 0);
-      p.Add(B::Head, 25, 0, 0);
-      return p;
-    }));
-    base.AddState("Idle", clip("Idle", [](float t) {
-      HumanPose p = HumanPoses::Idle(t);
-      p.Set(B::RightUpperArm, -100, 0, 10).Set(B::RightLowerArm, -40, 0, 0);  // a wave
-      return p;
-    }));
+    base.AddState(
+        "Scared", clip("Scared", [](float t) {
+          HumanPose p = HumanPoses::Crouch(0, {0, 0});
+          float shake = 3.0f * std::sin(t * 6.2832f * 4);
+          p.Set(B::LeftUpperArm, -150 + shake, 0, -20).Set(B::RightUpperArm, -150 - shake, 0, 20);
+          p.Set(B::LeftLowerArm, -70, 0, 0).Set(B::RightLowerArm, -70, 0, 0);
+          p.Add(B::Head, 25, 0, 0);
+          return p;
+        }));
+    base.AddState(
+        "Idle", clip("Idle", [](float t) {
+          HumanPose p = HumanPoses::Idle(t);
+          p.Set(B::RightUpperArm, -100, 0, 10).Set(B::RightLowerArm, -40, 0, 0);  // a wave
+          return p;
+        }));
     base.defaultState = "Scared";
     base.AddAnyStateTransition("Scared").If("isScared").Duration(0.3f);
     base.AddAnyStateTransition("Idle").IfNot("isScared").Duration(0.4f);
@@ -372,7 +385,8 @@ void RegisterCombatTemplates() {
   Registry::RegisterTemplate(kBulletEffect, [](World& w) { return BuildBulletEffect(w); });
   Registry::RegisterTemplate(kCriminalTemplate, [](World& w) { return BuildCriminal(w); });
   Registry::RegisterTemplate(kCriminalRagdollTemplate, [](World& w) {
-    return BuildHumanRagdoll(w, "CriminalRagdoll", [](HumanoidRig& rig) { DressFigure(rig, kCriminal, false); });
+    return BuildHumanRagdoll(w, "CriminalRagdoll",
+                             [](HumanoidRig& rig) { DressFigure(rig, kCriminal, false); });
   });
   Registry::RegisterTemplate(kGirlKidTemplate, [](World& w) { return BuildGirl(w); });
 }

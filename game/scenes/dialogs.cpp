@@ -36,10 +36,14 @@ ConfirmDialog* BuildConfirmDialog(RectTransform* overlay) {
   dialog->message = text;
   Ref<ConfirmDialog> ref(dialog);
   Caption(UIKit::MakeButton(box, "ConfirmYes", {-210, -150}, {340, 110}, " ",
-                            [ref] { if (ref) ref->Answer(true); }),
+                            [ref] {
+                              if (ref) ref->Answer(true);
+                            }),
           "YES");
   Caption(UIKit::MakeButton(box, "ConfirmNo", {210, -150}, {340, 110}, " ",
-                            [ref] { if (ref) ref->Answer(false); }),
+                            [ref] {
+                              if (ref) ref->Answer(false);
+                            }),
           "NO");
   UIManager::ShowPanel(&dim->gameObject(), false);
   return dialog;

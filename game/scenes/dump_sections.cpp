@@ -11,10 +11,10 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/ui_effects.h"
-#include "game/vehicles/vehicle_standard_input.h"
-#include "game/vehicles/vehicle_visual_effects.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/visible_texts.h"
+#include "game/vehicles/vehicle_standard_input.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 
 namespace ronda {
 
@@ -57,7 +57,8 @@ nlohmann::json Hud() {
   j["status"]["text"] = TextOf(ui->statusTxtEffects[0]);
   j["status"]["counter"] = TextOf(ui->statusTxtEffects[1]);
   j["busted"]["shown"] = Shown(ui->statusBustedEffect);
-  j["busted"]["value"] = ui->statusBustedSliderEffect ? ui->statusBustedSliderEffect->value() : 0.0f;
+  j["busted"]["value"] =
+      ui->statusBustedSliderEffect ? ui->statusBustedSliderEffect->value() : 0.0f;
   j["win"]["shown"] = Shown(ui->winEffect);
   j["win"]["title"] = TextOf(ui->winTittleEffect);
   j["win"]["text"] = TextOf(ui->winDescEffect);
@@ -65,7 +66,9 @@ nlohmann::json Hud() {
   j["reward"]["availability"] = TextOf(ui->rewardTextContentEffect);
   j["reward"]["countdown"] = TextOf(ui->rewardTextEffect);
   j["raid"]["shown"] = Shown(ui->raidEffect);
-  j["raid"]["group"] = Active(ui->raidCheckEffect) ? "check" : Active(ui->raidAskEffect) ? "ask" : "";
+  j["raid"]["group"] = Active(ui->raidCheckEffect) ? "check"
+                       : Active(ui->raidAskEffect) ? "ask"
+                                                   : "";
   const char* page = Active(ui->driverSimEffect)          ? "licence"
                      : Active(ui->driverStuffEffect)      ? "luggage"
                      : Active(ui->driverAlcoholEffect)    ? "alcohol"

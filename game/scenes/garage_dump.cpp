@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/automation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -43,7 +43,8 @@ nlohmann::json ButtonState(const Ref<Itembar>& item) {
   if (!item) return j;
   std::string caption;
   if (item->transform().childCount() > 0)
-    if (auto* t = item->transform().GetChild(0)->gameObject().GetComponent<Text>()) caption = t->text();
+    if (auto* t = item->transform().GetChild(0)->gameObject().GetComponent<Text>())
+      caption = t->text();
   j["caption"] = caption;
   auto* b = item->GetComponent<Button>();
   j["interactable"] = b && b->interactable();
@@ -84,20 +85,23 @@ nlohmann::json Garage() {
     }
     j["siren"]["clips"] = clips;
   }
-  if (WarningControl* w = WarningControl::current) j["warning"]["text"] = TextOf(w->warningText.get());
+  if (WarningControl* w = WarningControl::current)
+    j["warning"]["text"] = TextOf(w->warningText.get());
   if (PanelControl* pc = PanelControl::current) {
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& [mode, set] : pc->panelList)
       for (const auto& p : set.panels)
         if (p && p->IsPanelShown() &&
-            std::find(shown.begin(), shown.end(), nlohmann::json(p->gameObject().name())) == shown.end())
+            std::find(shown.begin(), shown.end(), nlohmann::json(p->gameObject().name())) ==
+                shown.end())
           shown.push_back(p->gameObject().name());
     j["panels"] = shown;
     j["blur"] = pc->blurOn();
   }
   if (SettingControl* sc = SettingControl::current) {
     j["settings"]["tab"] = sc->shownTab();
-    for (const auto& [k, v] : sc->tempSettingDict) j["settings"]["pending"][SettingControl::SettingKey(k)] = v;
+    for (const auto& [k, v] : sc->tempSettingDict)
+      j["settings"]["pending"][SettingControl::SettingKey(k)] = v;
   }
   if (StatusControl* st = StatusControl::current) {
     j["status"]["name"] = TextOf(st->statusName.get());

@@ -16,7 +16,8 @@ void BuildGalleryPanel(World& world) {
   // A dark backdrop keeps the menu behind from showing through and taking touches.
   RectTransform* backdrop = UIKit::Fill(canvas, "GalleryBackdrop");
   UIKit::Picture(backdrop, "Textures/UI/white", Color(0.02f, 0.03f, 0.07f, 0.88f));
-  RectTransform* panel = UIKit::Panel(backdrop, "GalleryPanel", {0, 0}, {1400, 960}, Color(1, 1, 1, 1));
+  RectTransform* panel =
+      UIKit::Panel(backdrop, "GalleryPanel", {0, 0}, {1400, 960}, Color(1, 1, 1, 1));
   auto* browser = panel->gameObject().AddComponent<GalleryBrowser>();
   browser->group = backdrop->gameObject().AddComponent<CanvasGroup>();
   browser->group->SetAlpha(0);
@@ -30,25 +31,40 @@ void BuildGalleryPanel(World& world) {
   browser->title->SetFontStyle(Text::FontStyle::Bold);
 
   // The folder: typed in and opened with the button, or reached by the shortcuts.
-  InputField* field = GarageKit::TextField(panel, "GalleryPath", {-190, 292}, {960, 72}, "GALLERY_PATH_HINT", 0);
+  InputField* field =
+      GarageKit::TextField(panel, "GalleryPath", {-190, 292}, {960, 72}, "GALLERY_PATH_HINT", 0);
   browser->pathField = field;
-  auto button = [&](const std::string& name, Vector2 pos, Vector2 size, const std::string& key, std::function<void()> fn) {
+  auto button = [&](const std::string& name, Vector2 pos, Vector2 size, const std::string& key,
+                    std::function<void()> fn) {
     Button* b = UIKit::MakeButton(panel, name, pos, size, "", std::move(fn));
-    GarageKit::Label(b->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0}, {size.x - 20, size.y - 8}, key,
-                     28)
+    GarageKit::Label(b->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0},
+                     {size.x - 20, size.y - 8}, key, 28)
         ->SetColor(UIKit::ButtonTextColor());
     return b;
   };
-  button("GalleryGo", {470, 292}, {300, 72}, "GALLERY_OPEN", [ref] { if (ref) ref->Go(); });
-  button("GalleryUp", {-520, 220}, {300, 76}, "GALLERY_UP", [ref] { if (ref) ref->Up(); });
-  button("GalleryPictures", {-180, 220}, {340, 76}, "GALLERY_PICTURES", [ref] { if (ref) ref->Home(MediaKind::Image); });
-  button("GalleryMusic", {180, 220}, {340, 76}, "GALLERY_MUSIC", [ref] { if (ref) ref->Home(MediaKind::Audio); });
-  button("GalleryCancel", {520, 220}, {300, 76}, "GALLERY_CANCEL", [ref] { if (ref) ref->Cancel(); });
+  button("GalleryGo", {470, 292}, {300, 72}, "GALLERY_OPEN", [ref] {
+    if (ref) ref->Go();
+  });
+  button("GalleryUp", {-520, 220}, {300, 76}, "GALLERY_UP", [ref] {
+    if (ref) ref->Up();
+  });
+  button("GalleryPictures", {-180, 220}, {340, 76}, "GALLERY_PICTURES", [ref] {
+    if (ref) ref->Home(MediaKind::Image);
+  });
+  button("GalleryMusic", {180, 220}, {340, 76}, "GALLERY_MUSIC", [ref] {
+    if (ref) ref->Home(MediaKind::Audio);
+  });
+  button("GalleryCancel", {520, 220}, {300, 76}, "GALLERY_CANCEL", [ref] {
+    if (ref) ref->Cancel();
+  });
 
   for (int row = 0; row < GalleryBrowser::kPageSize; ++row) {
-    Button* b = UIKit::MakeButton(panel, "GalleryEntry" + std::to_string(row), {0, 130.0f - 74.0f * row}, {1300, 66}, "",
-                                  [ref, row] { if (ref) ref->Choose(row); });
-    Text* t = UIKit::Label(b->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0}, {1260, 60}, "", 28);
+    Button* b = UIKit::MakeButton(panel, "GalleryEntry" + std::to_string(row),
+                                  {0, 130.0f - 74.0f * row}, {1300, 66}, "", [ref, row] {
+                                    if (ref) ref->Choose(row);
+                                  });
+    Text* t = UIKit::Label(b->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0},
+                           {1260, 60}, "", 28);
     t->SetAlignment(TextAnchor::MiddleLeft);
     t->SetColor(UIKit::ButtonTextColor());
     t->SetResizeTextForBestFit(true);
@@ -60,8 +76,12 @@ void BuildGalleryPanel(World& world) {
   browser->notice = UIKit::Label(panel, "GalleryNotice", {0, 60}, {1200, 80}, "", 32);
   browser->folderText = UIKit::Label(panel, "GalleryFolder", {0, 352}, {1300, 34}, "", 24);
   browser->folderText->SetColor(Color(0.75f, 0.85f, 1.0f, 1));
-  UIKit::IconButton(panel, "GalleryPrev", {-200, -430}, 70, "arrow_left", "", [ref] { if (ref) ref->PrevPage(); });
-  UIKit::IconButton(panel, "GalleryNext", {200, -430}, 70, "arrow_right", "", [ref] { if (ref) ref->NextPage(); });
+  UIKit::IconButton(panel, "GalleryPrev", {-200, -430}, 70, "arrow_left", "", [ref] {
+    if (ref) ref->PrevPage();
+  });
+  UIKit::IconButton(panel, "GalleryNext", {200, -430}, 70, "arrow_right", "", [ref] {
+    if (ref) ref->NextPage();
+  });
   browser->pageText = UIKit::Label(panel, "GalleryPage", {0, -430}, {280, 60}, "", 30);
   GarageKit::Label(panel, "GalleryDropHint", {0, -370}, {1300, 40}, "GALLERY_DROP_HINT", 24);
 }

@@ -29,8 +29,8 @@ void AddSet(PanelControl* pc, M mode, std::vector<Itembar*> panels) {
 }
 
 // A panel with a header title and a close button that goes back to the menu.
-Itembar* TitledPanel(RectTransform* canvas, const std::string& name, const std::string& titleKey, Vector2 pos,
-                     Vector2 size) {
+Itembar* TitledPanel(RectTransform* canvas, const std::string& name, const std::string& titleKey,
+                     Vector2 pos, Vector2 size) {
   Itembar* p = GarageKit::Panel(canvas, name, pos, size);
   RectTransform* rt = p->gameObject().GetComponent<RectTransform>();
   RectTransform* header = UIKit::Rect(rt, "Header", {0, size.y * 0.5f - 50}, {size.x - 20, 90});
@@ -71,7 +71,8 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
   RectTransform* st = Rt(status);
   auto* sc = root.AddComponent<StatusControl>();
   {
-    Itembar* photo = GarageKit::IconButton(st, "StatusPhoto", {-880, 0}, 96, "person", M::STATUS_PHOTO);
+    Itembar* photo =
+        GarageKit::IconButton(st, "StatusPhoto", {-880, 0}, 96, "person", M::STATUS_PHOTO);
     // The photo shows over the icon; the icon stays as the frame's fallback.
     RectTransform* pr = UIKit::Rect(Rt(photo), "Photo", {0, 0}, {80, 80});
     pr->gameObject().AddComponent<RawImage>()->SetRaycastTarget(false);
@@ -93,7 +94,8 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
   }
 
   // Main menu down the left.
-  Itembar* menuPanel = GarageKit::Panel(canvas, "MainMenu", {-790, -50}, {330, 900}, Color(1, 1, 1, 0.0f));
+  Itembar* menuPanel =
+      GarageKit::Panel(canvas, "MainMenu", {-790, -50}, {330, 900}, Color(1, 1, 1, 0.0f));
   struct Entry {
     const char* name;
     const char* key;
@@ -108,17 +110,19 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
                            {"MenuCredit", "MENU_CREDIT", M::MENU_CREDIT},
                            {"MenuExit", "MENU_EXIT", M::MENU_EXIT}};
   for (int i = 0; i < 8; ++i)
-    mc->menubarItemList.push_back(
-        GarageKit::Button(Rt(menuPanel), entries[i].name, {0, 385.0f - 110.0f * i}, {310, 92}, entries[i].key, entries[i].mode));
+    mc->menubarItemList.push_back(GarageKit::Button(Rt(menuPanel), entries[i].name,
+                                                    {0, 385.0f - 110.0f * i}, {310, 92},
+                                                    entries[i].key, entries[i].mode));
   AddSet(pc, M::NONE, {status, menuPanel});
 
   // Career: one button per mission mode.
   Itembar* career = TitledPanel(canvas, "CareerPanel", "MENU_CARRIER", {420, -40}, {1000, 860});
-  const M modes[5] = {M::CARRIER_MODE_0, M::CARRIER_MODE_1, M::CARRIER_MODE_2, M::CARRIER_MODE_3, M::CARRIER_MODE_4};
+  const M modes[5] = {M::CARRIER_MODE_0, M::CARRIER_MODE_1, M::CARRIER_MODE_2, M::CARRIER_MODE_3,
+                      M::CARRIER_MODE_4};
   const char* icons[5] = {"traffic", "raid", "escort", "chase", "hostage"};
   for (int i = 0; i < 5; ++i) {
-    Itembar* b = GarageKit::Button(Rt(career), "CareerMode" + std::to_string(i), {0, 250.0f - 140.0f * i}, {920, 124},
-                                   "", modes[i]);
+    Itembar* b = GarageKit::Button(Rt(career), "CareerMode" + std::to_string(i),
+                                   {0, 250.0f - 140.0f * i}, {920, 124}, "", modes[i]);
     Text* caption = b->transform().GetChild(0)->gameObject().GetComponent<Text>();
     caption->rectTransform()->SetSizeDelta({740, 116});
     caption->rectTransform()->SetAnchoredPosition({60, 0});
@@ -129,14 +133,15 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
     loc->key = "MISSION_MODE_" + std::to_string(i + 1);
     loc->textField = caption;
     loc->Refresh();
-    UIKit::Picture(UIKit::Rect(Rt(b), "Icon", {-390, 0}, {84, 84}), std::string("Textures/UI/icon_") + icons[i],
-                   UIKit::ButtonTextColor())
+    UIKit::Picture(UIKit::Rect(Rt(b), "Icon", {-390, 0}, {84, 84}),
+                   std::string("Textures/UI/icon_") + icons[i], UIKit::ButtonTextColor())
         ->SetRaycastTarget(false);
   }
   AddSet(pc, M::MENU_CARRIER, {career});
 
   // Multiplayer: the online panels are placed in here.
-  Itembar* multiplayer = TitledPanel(canvas, "MultiplayerPanel", "MENU_MULTIPLAYER", {420, -40}, {1000, 860});
+  Itembar* multiplayer =
+      TitledPanel(canvas, "MultiplayerPanel", "MENU_MULTIPLAYER", {420, -40}, {1000, 860});
   AddSet(pc, M::MENU_MULTIPLAYER, {multiplayer});
 
   Itembar* credit = TitledPanel(canvas, "CreditPanel", "MENU_CREDIT", {420, -40}, {1000, 600});
@@ -151,7 +156,8 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
   AddSet(pc, M::MENU_EXIT, {exitPanel});
 
   Itembar* rename = TitledPanel(canvas, "RenamePanel", "RENAME", {0, 0}, {900, 460});
-  InputField* field = GarageKit::TextField(Rt(rename), "RenameInput", {0, 30}, {760, 90}, "RENAME_HINT", 16);
+  InputField* field =
+      GarageKit::TextField(Rt(rename), "RenameInput", {0, 30}, {760, 90}, "RENAME_HINT", 16);
   sc->statusInputName = field->gameObject().GetComponent<Itembar>();
   GarageKit::Button(Rt(rename), "RenameYes", {-200, -150}, {320, 90}, "OK", M::STATUS_RENAME_YES);
   GarageKit::Button(Rt(rename), "RenameNo", {200, -150}, {320, 90}, "BACK", M::STATUS_RENAME_NO);
@@ -171,7 +177,8 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
 
 // The warning pop-up comes last so it lies over every panel.
 void BuildGarageWarning(GarageMenu& menu) {
-  Itembar* warning = GarageKit::Panel(menu.canvas, "WarningPanel", {0, 0}, {900, 380}, Color(1, 1, 1, 0.98f));
+  Itembar* warning =
+      GarageKit::Panel(menu.canvas, "WarningPanel", {0, 0}, {900, 380}, Color(1, 1, 1, 0.98f));
   RectTransform* wr = Rt(warning);
   Itembar* text = GarageKit::TextItem(wr, "WarningText", {0, 50}, {820, 200}, 38);
   Text* warningText = GarageKit::TextOf(text);
@@ -182,8 +189,8 @@ void BuildGarageWarning(GarageMenu& menu) {
   wc->warningText = text;
   GarageKit::Button(wr, "WarningOk", {0, -120}, {300, 86}, "OK", M::POPUP_WARNING);
   menu.warningPanel = warning;
-  for (M m : {M::SHOP_STATUS_BUY, M::SHOP_STATUS_USE, M::POPUP_WARNING, M::LIVERY_SKIN_BUY, M::LIVERY_SKIN_USE,
-              M::SIREN_RESET, M::SKIN_CREATION_BUY})
+  for (M m : {M::SHOP_STATUS_BUY, M::SHOP_STATUS_USE, M::POPUP_WARNING, M::LIVERY_SKIN_BUY,
+              M::LIVERY_SKIN_USE, M::SIREN_RESET, M::SKIN_CREATION_BUY})
     AddSet(menu.panels, m, {warning});
 }
 

@@ -25,26 +25,28 @@ void Fit(Text* t, int maxSize) {
 }
 }  // namespace
 
-Itembar* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, Color tint) {
+Itembar* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+               Color tint) {
   RectTransform* rt = UIKit::Panel(parent, name, pos, size, tint);
   return rt->gameObject().AddComponent<Itembar>();
 }
 
-Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& key,
-            int fontSize) {
+Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+            const std::string& key, int fontSize) {
   Text* t = UIKit::Label(parent, name, pos, size, "", fontSize);
   Fit(t, fontSize);
   Localise(t, key);
   return t;
 }
 
-Itembar* TextItem(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, int fontSize) {
+Itembar* TextItem(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                  int fontSize) {
   Text* t = UIKit::Label(parent, name, pos, size, "", fontSize);
   return t->gameObject().AddComponent<Itembar>();
 }
 
-Itembar* Button(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& key,
-                ItembarMode mode, EffectSounds sfx) {
+Itembar* Button(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                const std::string& key, ItembarMode mode, EffectSounds sfx) {
   ronda::Button* b = UIKit::MakeButton(parent, name, pos, size, "", nullptr);
   RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
   int fontSize = int(std::min(34.0f, size.y * 0.4f));
@@ -59,8 +61,8 @@ Itembar* Button(RectTransform* parent, const std::string& name, Vector2 pos, Vec
   return item;
 }
 
-Itembar* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size, const std::string& icon,
-                    ItembarMode mode, const std::string& key) {
+Itembar* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size,
+                    const std::string& icon, ItembarMode mode, const std::string& key) {
   ronda::Button* b = UIKit::IconButton(parent, name, pos, size, icon, "", nullptr);
   if (!key.empty()) {
     RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
@@ -74,15 +76,16 @@ Itembar* IconButton(RectTransform* parent, const std::string& name, Vector2 pos,
   return item;
 }
 
-Itembar* Slider(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, ItembarMode mode,
-                float minValue, float maxValue) {
+Itembar* Slider(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                ItembarMode mode, float minValue, float maxValue) {
   RectTransform* rt = UIKit::Rect(parent, name, pos, size);
   UIKit::Picture(rt, "Textures/UI/slider_track");
   auto* slider = rt->gameObject().AddComponent<ronda::Slider>();
   RectTransform* fill = UIKit::Fill(UIKit::Fill(rt, "Fill Area"), "Fill");
   UIKit::Picture(fill, "Textures/UI/slider_fill")->SetRaycastTarget(false);
   RectTransform* area = UIKit::Fill(rt, "Handle Slide Area");
-  RectTransform* handle = UIKit::Anchored(area, "Handle", {0, 0.5f}, {0, 0}, {size.y * 1.5f, size.y * 1.5f});
+  RectTransform* handle =
+      UIKit::Anchored(area, "Handle", {0, 0.5f}, {0, 0}, {size.y * 1.5f, size.y * 1.5f});
   handle->SetPivot({0.5f, 0.5f});
   UIKit::Picture(handle, "Textures/UI/slider_handle");
   slider->SetFillRect(fill);

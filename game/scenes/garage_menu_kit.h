@@ -20,19 +20,20 @@ namespace GarageKit {
 Itembar* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                Color tint = Color(1, 1, 1, 0.94f));
 /// A text that takes the localised text of `key` (and follows the language).
-Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& key,
-            int fontSize = 30);
+Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+            const std::string& key, int fontSize = 30);
 /// A plain text element the controllers fill.
-Itembar* TextItem(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, int fontSize = 30);
+Itembar* TextItem(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                  int fontSize = 30);
 /// A button with a localised caption (empty key: a caption the controllers set,
 /// as the element's first child).
-Itembar* Button(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& key,
-                ItembarMode mode, EffectSounds sfx = EffectSounds::CLICK);
+Itembar* Button(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                const std::string& key, ItembarMode mode, EffectSounds sfx = EffectSounds::CLICK);
 /// A round icon button, with an optional localised caption under it.
-Itembar* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size, const std::string& icon,
-                    ItembarMode mode, const std::string& key = "");
-Itembar* Slider(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, ItembarMode mode,
-                float minValue, float maxValue);
+Itembar* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size,
+                    const std::string& icon, ItembarMode mode, const std::string& key = "");
+Itembar* Slider(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
+                ItembarMode mode, float minValue, float maxValue);
 /// The text of an element made by TextItem (its handle fills in only once awake).
 Text* TextOf(Itembar* item);
 /// A menu element on a button's caption, for controllers that set the caption.

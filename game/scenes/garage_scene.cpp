@@ -5,6 +5,7 @@
 #include "engine/core/core.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/kits/paint/painters.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -25,7 +26,6 @@
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/scenes/world_kit.h"
-#include "engine/kits/paint/painters.h"
 #include "game/ui/helper.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/paintable_livery.h"
@@ -50,29 +50,38 @@ void BuildGarageRoom(WorldKit& k) {
   key->SetShadowStrength(0.7f);
   RenderSettings::SetSun(key);
 
-  k.Put("Floor", Mesh::Plane(40, 40, 1), k.Textured("garage_floor", {8, 8}, 0.45f), {0, 0, 0}, Vec3::one)
+  k.Put("Floor", Mesh::Plane(40, 40, 1), k.Textured("garage_floor", {8, 8}, 0.45f), {0, 0, 0},
+        Vec3::one)
       ->SetShadowCastingMode(ShadowCasting::Off);
   GameObject* ground = k.Object("FloorCollider");
-  ground->AddComponent<MeshCollider>()->SetMesh({{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}},
-                                               {0, 2, 1, 0, 3, 2});
+  ground->AddComponent<MeshCollider>()->SetMesh(
+      {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}}, {0, 2, 1, 0, 3, 2});
   // A turntable disc with a hazard ring.
-  k.Put("Turntable", k.cylinder, WorldKit::Lit(Color(0.22f, 0.23f, 0.26f), 0.6f, 0.4f), {0, 0.01f, 0},
-        {7.4f, 0.02f, 7.4f})->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("TurntableRing", k.cylinder, k.Textured("hazard_stripes", {12, 1}), {0, 0.005f, 0}, {8.0f, 0.01f, 8.0f})
+  k.Put("Turntable", k.cylinder, WorldKit::Lit(Color(0.22f, 0.23f, 0.26f), 0.6f, 0.4f),
+        {0, 0.01f, 0}, {7.4f, 0.02f, 7.4f})
+      ->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("TurntableRing", k.cylinder, k.Textured("hazard_stripes", {12, 1}), {0, 0.005f, 0},
+        {8.0f, 0.01f, 8.0f})
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto brick = k.Textured("brick", {6, 2}, 0.05f);
   auto concrete = k.Textured("concrete", {6, 2}, 0.05f);
-  k.Put("BackWall", k.box, brick, {0, 4, 14}, {40, 8, 0.4f})->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("LeftWall", k.box, concrete, {-14, 4, 0}, {0.4f, 8, 40})->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("RightWall", k.box, concrete, {14, 4, 0}, {0.4f, 8, 40})->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("FrontWall", k.box, concrete, {0, 4, -14}, {40, 8, 0.4f})->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("BackWall", k.box, brick, {0, 4, 14}, {40, 8, 0.4f})
+      ->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("LeftWall", k.box, concrete, {-14, 4, 0}, {0.4f, 8, 40})
+      ->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("RightWall", k.box, concrete, {14, 4, 0}, {0.4f, 8, 40})
+      ->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("FrontWall", k.box, concrete, {0, 4, -14}, {40, 8, 0.4f})
+      ->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("Ceiling", k.box, WorldKit::Lit(Color(0.16f, 0.17f, 0.19f)), {0, 8, 0}, {40, 0.2f, 40})
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto stripes = k.Textured("hazard_stripes", {20, 1});
-  k.Put("BackStripe", k.box, stripes, {0, 0.4f, 13.7f}, {28, 0.8f, 0.2f})->SetShadowCastingMode(ShadowCasting::Off);
+  k.Put("BackStripe", k.box, stripes, {0, 0.4f, 13.7f}, {28, 0.8f, 0.2f})
+      ->SetShadowCastingMode(ShadowCasting::Off);
   auto strip = WorldKit::Lamp(Color(0.95f, 0.97f, 1.0f), Color(0.9f, 0.95f, 1.0f), 3.0f);
   for (int i = -1; i <= 1; ++i)
-    k.Put("CeilingLamp", k.box, strip, {i * 4.5f, 7.85f, 0}, {0.5f, 0.1f, 10})->SetShadowCastingMode(ShadowCasting::Off);
+    k.Put("CeilingLamp", k.box, strip, {i * 4.5f, 7.85f, 0}, {0.5f, 0.1f, 10})
+        ->SetShadowCastingMode(ShadowCasting::Off);
   for (int i = -1; i <= 1; i += 2) {
     GameObject* l = k.Object("Fill", nullptr, {i * 5.0f, 6.5f, -3.0f});
     auto* light = l->AddComponent<Light>(LightType::Point);
@@ -81,9 +90,11 @@ void BuildGarageRoom(WorldKit& k) {
     light->SetRange(16);
   }
   auto shelf = WorldKit::Lit(Color(0.2f, 0.32f, 0.55f), 0.3f, 0.3f);
-  for (int i = 0; i < 3; ++i) k.Put("Shelf", k.box, shelf, {-9.0f + i * 3.2f, 1.6f, 13.2f}, {3.0f, 3.2f, 0.9f});
+  for (int i = 0; i < 3; ++i)
+    k.Put("Shelf", k.box, shelf, {-9.0f + i * 3.2f, 1.6f, 13.2f}, {3.0f, 3.2f, 0.9f});
   auto tyre = WorldKit::Lit(Color(0.06f, 0.06f, 0.065f), 0.15f);
-  for (int i = 0; i < 4; ++i) k.Put("Tyre", k.cylinder, tyre, {9.5f, 0.15f + i * 0.3f, 11.5f}, {1.3f, 0.28f, 1.3f});
+  for (int i = 0; i < 4; ++i)
+    k.Put("Tyre", k.cylinder, tyre, {9.5f, 0.15f + i * 0.3f, 11.5f}, {1.3f, 0.28f, 1.3f});
 }
 
 // Every vehicle on the turntable, switched off; the shop shows one at a time.
@@ -95,7 +106,8 @@ std::vector<Ref<GameObject>> BuildShowroom(World& world) {
     if (go) {
       if (auto* fx = go->GetComponentInChildren<VehicleVisualEffects>(true))
         for (Renderer* r : fx->liveryRenderers)
-          if (r && !r->GetComponent<PaintableLivery>()) r->gameObject().AddComponent<PaintableLivery>();
+          if (r && !r->GetComponent<PaintableLivery>())
+            r->gameObject().AddComponent<PaintableLivery>();
       go->SetActive(false);
     }
     vehicles.push_back(go);

@@ -26,8 +26,9 @@ RectTransform* Rt(Itembar* i) { return i->gameObject().GetComponent<RectTransfor
 constexpr int kStickers = 108;
 
 // A tool button wired to a sticker-creation action.
-StickerToolItem* Tool(RectTransform* parent, const std::string& name, Vector2 pos, const std::string& icon,
-                      const std::string& key, bool useColor, std::function<void()> onClick) {
+StickerToolItem* Tool(RectTransform* parent, const std::string& name, Vector2 pos,
+                      const std::string& icon, const std::string& key, bool useColor,
+                      std::function<void()> onClick) {
   Button* b = UIKit::IconButton(parent, name, pos, 76, icon, "", std::move(onClick));
   RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
   if (!key.empty()) GarageKit::Label(rt, "Caption", {0, -56}, {170, 30}, key, 22);
@@ -69,9 +70,11 @@ void BuildGarageSkinPanel(World& world, GarageMenu& menu) {
   // Category tabs and the catalogue grid.
   const char* catKeys[3] = {"SKIN_CATEGORY_0", "SKIN_CATEGORY_1", "SKIN_CATEGORY_2"};
   for (int c = 0; c < 3; ++c) {
-    Button* tab = UIKit::MakeButton(pr, "StickerCategory" + std::to_string(c), {-200.0f + 200.0f * c, 370}, {190, 74}, "",
-                                    [sticker, c] { sticker->ShowCategory(c); });
-    GarageKit::Label(tab->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0}, {170, 64}, catKeys[c], 26)
+    Button* tab =
+        UIKit::MakeButton(pr, "StickerCategory" + std::to_string(c), {-200.0f + 200.0f * c, 370},
+                          {190, 74}, "", [sticker, c] { sticker->ShowCategory(c); });
+    GarageKit::Label(tab->gameObject().GetComponent<RectTransform>(), "Caption", {0, 0}, {170, 64},
+                     catKeys[c], 26)
         ->SetColor(UIKit::ButtonTextColor());
     sticker->images.push_back(tab->gameObject().GetComponent<Image>());
   }
@@ -95,17 +98,22 @@ void BuildGarageSkinPanel(World& world, GarageMenu& menu) {
 
   // Tools: positions 4 (view lock), 5 (brush) and 14 (mirror) of the tool list.
   sticker->listTools.resize(15);
-  sticker->listTools[4] = Tool(pr, "ToolLock", {-200, -130}, "lock", "SKIN_LOCK", true, [sticker] { sticker->LockView(); });
-  sticker->listTools[5] = Tool(pr, "ToolBrush", {0, -130}, "brush", "SKIN_BRUSH", true, [sticker] { sticker->SwitchBrush(); });
-  sticker->listTools[14] =
-      Tool(pr, "ToolMirror", {200, -130}, "mirror_paint", "SKIN_MIRROR", true, [sticker] { sticker->EnableMirror(); });
+  sticker->listTools[4] = Tool(pr, "ToolLock", {-200, -130}, "lock", "SKIN_LOCK", true,
+                               [sticker] { sticker->LockView(); });
+  sticker->listTools[5] = Tool(pr, "ToolBrush", {0, -130}, "brush", "SKIN_BRUSH", true,
+                               [sticker] { sticker->SwitchBrush(); });
+  sticker->listTools[14] = Tool(pr, "ToolMirror", {200, -130}, "mirror_paint", "SKIN_MIRROR", true,
+                                [sticker] { sticker->EnableMirror(); });
 
   // Colour: hue, saturation and brightness with a swatch; drives both tools.
   auto* picker = pr->gameObject().AddComponent<ColorPicker>();
   const char* sliders[3] = {"ColorHue", "ColorSaturation", "ColorBrightness"};
   for (int i = 0; i < 3; ++i) {
-    Itembar* s = GarageKit::Slider(pr, sliders[i], {50, -258.0f - 40.0f * i}, {400, 22}, M::NONE, 0, 1);
-    (i == 0 ? picker->hue : i == 1 ? picker->saturation : picker->brightness) = s->GetComponent<Slider>();
+    Itembar* s =
+        GarageKit::Slider(pr, sliders[i], {50, -258.0f - 40.0f * i}, {400, 22}, M::NONE, 0, 1);
+    (i == 0   ? picker->hue
+     : i == 1 ? picker->saturation
+              : picker->brightness) = s->GetComponent<Slider>();
   }
   RectTransform* swatch = UIKit::Rect(pr, "ColorSwatch", {-235, -308}, {70, 92});
   picker->swatch = UIKit::Picture(swatch, "Textures/UI/white");
@@ -125,7 +133,8 @@ void BuildGarageSkinPanel(World& world, GarageMenu& menu) {
 
   // The stamp confirm button, on its own layer so it can follow the finger anywhere.
   RectTransform* layer = UIKit::Fill(menu.canvas, "StampLayer");
-  Itembar* ok = GarageKit::Button(layer, "SkinOk", {0, 0}, {200, 76}, "SKIN_CREATION_OK", M::SKIN_CREATION_OK);
+  Itembar* ok = GarageKit::Button(layer, "SkinOk", {0, 0}, {200, 76}, "SKIN_CREATION_OK",
+                                  M::SKIN_CREATION_OK);
   sticker->decalPaintOk = Rt(ok);
   ok->gameObject().SetActive(false);
 

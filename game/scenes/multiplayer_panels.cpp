@@ -48,8 +48,10 @@ RectTransform* Tab(RectTransform* panel, const std::string& name) {
 // A vertical list whose rows stack from the top.
 RectTransform* List(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size) {
   RectTransform* area = UIKit::Rect(parent, name, pos, size);
-  UIKit::Picture(area, "Textures/UI/panel_light", Color(1, 1, 1, 0.35f), true)->SetRaycastTarget(false);
-  RectTransform* content = UIKit::Anchored(area, "Content", {0.5f, 1}, {0, -6}, {size.x - 16, size.y - 12});
+  UIKit::Picture(area, "Textures/UI/panel_light", Color(1, 1, 1, 0.35f), true)
+      ->SetRaycastTarget(false);
+  RectTransform* content =
+      UIKit::Anchored(area, "Content", {0.5f, 1}, {0, -6}, {size.x - 16, size.y - 12});
   auto* layout = content->gameObject().AddComponent<VerticalLayoutGroup>();
   layout->spacing = 6;
   layout->childControlHeight = false;
@@ -70,11 +72,14 @@ GameObject* RoomRow(World&) {
   row->roomModeTxt = Plain(rt, "Mode", {20, 0}, {170, 70}, 26);
   row->maxPlayerTxt = Plain(rt, "Players", {140, 0}, {90, 70}, 28);
   RectTransform* open = UIKit::Rect(rt, "OpenIcon", {200, 0}, {44, 44});
-  UIKit::Picture(open, "Textures/UI/icon_check", Color(0.16f, 0.66f, 0.48f, 1))->SetRaycastTarget(false);
+  UIKit::Picture(open, "Textures/UI/icon_check", Color(0.16f, 0.66f, 0.48f, 1))
+      ->SetRaycastTarget(false);
   RectTransform* locked = UIKit::Rect(rt, "LockedIcon", {200, 0}, {44, 44});
-  UIKit::Picture(locked, "Textures/UI/icon_lock", Color(0.85f, 0.25f, 0.19f, 1))->SetRaycastTarget(false);
+  UIKit::Picture(locked, "Textures/UI/icon_lock", Color(0.85f, 0.25f, 0.19f, 1))
+      ->SetRaycastTarget(false);
   row->images = {&open->gameObject(), &locked->gameObject()};
-  row->inputPassField = GarageKit::TextField(rt, "Password", {300, 0}, {150, 64}, "ROOM_PASSWORD", 32);
+  row->inputPassField =
+      GarageKit::TextField(rt, "Password", {300, 0}, {150, 64}, "ROOM_PASSWORD", 32);
   row->inputPassField->SetContentType(InputField::ContentType::Password);
   RoomListing* self = row;
   UIKit::MakeButton(rt, "Join", {405, 0}, {80, 64}, Helper::GetLocalizeString("ROOM_JOIN"),
@@ -97,10 +102,11 @@ GameObject* PlayerRow(World&) {
 }
 
 // A "< value >" stepper row with its two buttons.
-Text* Stepper(RectTransform* parent, const std::string& name, const std::string& prefix, float y, const std::string& key, M prev, M next,
-              std::array<Ref<Button>, 2>& buttons) {
+Text* Stepper(RectTransform* parent, const std::string& name, const std::string& prefix, float y,
+              const std::string& key, M prev, M next, std::array<Ref<Button>, 2>& buttons) {
   RectTransform* row = UIKit::Rect(parent, name, {0, y}, {900, 80});
-  GarageKit::Label(row, "Caption", {-260, 0}, {360, 70}, key, 30)->SetAlignment(TextAnchor::MiddleLeft);
+  GarageKit::Label(row, "Caption", {-260, 0}, {360, 70}, key, 30)
+      ->SetAlignment(TextAnchor::MiddleLeft);
   Itembar* p = GarageKit::Button(row, prefix + "Prev", {60, 0}, {80, 70}, "", prev);
   GarageKit::CaptionItem(p)->SetText("<");
   Itembar* n = GarageKit::Button(row, prefix + "Next", {380, 0}, {80, 70}, "", next);
@@ -129,42 +135,52 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   // 0: connect
   RectTransform* connect = Tab(panel, "ConnectTab");
   GarageKit::Label(connect, "Intro", {0, 150}, {860, 200}, "MULTIPLAYER_INTRO", 32);
-  GarageKit::Button(connect, "Connect", {0, -60}, {420, 100}, "MULTIPLAYER_CONNECT", M::MULTIPLAYER_CONNECT);
+  GarageKit::Button(connect, "Connect", {0, -60}, {420, 100}, "MULTIPLAYER_CONNECT",
+                    M::MULTIPLAYER_CONNECT);
 
   // 1: lobby
   RectTransform* lobby = Tab(panel, "LobbyTab");
   auto* rooms = lobby->gameObject().AddComponent<RoomListingMenu>();
   rooms->lobbyStatusTxt = UIKit::Label(lobby, "LobbyStatus", {0, 330}, {900, 60}, "", 28);
   rooms->content = List(lobby, "RoomList", {0, 20}, {940, 540});
-  GarageKit::Button(lobby, "CreateRoom", {-230, -325}, {400, 90}, "CREATE_ROOM", M::MULTIPLAYER_LOBBY_CREATE);
-  GarageKit::Button(lobby, "Disconnect", {230, -325}, {400, 90}, "MULTIPLAYER_DISCONNECT", M::MULTIPLAYER_DISCONNECT);
+  GarageKit::Button(lobby, "CreateRoom", {-230, -325}, {400, 90}, "CREATE_ROOM",
+                    M::MULTIPLAYER_LOBBY_CREATE);
+  GarageKit::Button(lobby, "Disconnect", {230, -325}, {400, 90}, "MULTIPLAYER_DISCONNECT",
+                    M::MULTIPLAYER_DISCONNECT);
 
   // 2: create room
   RectTransform* create = Tab(panel, "CreateTab");
   create->gameObject().AddComponent<CreateRoomControl>();
-  rooms->roomNameField = GarageKit::TextField(create, "RoomName", {0, 320}, {860, 80}, "ROOM_NAME", 20);
-  rooms->passField = GarageKit::TextField(create, "RoomPassword", {0, 225}, {860, 80}, "ROOM_PASSWORD", 16);
+  rooms->roomNameField =
+      GarageKit::TextField(create, "RoomName", {0, 320}, {860, 80}, "ROOM_NAME", 20);
+  rooms->passField =
+      GarageKit::TextField(create, "RoomPassword", {0, 225}, {860, 80}, "ROOM_PASSWORD", 16);
   rooms->passField->SetContentType(InputField::ContentType::Password);
-  rooms->roomModeTxt = Stepper(create, "ModeRow", "Mode", 130, "ROOM_MODE", M::MULTIPLAYER_ROOM_MODE_PREV,
-                               M::MULTIPLAYER_ROOM_MODE_NEXT, rooms->modeButtons);
+  rooms->roomModeTxt =
+      Stepper(create, "ModeRow", "Mode", 130, "ROOM_MODE", M::MULTIPLAYER_ROOM_MODE_PREV,
+              M::MULTIPLAYER_ROOM_MODE_NEXT, rooms->modeButtons);
   RectTransform* timeRow = UIKit::Rect(create, "TimeContainer", {0, 40}, {900, 80});
   rooms->timeContainer = &timeRow->gameObject();
-  rooms->roomTimeTxt = Stepper(timeRow, "TimeRow", "Time", 0, "ROOM_TIME", M::MULTIPLAYER_ROOM_TIME_PREV,
-                               M::MULTIPLAYER_ROOM_TIME_NEXT, rooms->timeButtons);
+  rooms->roomTimeTxt =
+      Stepper(timeRow, "TimeRow", "Time", 0, "ROOM_TIME", M::MULTIPLAYER_ROOM_TIME_PREV,
+              M::MULTIPLAYER_ROOM_TIME_NEXT, rooms->timeButtons);
   RectTransform* lapRow = UIKit::Rect(create, "LapContainer", {0, 40}, {900, 80});
   rooms->lapContainer = &lapRow->gameObject();
   rooms->roomLapTxt = Stepper(lapRow, "LapRow", "Lap", 0, "ROOM_LAP", M::MULTIPLAYER_ROOM_LAP_PREV,
                               M::MULTIPLAYER_ROOM_LAP_NEXT, rooms->lapButtons);
-  rooms->roomPlayerTxt = Stepper(create, "PlayerRow", "Players", -50, "ROOM_MAX_PLAYER", M::MULTIPLAYER_ROOM_LIMIT_PREV,
-                                 M::MULTIPLAYER_ROOM_LIMIT_NEXT, rooms->playerButtons);
+  rooms->roomPlayerTxt =
+      Stepper(create, "PlayerRow", "Players", -50, "ROOM_MAX_PLAYER",
+              M::MULTIPLAYER_ROOM_LIMIT_PREV, M::MULTIPLAYER_ROOM_LIMIT_NEXT, rooms->playerButtons);
   for (int mode = 0; mode < 4; ++mode) {
-    Text* title = GarageKit::Label(create, "MissionTitle" + std::to_string(mode), {0, -150}, {860, 70},
-                                   "ROOM_MODE_INFO_" + std::to_string(mode), 26);
+    Text* title = GarageKit::Label(create, "MissionTitle" + std::to_string(mode), {0, -150},
+                                   {860, 70}, "ROOM_MODE_INFO_" + std::to_string(mode), 26);
     title->gameObject().SetActive(mode == 0);
     rooms->missionTitles.push_back(&title->gameObject());
   }
-  GarageKit::Button(create, "CreateOk", {-230, -325}, {400, 90}, "CREATE_ROOM", M::MULTIPLAYER_ROOM_CREATE);
-  GarageKit::Button(create, "CreateCancel", {230, -325}, {400, 90}, "BACK", M::MULTIPLAYER_ROOM_CANCEL);
+  GarageKit::Button(create, "CreateOk", {-230, -325}, {400, 90}, "CREATE_ROOM",
+                    M::MULTIPLAYER_ROOM_CREATE);
+  GarageKit::Button(create, "CreateCancel", {230, -325}, {400, 90}, "BACK",
+                    M::MULTIPLAYER_ROOM_CANCEL);
 
   // 3: in room
   RectTransform* inRoom = Tab(panel, "InRoomTab");
@@ -172,13 +188,17 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   players->roomListingMenu = rooms;
   players->roomStatus = UIKit::Label(inRoom, "RoomStatus", {0, 335}, {940, 60}, "", 26);
   players->content = List(inRoom, "PlayerList", {0, 130}, {940, 330});
-  GarageKit::Button(inRoom, "Team", {-320, -80}, {290, 84}, "INROOM_TEAM", M::MULTIPLAYER_INROOM_TEAM);
-  GarageKit::Button(inRoom, "Ready", {0, -80}, {290, 84}, "INROOM_READY", M::MULTIPLAYER_INROOM_READY);
+  GarageKit::Button(inRoom, "Team", {-320, -80}, {290, 84}, "INROOM_TEAM",
+                    M::MULTIPLAYER_INROOM_TEAM);
+  GarageKit::Button(inRoom, "Ready", {0, -80}, {290, 84}, "INROOM_READY",
+                    M::MULTIPLAYER_INROOM_READY);
   GarageKit::Button(inRoom, "Leave", {320, -80}, {290, 84}, "BACK", M::MULTIPLAYER_INROOM_CANCEL);
   RectTransform* kickRow = UIKit::Rect(inRoom, "MasterKick", {-175, -180}, {600, 84});
   GarageKit::TextField(kickRow, "KickName", {-80, 0}, {420, 76}, "INROOM_KICK_HINT", 32);
-  GarageKit::Button(kickRow, "Kick", {220, 0}, {170, 76}, "INROOM_KICK", M::MULTIPLAYER_INROOM_KICK);
-  Itembar* start = GarageKit::Button(inRoom, "Start", {320, -180}, {290, 84}, "INROOM_START", M::MULTIPLAYER_INROOM_START);
+  GarageKit::Button(kickRow, "Kick", {220, 0}, {170, 76}, "INROOM_KICK",
+                    M::MULTIPLAYER_INROOM_KICK);
+  Itembar* start = GarageKit::Button(inRoom, "Start", {320, -180}, {290, 84}, "INROOM_START",
+                                     M::MULTIPLAYER_INROOM_START);
   players->masterClientObjs = {&kickRow->gameObject(), &start->gameObject()};
   // the room's chat
   RectTransform* chatArea = UIKit::Rect(inRoom, "Chat", {0, -300}, {940, 140});
@@ -186,14 +206,17 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   chat->textChat = UIKit::Label(chatArea, "ChatText", {0, 25}, {920, 80}, "", 22);
   chat->textChat->SetAlignment(TextAnchor::LowerLeft);
   chat->textChat->SetVerticalOverflow(Text::VerticalOverflow::Truncate);
-  chat->inputField = GarageKit::TextField(chatArea, "ChatInput", {-110, -45}, {700, 56}, "CHAT_MSG", 120);
-  chat->placeholder = chat->inputField->placeholder() ? dynamic_cast<Text*>(chat->inputField->placeholder()) : nullptr;
+  chat->inputField =
+      GarageKit::TextField(chatArea, "ChatInput", {-110, -45}, {700, 56}, "CHAT_MSG", 120);
+  chat->placeholder = chat->inputField->placeholder()
+                          ? dynamic_cast<Text*>(chat->inputField->placeholder())
+                          : nullptr;
   PhotonChat* chatPtr = chat;
-  UIKit::MakeButton(chatArea, "ChatSend", {360, -45}, {200, 56}, Helper::GetLocalizeString("CHAT_SEND"),
-                    [chatPtr] { chatPtr->Sendtext(); });
+  UIKit::MakeButton(chatArea, "ChatSend", {360, -45}, {200, 56},
+                    Helper::GetLocalizeString("CHAT_SEND"), [chatPtr] { chatPtr->Sendtext(); });
 
-  control->multiplayerPanelList = {&connect->gameObject(), &lobby->gameObject(), &create->gameObject(),
-                                   &inRoom->gameObject()};
+  control->multiplayerPanelList = {&connect->gameObject(), &lobby->gameObject(),
+                                   &create->gameObject(), &inRoom->gameObject()};
   control->roomListingMenu = rooms;
   control->playerListingMenu = players;
   control->ResetTab();

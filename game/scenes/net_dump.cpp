@@ -1,5 +1,7 @@
 // What automation scripts see of online play: the connection, the lobby and
 // room, and the running match with its rows, name tags and vehicles.
+#include "game/scenes/net_dump.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
@@ -17,7 +19,6 @@
 #include "game/net/room_listing.h"
 #include "game/net/vehicle_network_skin.h"
 #include "game/net/vehicle_network_status.h"
-#include "game/scenes/net_dump.h"
 
 namespace ronda {
 
@@ -45,7 +46,9 @@ nlohmann::json Net() {
   nlohmann::json players = nlohmann::json::array();
   int allReady = 1;
   for (const net::NetPlayer& p : c.players()) {
-    players.push_back({{"name", p.nickname}, {"number", p.number}, {"team", PropInt(p, PlayerKeys::Team)},
+    players.push_back({{"name", p.nickname},
+                       {"number", p.number},
+                       {"team", PropInt(p, PlayerKeys::Team)},
                        {"ready", PropInt(p, PlayerKeys::Ready)}});
     if (PropInt(p, PlayerKeys::Ready) != 1) allReady = 0;
   }
@@ -59,9 +62,11 @@ nlohmann::json Net() {
   if (World::HasCurrent()) {
     World& w = World::Current();
     nlohmann::json rows = nlohmann::json::array();
-    for (auto* r : w.FindObjectsOfType<RoomListing>()) rows.push_back({{"name", r->RoomInfo().name}, {"locked", r->IsLocked()}});
+    for (auto* r : w.FindObjectsOfType<RoomListing>())
+      rows.push_back({{"name", r->RoomInfo().name}, {"locked", r->IsLocked()}});
     j["roomRows"] = rows;
-    if (auto* chat = w.FindObjectOfType<PhotonChat>(true)) j["chat"] = chat->textChat ? chat->textChat->text() : "";
+    if (auto* chat = w.FindObjectOfType<PhotonChat>(true))
+      j["chat"] = chat->textChat ? chat->textChat->text() : "";
     if (auto* m = MultiplayerGameManager::Instance) {
       nlohmann::json match;
       match["state"] = int(m->state);
@@ -77,19 +82,28 @@ nlohmann::json Net() {
       match["point"] = m->point;
       match["success"] = m->isMissionSuccess;
       match["remaining"] = m->timerDecValue;
-      if (MultiplayerStatusPanel::Instance) match["clock"] = MultiplayerStatusPanel::Instance->ClockText();
-      nlohmann::json tags = nlohmann::json::array(), statRows = nlohmann::json::array(), cars = nlohmann::json::array();
+      if (MultiplayerStatusPanel::Instance)
+        match["clock"] = MultiplayerStatusPanel::Instance->ClockText();
+      nlohmann::json tags = nlohmann::json::array(), statRows = nlohmann::json::array(),
+                     cars = nlohmann::json::array();
       for (auto* t : w.FindObjectsOfType<PlayerNetworkName>()) tags.push_back(t->RowText());
       for (auto* r : w.FindObjectsOfType<PlayerNetworkStatus>()) statRows.push_back(r->RowText());
       for (auto* v : w.FindObjectsOfType<VehicleNetworkStatus>()) {
         auto* skin = v->gameObject().GetComponent<VehicleNetworkSkin>();
         NetView* view = v->view();
-        cars.push_back({{"owner", v->playerName}, {"mine", view && view->IsMine()}, {"team", v->Team},
-                        {"busted", v->isBusted}, {"bar", v->barValue}, {"lap", v->lapCount},
-                        {"waypoints", v->waypointsPassed}, {"finished", v->state == VehicleNetworkStatus::kFinished},
-                        {"position", v->position}, {"frozen", skin && skin->frozen},
+        cars.push_back({{"owner", v->playerName},
+                        {"mine", view && view->IsMine()},
+                        {"team", v->Team},
+                        {"busted", v->isBusted},
+                        {"bar", v->barValue},
+                        {"lap", v->lapCount},
+                        {"waypoints", v->waypointsPassed},
+                        {"finished", v->state == VehicleNetworkStatus::kFinished},
+                        {"position", v->position},
+                        {"frozen", skin && skin->frozen},
                         {"customLivery", skin && skin->mySkinTexture != nullptr},
-                        {"x", v->transform().position().x}, {"z", v->transform().position().z}});
+                        {"x", v->transform().position().x},
+                        {"z", v->transform().position().z}});
       }
       match["tags"] = tags;
       match["rows"] = statRows;

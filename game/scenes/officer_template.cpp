@@ -15,14 +15,17 @@
 #include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/player/muzzle_effect.h"
 #include "game/player/officer_animator.h"
 #include "game/player/player_animations.h"
 #include "game/player/player_audio.h"
@@ -36,12 +39,9 @@
 #include "game/player/player_path.h"
 #include "game/player/player_ragdoll.h"
 #include "game/player/player_shoots.h"
-#include "game/player/muzzle_effect.h"
-#include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
+#include "game/player/player_trigger.h"
 #include "game/scenes/ragdoll_template.h"
 #include "game/scenes/ui_kit.h"
-#include "game/player/player_trigger.h"
 
 namespace ronda {
 
@@ -50,10 +50,10 @@ namespace {
 using B = HumanBodyBones;
 
 const Color kSkin(0.78f, 0.6f, 0.45f);
-const Color kShirt(0.62f, 0.5f, 0.34f);    // the traffic police's light brown
+const Color kShirt(0.62f, 0.5f, 0.34f);  // the traffic police's light brown
 const Color kTrousers(0.3f, 0.24f, 0.18f);
 const Color kBoots(0.08f, 0.08f, 0.08f);
-const Color kVest(0.75f, 0.95f, 0.1f);     // reflective yellow-green
+const Color kVest(0.75f, 0.95f, 0.1f);  // reflective yellow-green
 const Color kWhite(0.95f, 0.95f, 0.95f);
 const Color kDark(0.1f, 0.1f, 0.12f);
 
@@ -71,8 +71,9 @@ GameObject* Point(Transform* parent, const std::string& name, const Vector3& pos
   return go;
 }
 
-MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh, const Color& c,
-                   const Vector3& pos = Vec3::zero, const Vector3& euler = Vec3::zero) {
+MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                   const Color& c, const Vector3& pos = Vec3::zero,
+                   const Vector3& euler = Vec3::zero) {
   auto* r = Point(parent, name, pos, euler)->AddComponent<MeshRenderer>();
   r->SetMesh(std::move(mesh));
   r->SetSharedMaterial(Mat(c));
@@ -101,9 +102,13 @@ float Noise(float t) {
   x ^= x >> 15;
   return float(x & 0xffff) / 32767.5f - 1.0f;
 }
-float StepWave(float t) { return 0.6f * Noise(t) * std::exp(-t * 45) + 0.4f * std::sin(6.283f * 90 * t) * std::exp(-t * 30); }
+float StepWave(float t) {
+  return 0.6f * Noise(t) * std::exp(-t * 45) + 0.4f * std::sin(6.283f * 90 * t) * std::exp(-t * 30);
+}
 float JumpWave(float t) { return 0.35f * Noise(t) * std::sin(3.1416f * t / 0.25f); }
-float ShotWave(float t) { return 0.9f * Noise(t) * std::exp(-t * 18) + 0.5f * std::sin(6.283f * 70 * t) * std::exp(-t * 25); }
+float ShotWave(float t) {
+  return 0.9f * Noise(t) * std::exp(-t * 18) + 0.5f * std::sin(6.283f * 70 * t) * std::exp(-t * 25);
+}
 
 AudioSource* Source(Transform* parent, const std::string& name, AudioClipPtr clip) {
   auto* s = Point(parent, name)->AddComponent<AudioSource>();
@@ -123,19 +128,24 @@ void Dress(HumanoidRig& rig) {
     float len = rig.SegmentLength(bone);
     Part(t, "Mesh", Mesh::Capsule(radius, len + radius), c, {0, -len * 0.5f, 0});
   };
-  Part(rig.bone(B::Hips), "Mesh", Mesh::RoundedBox({0.34f, 0.2f, 0.22f}, 0.06f), kTrousers, {0, 0.02f, 0});
-  Part(rig.bone(B::Spine), "Mesh", Mesh::RoundedBox({0.33f, 0.22f, 0.21f}, 0.06f), kShirt, {0, 0.1f, 0});
-  Part(rig.bone(B::Chest), "Mesh", Mesh::RoundedBox({0.4f, 0.26f, 0.24f}, 0.08f), kShirt, {0, 0.12f, 0});
+  Part(rig.bone(B::Hips), "Mesh", Mesh::RoundedBox({0.34f, 0.2f, 0.22f}, 0.06f), kTrousers,
+       {0, 0.02f, 0});
+  Part(rig.bone(B::Spine), "Mesh", Mesh::RoundedBox({0.33f, 0.22f, 0.21f}, 0.06f), kShirt,
+       {0, 0.1f, 0});
+  Part(rig.bone(B::Chest), "Mesh", Mesh::RoundedBox({0.4f, 0.26f, 0.24f}, 0.08f), kShirt,
+       {0, 0.12f, 0});
   Part(rig.bone(B::Neck), "Mesh", Mesh::Capsule(0.05f, 0.14f), kSkin, {0, 0.04f, 0});
   Part(rig.bone(B::Head), "Mesh", Mesh::Sphere(0.11f, 16, 12), kSkin, {0, 0.1f, 0.01f});
   for (B arm : {B::LeftUpperArm, B::RightUpperArm}) limb(arm, 0.055f, kShirt);
   for (B arm : {B::LeftLowerArm, B::RightLowerArm}) limb(arm, 0.045f, kSkin);
   for (B hand : {B::LeftHand, B::RightHand})
-    Part(rig.bone(hand), "Mesh", Mesh::RoundedBox({0.05f, 0.16f, 0.09f}, 0.02f), kSkin, {0, -0.07f, 0});
+    Part(rig.bone(hand), "Mesh", Mesh::RoundedBox({0.05f, 0.16f, 0.09f}, 0.02f), kSkin,
+         {0, -0.07f, 0});
   for (B leg : {B::LeftUpperLeg, B::RightUpperLeg}) limb(leg, 0.075f, kTrousers);
   for (B leg : {B::LeftLowerLeg, B::RightLowerLeg}) limb(leg, 0.06f, kTrousers);
   for (B foot : {B::LeftFoot, B::RightFoot})
-    Part(rig.bone(foot), "Mesh", Mesh::RoundedBox({0.1f, 0.08f, 0.26f}, 0.03f), kBoots, {0, -0.03f, 0.06f});
+    Part(rig.bone(foot), "Mesh", Mesh::RoundedBox({0.1f, 0.08f, 0.26f}, 0.03f), kBoots,
+         {0, -0.03f, 0.06f});
 }
 
 // The car-seat IK rig: its own steering wheel where the vehicles have theirs
@@ -181,7 +191,8 @@ void BuildCarIK(Transform* officer, IKCarClass& ik) {
   ik.toLeftFoot = &Point(&feet->transform(), "ToLeftFoot", {-0.14f, -0.3f, 0.6f})->transform();
   ik.toRightFoot = &Point(&feet->transform(), "ToRightFoot", {0.14f, -0.3f, 0.62f})->transform();
   ik.baseLeftFoot = &Point(&feet->transform(), "BaseLeftFoot", {-0.14f, -0.3f, 0.6f})->transform();
-  ik.baseRightFoot = &Point(&feet->transform(), "BaseRightFoot", {0.14f, -0.3f, 0.62f})->transform();
+  ik.baseRightFoot =
+      &Point(&feet->transform(), "BaseRightFoot", {0.14f, -0.3f, 0.62f})->transform();
 }
 
 // The body left behind at death, dressed in the uniform he wore.
@@ -248,8 +259,9 @@ void MuzzleFlash(Transform* muzzle) {
 }
 
 // An item: its mesh on the bone it belongs to.
-GameObject* Worn(World& world, const std::string& name, B bone, const Vector3& at, std::shared_ptr<Mesh> mesh,
-                 const Color& c, const Vector3& meshEuler = Vec3::zero) {
+GameObject* Worn(World& world, const std::string& name, B bone, const Vector3& at,
+                 std::shared_ptr<Mesh> mesh, const Color& c,
+                 const Vector3& meshEuler = Vec3::zero) {
   GameObject* go = world.CreateGameObject(name);
   auto* follow = go->AddComponent<BoneAttachment>();
   follow->bone = bone;
@@ -260,15 +272,18 @@ GameObject* Worn(World& world, const std::string& name, B bone, const Vector3& a
 
 void RegisterItems() {
   Registry::RegisterTemplate("Items/EQ-POLANTAS-HAT", [](World& w) {
-    GameObject* hat = Worn(w, "EQ-POLANTAS-HAT", B::Head, {0, 0.19f, 0.01f}, Mesh::Cylinder(0.12f, 0.07f, 20), kShirt);
+    GameObject* hat = Worn(w, "EQ-POLANTAS-HAT", B::Head, {0, 0.19f, 0.01f},
+                           Mesh::Cylinder(0.12f, 0.07f, 20), kShirt);
     Part(&hat->transform(), "Brim", Mesh::Cylinder(0.13f, 0.015f, 20), kDark, {0, -0.03f, 0.05f});
     return hat;
   });
   Registry::RegisterTemplate("Items/EQ-POLANTAS-BELT", [](World& w) {
-    return Worn(w, "EQ-POLANTAS-BELT", B::Hips, {0, 0.09f, 0}, Mesh::Cylinder(0.18f, 0.05f, 20), Color(0.95f, 0.95f, 0.9f));
+    return Worn(w, "EQ-POLANTAS-BELT", B::Hips, {0, 0.09f, 0}, Mesh::Cylinder(0.18f, 0.05f, 20),
+                Color(0.95f, 0.95f, 0.9f));
   });
   Registry::RegisterTemplate("Items/EQ-POLANTAS-VEST", [](World& w) {
-    return Worn(w, "EQ-POLANTAS-VEST", B::Chest, {0, 0.1f, 0}, Mesh::RoundedBox({0.43f, 0.3f, 0.27f}, 0.08f), kVest);
+    return Worn(w, "EQ-POLANTAS-VEST", B::Chest, {0, 0.1f, 0},
+                Mesh::RoundedBox({0.43f, 0.3f, 0.27f}, 0.08f), kVest);
   });
   // The helmet base sits on the head already.
   Registry::RegisterTemplate("Items/EQ-POLANTAS-HELM", [](World& w) {
@@ -319,8 +334,10 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
 
   auto* audio = go->AddComponent<PlayerAudio>();
   GameObject* sounds = Point(root, "Audio", {0, 0.1f, 0});
-  audio->footstepAudioSource = Source(&sounds->transform(), "Footstep", Sound("officer_step", 0.18f, StepWave));
-  audio->jumpAudioSource = Source(&sounds->transform(), "Jump", Sound("officer_jump", 0.25f, JumpWave));
+  audio->footstepAudioSource =
+      Source(&sounds->transform(), "Footstep", Sound("officer_step", 0.18f, StepWave));
+  audio->jumpAudioSource =
+      Source(&sounds->transform(), "Jump", Sound("officer_jump", 0.25f, JumpWave));
   audio->shootAudioSource = Source(&sounds->transform(), "Shoot", PistolShotClip());
 
   go->AddComponent<PlayerCulling>();
@@ -338,11 +355,13 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   equip->usePolantasSet = true;
   equip->equipBase = &Point(root, "EquipBase")->transform();
   // Turned so the barrel lies level along the aim in the two-handed aim pose.
-  equip->gunBase = &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
+  equip->gunBase =
+      &Point(rig->bone(B::RightHand), "GunBase", {0, -0.08f, 0.02f}, {11, 0, 0})->transform();
   equip->helmBase = &Point(rig->bone(B::Head), "HelmBase")->transform();
 
   // His own shots pass through him and through the fallen.
-  go->AddComponent<PlayerShoots>()->layerMask = ~((1 << kOfficerLayer) | Physics::IgnoreRaycastLayer);
+  go->AddComponent<PlayerShoots>()->layerMask =
+      ~((1 << kOfficerLayer) | Physics::IgnoreRaycastLayer);
 
   auto* animator = go->AddComponent<Animator>();
   animator->SetAvatar(rig);

@@ -1,7 +1,5 @@
 #include "game/scenes/pedestrian_template.h"
 
-#include "game/scenes/ragdoll_template.h"
-
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -37,14 +35,23 @@ const Look kLooks[kPedestrianLooks] = {
     {true, {0.6f, 0.44f, 0.32f}, {0.95f, 0.95f, 0.92f}, {0.35f, 0.3f, 0.25f}, {0.1f, 0.08f, 0.06f}},
     {true, {0.8f, 0.63f, 0.48f}, {0.2f, 0.5f, 0.3f}, {0.15f, 0.15f, 0.17f}, {0.05f, 0.05f, 0.05f}},
     {false, {0.78f, 0.6f, 0.46f}, {0.9f, 0.55f, 0.15f}, {0.3f, 0.2f, 0.45f}, {0.06f, 0.04f, 0.04f}},
-    {false, {0.66f, 0.5f, 0.37f}, {0.25f, 0.55f, 0.85f}, {0.9f, 0.88f, 0.82f}, {0.12f, 0.08f, 0.05f}},
-    {false, {0.82f, 0.66f, 0.52f}, {0.85f, 0.35f, 0.6f}, {0.2f, 0.2f, 0.22f}, {0.04f, 0.03f, 0.03f}},
+    {false,
+     {0.66f, 0.5f, 0.37f},
+     {0.25f, 0.55f, 0.85f},
+     {0.9f, 0.88f, 0.82f},
+     {0.12f, 0.08f, 0.05f}},
+    {false,
+     {0.82f, 0.66f, 0.52f},
+     {0.85f, 0.35f, 0.6f},
+     {0.2f, 0.2f, 0.22f},
+     {0.04f, 0.03f, 0.03f}},
 };
 
 // Meshes and materials are shared by every pedestrian of a look: the crowd
 // costs a few dozen small buffers, not one set per walker.
 struct Parts {
-  std::shared_ptr<Mesh> torso, hips, head, hair, upperArm, lowerArm, upperLeg, lowerLeg, foot, skirt;
+  std::shared_ptr<Mesh> torso, hips, head, hair, upperArm, lowerArm, upperLeg, lowerLeg, foot,
+      skirt;
 };
 const Parts& SharedParts() {
   static Parts p = [] {
@@ -74,7 +81,8 @@ std::shared_ptr<Material> LookMaterial(int look, int slot, const Color& c) {
   return m;
 }
 
-void Part(Transform* bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, const Vector3& at) {
+void Part(Transform* bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+          const Vector3& at) {
   GameObject* go = bone->gameObject().world().CreateGameObject("Mesh", bone);
   go->transform().SetLocalPosition(at);
   auto* r = go->AddComponent<MeshRenderer>();
@@ -92,9 +100,12 @@ void Dress(HumanoidRig& rig, int look) {
   Part(rig.bone(B::Spine), p.torso, top, {0, 0.2f, 0});
   Part(rig.bone(B::Head), p.head, skin, {0, 0.1f, 0.01f});
   Part(rig.bone(B::Head), p.hair, hair, {0, l.man ? 0.135f : 0.12f, -0.02f});
-  for (B b : {B::LeftUpperArm, B::RightUpperArm}) Part(rig.bone(b), p.upperArm, top, {0, -0.14f, 0});
-  for (B b : {B::LeftLowerArm, B::RightLowerArm}) Part(rig.bone(b), p.lowerArm, skin, {0, -0.13f, 0});
-  for (B b : {B::LeftUpperLeg, B::RightUpperLeg}) Part(rig.bone(b), p.upperLeg, bottom, {0, -0.2f, 0});
+  for (B b : {B::LeftUpperArm, B::RightUpperArm})
+    Part(rig.bone(b), p.upperArm, top, {0, -0.14f, 0});
+  for (B b : {B::LeftLowerArm, B::RightLowerArm})
+    Part(rig.bone(b), p.lowerArm, skin, {0, -0.13f, 0});
+  for (B b : {B::LeftUpperLeg, B::RightUpperLeg})
+    Part(rig.bone(b), p.upperLeg, bottom, {0, -0.2f, 0});
   for (B b : {B::LeftLowerLeg, B::RightLowerLeg})
     Part(rig.bone(b), p.lowerLeg, l.man ? bottom : skin, {0, -0.2f, 0});
   for (B b : {B::LeftFoot, B::RightFoot}) Part(rig.bone(b), p.foot, hair, {0, -0.03f, 0.05f});
@@ -116,9 +127,15 @@ AnimatorControllerPtr PedestrianAnimatorController() {
     for (const char* f : {"Speed", "AngularSpeed", "Direction"}) ctl->AddParameter(f, PT::Float);
     AnimatorControllerLayer& base = ctl->AddLayer("Base Layer");
     auto idle = Motion::Clip(Clip("Idle", 3.0f, HumanPoses::Idle));
-    auto walk = Motion::Clip(Clip("Walk", 1.1f, [](float t) { return HumanPoses::Stride(t, {0, 1}, 0.45f); }));
-    auto turnL = Motion::Clip(Clip("TurnLeft", 0.8f, [](float t) { return HumanPoses::Stride(t, {-0.6f, 0.8f}, 0.3f); }));
-    auto turnR = Motion::Clip(Clip("TurnRight", 0.8f, [](float t) { return HumanPoses::Stride(t, {0.6f, 0.8f}, 0.3f); }));
+    auto walk = Motion::Clip(Clip("Walk", 1.1f, [](float t) {
+      return HumanPoses::Stride(t, {0, 1}, 0.45f);
+    }));
+    auto turnL = Motion::Clip(Clip("TurnLeft", 0.8f, [](float t) {
+      return HumanPoses::Stride(t, {-0.6f, 0.8f}, 0.3f);
+    }));
+    auto turnR = Motion::Clip(Clip("TurnRight", 0.8f, [](float t) {
+      return HumanPoses::Stride(t, {0.6f, 0.8f}, 0.3f);
+    }));
     base.AddState("Locomotion.Idle", idle);
     // Walking: the stride grows with "Speed" (1.5 is a full walk).
     base.AddState("Locomotion.WalkRun",
@@ -137,7 +154,9 @@ AnimatorControllerPtr PedestrianAnimatorController() {
     walkS->AddTransition("Locomotion.PlantNTurnRight").Greater("Direction", 40).Less("Speed", 0.8f);
     base.FindState("Locomotion.TurnOnSpot")->AddTransition("Locomotion.Idle").ExitTime(1.0f);
     base.FindState("Locomotion.PlantNTurnLeft")->AddTransition("Locomotion.WalkRun").ExitTime(1.0f);
-    base.FindState("Locomotion.PlantNTurnRight")->AddTransition("Locomotion.WalkRun").ExitTime(1.0f);
+    base.FindState("Locomotion.PlantNTurnRight")
+        ->AddTransition("Locomotion.WalkRun")
+        .ExitTime(1.0f);
     return AnimatorControllerPtr(ctl);
   }();
   return shared;
@@ -146,8 +165,9 @@ AnimatorControllerPtr PedestrianAnimatorController() {
 // What a killed pedestrian leaves: a jointed ragdoll in the same clothes,
 // gone 2 s after the hit's push.
 GameObject* BuildRagdoll(World& world, int look) {
-  return BuildHumanRagdoll(world, "PedestrianRagdoll", [look](HumanoidRig& rig) { Dress(rig, look); },
-                           kLooks[look].man ? 1.74f : 1.62f);
+  return BuildHumanRagdoll(
+      world, "PedestrianRagdoll", [look](HumanoidRig& rig) { Dress(rig, look); },
+      kLooks[look].man ? 1.74f : 1.62f);
 }
 
 }  // namespace
@@ -191,7 +211,8 @@ GameObject* BuildPedestrian(World& world, int look) {
 
 void RegisterPedestrianTemplates() {
   for (int look = 0; look < kPedestrianLooks; ++look) {
-    Registry::RegisterTemplate(PedestrianTemplateName(look), [look](World& w) { return BuildPedestrian(w, look); });
+    Registry::RegisterTemplate(PedestrianTemplateName(look),
+                               [look](World& w) { return BuildPedestrian(w, look); });
     Registry::RegisterTemplate("Pedestrian/Ragdoll" + std::to_string(look),
                                [look](World& w) { return BuildRagdoll(w, look); });
   }

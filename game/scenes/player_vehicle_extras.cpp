@@ -29,7 +29,9 @@ nlohmann::json PlayerVehicle() {
   int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   j["index"] = v;
   j["livery"] = Settings::GetInt(SettingKeys::SelectedLivery(v), 0);
-  GameObject* go = v >= 0 && v < int(setting->vehicleList.size()) ? setting->vehicleList[size_t(v)].get() : nullptr;
+  GameObject* go = v >= 0 && v < int(setting->vehicleList.size())
+                       ? setting->vehicleList[size_t(v)].get()
+                       : nullptr;
   if (!go) return j;
   j["name"] = go->name();
   j["active"] = go->activeInHierarchy();
@@ -44,8 +46,10 @@ nlohmann::json PlayerVehicle() {
           j["textureSize"] = {t->width(), t->height()};
         }
   std::vector<AudioClipPtr>* clips = nullptr;
-  if (auto* audio = go->GetComponentInChildren<VehicleAudio>(true)) clips = &audio->sirineAudioClips;
-  else if (auto* bike = go->GetComponentInChildren<BikeControl>(true)) clips = &bike->bikeSounds.sirineClips;
+  if (auto* audio = go->GetComponentInChildren<VehicleAudio>(true))
+    clips = &audio->sirineAudioClips;
+  else if (auto* bike = go->GetComponentInChildren<BikeControl>(true))
+    clips = &bike->bikeSounds.sirineClips;
   nlohmann::json sirens = nlohmann::json::array();
   if (clips)
     for (const auto& c : *clips) {
@@ -61,8 +65,6 @@ nlohmann::json PlayerVehicle() {
 
 }  // namespace
 
-void RegisterPlayerVehicleDump() {
-  Automation::RegisterDumpSection("vehicle", PlayerVehicle);
-}
+void RegisterPlayerVehicleDump() { Automation::RegisterDumpSection("vehicle", PlayerVehicle); }
 
 }  // namespace ronda

@@ -42,8 +42,8 @@ bool IsLimb(B b) { return b != B::Hips && b != B::Chest && b != B::Head; }
 
 }  // namespace
 
-GameObject* BuildHumanRagdoll(World& world, const std::string& name, const std::function<void(HumanoidRig&)>& dress,
-                              float height) {
+GameObject* BuildHumanRagdoll(World& world, const std::string& name,
+                              const std::function<void(HumanoidRig&)>& dress, float height) {
   World::BuildScope scope(world);
   GameObject* root = world.CreateGameObject(name);
   HumanoidProportions p;
@@ -76,8 +76,8 @@ GameObject* BuildHumanRagdoll(World& world, const std::string& name, const std::
       sphere->SetCenter(Vector3(0, 0.1f, 0) * scale);
     } else {
       // Lower limbs reach on over the hand or foot.
-      bool lower = part.bone == B::LeftLowerArm || part.bone == B::RightLowerArm || part.bone == B::LeftLowerLeg ||
-                   part.bone == B::RightLowerLeg;
+      bool lower = part.bone == B::LeftLowerArm || part.bone == B::RightLowerArm ||
+                   part.bone == B::LeftLowerLeg || part.bone == B::RightLowerLeg;
       float reach = len + (lower ? 0.12f * scale : 0.0f);
       auto* cap = go.AddComponent<CapsuleCollider>();
       cap->SetRadius(part.radius * scale);

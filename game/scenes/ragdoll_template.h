@@ -6,7 +6,8 @@
 // so shots pass through the fallen.
 //
 //   Registry::RegisterTemplate("People/PedestrianRagdoll", [](World& w) {
-//     return BuildHumanRagdoll(w, "PedestrianRagdoll", [](HumanoidRig& rig) { DressPedestrian(rig); });
+//     return BuildHumanRagdoll(w, "PedestrianRagdoll", [](HumanoidRig& rig) { DressPedestrian(rig);
+//     });
 //   });
 //   ...
 //   GameObject* body = world.Instantiate("People/PedestrianRagdoll", pos, rot);
@@ -24,7 +25,7 @@ class World;
 /// Builds the ragdoll (call inside a build scope or from a template). `dress`
 /// hangs the meshes on the bones before they are jointed; `height` scales the
 /// skeleton (1.8 for an adult).
-GameObject* BuildHumanRagdoll(World& world, const std::string& name, const std::function<void(HumanoidRig&)>& dress,
-                              float height = 1.8f);
+GameObject* BuildHumanRagdoll(World& world, const std::string& name,
+                              const std::function<void(HumanoidRig&)>& dress, float height = 1.8f);
 
 }  // namespace ronda

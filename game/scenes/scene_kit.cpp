@@ -1,8 +1,5 @@
 #include "game/scenes/scene_kit.h"
 
-#include "game/net/multiplayer_game_manager.h"
-#include "game/scenes/city_traffic.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -15,7 +12,9 @@
 #include "game/core/game_types.h"
 #include "game/core/scenes_manager.h"
 #include "game/core/setting_manager.h"
+#include "game/net/multiplayer_game_manager.h"
 #include "game/scenes/city_hud.h"
+#include "game/scenes/city_traffic.h"
 #include "game/scenes/dialogs.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/ads_manager.h"
@@ -56,7 +55,8 @@ Button* Localized(Button* button, const std::string& key) {
   return button;
 }
 
-AudioSource* Channel(GameObject& parent, const std::string& name, const std::string& group, bool loop) {
+AudioSource* Channel(GameObject& parent, const std::string& name, const std::string& group,
+                     bool loop) {
   GameObject* go = parent.world().CreateGameObject(name, &parent.transform());
   auto* s = go->AddComponent<AudioSource>();
   s->SetPlayOnAwake(false);
@@ -163,7 +163,8 @@ UIManager* BuildCityHud(World& world) {
   Pin(UIKit::IconButton(control, "Reload", V(0, 0), 96, "reset", "",
                         [] { Input::Get().PressVirtualButton("Reload"); }),
       {1, 1}, V(-80, -70));
-  Pin(Localized(UIKit::MakeButton(control, "MainMenu", V(0, 0), V(200, 90), " ", AskBeforeLeaving), "PAUSE_MENU"),
+  Pin(Localized(UIKit::MakeButton(control, "MainMenu", V(0, 0), V(200, 90), " ", AskBeforeLeaving),
+                "PAUSE_MENU"),
       {1, 1}, V(-260, -70));
 
   RectTransform* notice = UIKit::Panel(canvas, "MissionNotice", V(0, 0), V(460, 160));
@@ -179,7 +180,9 @@ UIManager* BuildCityHud(World& world) {
   ui->missionEffect = &mission->gameObject();
   ui->missionTxtEffect = UIKit::Label(mission, "MissionText", V(0, 80), V(860, 400), "", 34);
   Localized(UIKit::MakeButton(mission, "StartButton", V(0, -220), V(320, 100), " ",
-                              [] { if (GM()) GM()->OnClick_RaidStartMission(); }),
+                              [] {
+                                if (GM()) GM()->OnClick_RaidStartMission();
+                              }),
             "MISSION_START");
 
   // Status panel and busting bar.
@@ -204,23 +207,26 @@ UIManager* BuildCityHud(World& world) {
   ui->winEffect = &win->gameObject();
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);
-  Localized(UIKit::MakeButton(win, "Close", V(0, -320), V(300, 90), " ",
-                              [] { CancelReward(false); }),
-            "OK");
+  Localized(
+      UIKit::MakeButton(win, "Close", V(0, -320), V(300, 90), " ", [] { CancelReward(false); }),
+      "OK");
   RectTransform* reward = UIKit::Rect(win, "RewardPanel", V(0, -220), V(820, 110));
   ui->rewardEffect = &reward->gameObject();
-  ui->rewardTextContentEffect = UIKit::Label(reward, "Availability", V(-120, 25), V(560, 50), "", 26);
+  ui->rewardTextContentEffect =
+      UIKit::Label(reward, "Availability", V(-120, 25), V(560, 50), "", 26);
   ui->rewardTextEffect = UIKit::Label(reward, "Countdown", V(-120, -25), V(560, 50), "", 26);
-  UIKit::IconButton(reward, "Cancel", V(330, 0), 90, "close", "",
-                    [] { CancelReward(true); });
+  UIKit::IconButton(reward, "Cancel", V(330, 0), 90, "close", "", [] { CancelReward(true); });
 
   // Raid panel: check the looked-at car, or ask the stopped driver.
-  RectTransform* raid = UIKit::Panel(canvas, "RaidPanel", V(650, -300), V(520, 360), Color(0, 0, 0, 0));
+  RectTransform* raid =
+      UIKit::Panel(canvas, "RaidPanel", V(650, -300), V(520, 360), Color(0, 0, 0, 0));
   ui->raidEffect = &raid->gameObject();
   RectTransform* check = UIKit::Fill(raid, "RaidCheck");
   ui->raidCheckEffect = &check->gameObject();
   Localized(UIKit::MakeButton(check, "CheckVehicle", V(0, 0), V(420, 110), " ",
-                            [] { if (GM()) GM()->OnClick_RaidMoveTraffic(); }),
+                              [] {
+                                if (GM()) GM()->OnClick_RaidMoveTraffic();
+                              }),
             "CHECK_VEHICLE");
   RectTransform* ask = UIKit::Fill(raid, "RaidAsk");
   ui->raidAskEffect = &ask->gameObject();
@@ -228,12 +234,16 @@ UIManager* BuildCityHud(World& world) {
   for (int i = 0; i < 4; ++i) {
     Button* b = UIKit::MakeButton(ask, std::string("Ask") + std::to_string(i),
                                   V(i % 2 ? 125.0f : -125.0f, i < 2 ? 110.0f : -10.0f), V(230, 100),
-                                  " ", [i] { if (GM()) GM()->OnClick_RaidCheckMode(i); });
+                                  " ", [i] {
+                                    if (GM()) GM()->OnClick_RaidCheckMode(i);
+                                  });
     Localized(b, askKeys[i]);
     if (i == 3) ui->raidFinalCheckButton = b;
   }
   Localized(UIKit::MakeButton(ask, "Clear", V(0, -130), V(480, 90), " ",
-                            [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
+                              [] {
+                                if (GM()) GM()->OnClick_RaidMissionClear();
+                              }),
             "CLEAR_VEHICLE");
 
   // Driver panel with its four pages.
@@ -242,16 +252,21 @@ UIManager* BuildCityHud(World& world) {
   auto verdicts = [&](RectTransform* page, int c) {
     std::string pass = std::to_string(c) + "-1", fail = std::to_string(c) + "-0";
     Localized(UIKit::MakeButton(page, "Pass", V(-200, -320), V(300, 90), " ",
-                              [pass] { if (GM()) GM()->OnClick_RaidCheckItems(pass); }),
+                                [pass] {
+                                  if (GM()) GM()->OnClick_RaidCheckItems(pass);
+                                }),
               "VERDICT_PASS");
     Localized(UIKit::MakeButton(page, "Violation", V(200, -320), V(300, 90), " ",
-                              [fail] { if (GM()) GM()->OnClick_RaidCheckItems(fail); }),
+                                [fail] {
+                                  if (GM()) GM()->OnClick_RaidCheckItems(fail);
+                                }),
               "VERDICT_VIOLATION");
   };
   RectTransform* sim = UIKit::Fill(driver, "SimPage");
   ui->driverSimEffect = &sim->gameObject();
   for (int i = 0; i < 2; ++i) {
-    RectTransform* photo = UIKit::Rect(sim, "Photo" + std::to_string(i), V(i ? 380.0f : -380.0f, 120), V(200, 260));
+    RectTransform* photo =
+        UIKit::Rect(sim, "Photo" + std::to_string(i), V(i ? 380.0f : -380.0f, 120), V(200, 260));
     ui->driverSimPhotos[size_t(i)] = photo->gameObject().AddComponent<Image>();
   }
   ui->driverSimTexts[0] = UIKit::Label(sim, "Card", V(0, 120), V(520, 420), "", 24);
@@ -264,7 +279,8 @@ UIManager* BuildCityHud(World& world) {
     float x = -340.0f + 340.0f * i;
     RectTransform* img = UIKit::Rect(stuff, "Item" + std::to_string(i), V(x, 120), V(220, 220));
     ui->driverStuffImages[size_t(i)] = img->gameObject().AddComponent<Image>();
-    ui->driverStuffTexts[size_t(i)] = UIKit::Label(stuff, "ItemName" + std::to_string(i), V(x, -40), V(300, 60), "", 26);
+    ui->driverStuffTexts[size_t(i)] =
+        UIKit::Label(stuff, "ItemName" + std::to_string(i), V(x, -40), V(300, 60), "", 26);
   }
   verdicts(stuff, 1);
   RectTransform* alcohol = UIKit::Fill(driver, "AlcoholPage");
@@ -275,10 +291,14 @@ UIManager* BuildCityHud(World& world) {
   ui->driverFinalCheckEffect = &finalPage->gameObject();
   ui->driverFinalCheckText = UIKit::Label(finalPage, "Result", V(0, 60), V(900, 400), "", 34);
   Localized(UIKit::MakeButton(finalPage, "Clear", V(0, -320), V(400, 90), " ",
-                            [] { if (GM()) GM()->OnClick_RaidMissionClear(); }),
+                              [] {
+                                if (GM()) GM()->OnClick_RaidMissionClear();
+                              }),
             "CLEAR_VEHICLE");
-  for (int i = 0; i < 6; ++i) ui->driverPhotoSprites.push_back("Textures/Drivers/driver_" + std::to_string(i));
-  for (int i = 0; i < 10; ++i) ui->stuffSprites.push_back("Textures/Items/item_" + std::to_string(i));
+  for (int i = 0; i < 6; ++i)
+    ui->driverPhotoSprites.push_back("Textures/Drivers/driver_" + std::to_string(i));
+  for (int i = 0; i < 10; ++i)
+    ui->stuffSprites.push_back("Textures/Items/item_" + std::to_string(i));
 
   // Penalty label.
   RectTransform* penalty = UIKit::Rect(canvas, "PenaltyLabel", V(0, 0), V(400, 60));
@@ -290,15 +310,17 @@ UIManager* BuildCityHud(World& world) {
   penalty->gameObject().AddComponent<CanvasGroup>();
 
   // Everything but the controls starts hidden.
-  for (GameObject* p : {ui->missionEffect.get(), ui->statusEffect.get(), ui->statusBustedEffect.get(),
-                        ui->winEffect.get(), ui->raidEffect.get(), ui->driverEffect.get(),
-                        ui->penaltyPanelEffect.get()})
+  for (GameObject* p : {ui->missionEffect.get(), ui->statusEffect.get(),
+                        ui->statusBustedEffect.get(), ui->winEffect.get(), ui->raidEffect.get(),
+                        ui->driverEffect.get(), ui->penaltyPanelEffect.get()})
     UIManager::ShowPanel(p, false);
   reward->gameObject().SetActive(false);
   return ui;
 }
 
-std::string TrafficTemplateName(int vehicleId) { return "Traffic/car_" + std::to_string(vehicleId); }
+std::string TrafficTemplateName(int vehicleId) {
+  return "Traffic/car_" + std::to_string(vehicleId);
+}
 
 void RegisterTrafficTemplates(int count) { RegisterTrafficCarTemplates(count); }
 

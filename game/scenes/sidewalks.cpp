@@ -83,7 +83,8 @@ Sidewalks BuildSidewalks(const SidewalkGrid& g) {
   return out;
 }
 
-Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight, float kerbReach) {
+Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight,
+                             float kerbReach) {
   Sidewalks out;
   auto net = std::make_shared<PedestrianNetwork>();
   for (const TrafficLane& lane : lanes) {
@@ -123,7 +124,8 @@ Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHe
     int id = int(out.crossings.size());
     Vector3 dir = Vec3::Normalized(Vector3(b.x - a.x, 0, b.z - a.z));
     out.crossings.push_back({(a + b) * 0.5f, std::fabs(dir.x) > 0.5f, int(li)});
-    Vector3 r1 = net->node(na).position + dir * kerbReach, r2 = net->node(nb).position - dir * kerbReach;
+    Vector3 r1 = net->node(na).position + dir * kerbReach,
+            r2 = net->node(nb).position - dir * kerbReach;
     r1.y = r2.y = roadHeight;
     int n1 = net->AddNode(r1), n2 = net->AddNode(r2);
     net->AddLink(na, n1, id);

@@ -20,8 +20,8 @@ struct SidewalkGrid {
   std::vector<Span> xs, zs;
   float pavementHeight = 0.16f;  // walking surface on the blocks
   float roadHeight = 0.02f;
-  float inset = 2.0f;            // walking line from the kerb
-  float spacing = 15.0f;         // longest link along a block side
+  float inset = 2.0f;     // walking line from the kerb
+  float spacing = 15.0f;  // longest link along a block side
 };
 
 /// Where a crossing lies and which way it runs.
@@ -42,6 +42,7 @@ Sidewalks BuildSidewalks(const SidewalkGrid& grid);
 /// ends are joined to the nearest sidewalk (a point is put in there), and the
 /// walk steps off the kerb onto the road (`roadHeight`) `kerbReach` metres out
 /// from each end. Empty (no network) when the lanes hold no sidewalks.
-Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight, float kerbReach);
+Sidewalks SidewalksFromLanes(const std::vector<TrafficLane>& lanes, float roadHeight,
+                             float kerbReach);
 
 }  // namespace ronda

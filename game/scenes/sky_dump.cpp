@@ -24,7 +24,8 @@ nlohmann::json SkyDumpSection() {
     j["cameraMode"] = int(cam->mode());
     j["orbitYaw"] = cam->orbitYaw;
   }
-  if (GameObject* glass = World::Current().Find("RainBack", true)) j["rainGlassShown"] = glass->activeInHierarchy();
+  if (GameObject* glass = World::Current().Find("RainBack", true))
+    j["rainGlassShown"] = glass->activeInHierarchy();
   return j;
 }
 

@@ -24,7 +24,8 @@ AudioClipPtr MakeClip(const std::string& name, float seconds, float freq, int ki
   for (int i = 0; i < frames; ++i) {
     float t = float(i) / rate;
     float env = kind == 2 ? 1.0f : std::max(0.0f, 1.0f - t / seconds);
-    float f = kind == 1 ? freq * (1.0f + t / seconds) : (kind == 3 ? freq * (1.5f - 0.5f * std::sin(t * 6.28f)) : freq);
+    float f = kind == 1 ? freq * (1.0f + t / seconds)
+                        : (kind == 3 ? freq * (1.5f - 0.5f * std::sin(t * 6.28f)) : freq);
     float v;
     if (kind == 2) {  // noise (rain)
       noise = noise * 1664525u + 1013904223u;

@@ -21,15 +21,19 @@ void BuildStartScene(World& world) {
   Ref<InitializeGame> ref(init);
 
   // Night-blue backdrop with a lighter band behind the logo and a road stripe.
-  UIKit::Picture(UIKit::Fill(canvas, "Background"), "Textures/UI/white", Color(0.04f, 0.07f, 0.16f, 1))
+  UIKit::Picture(UIKit::Fill(canvas, "Background"), "Textures/UI/white",
+                 Color(0.04f, 0.07f, 0.16f, 1))
       ->SetRaycastTarget(false);
-  UIKit::Picture(UIKit::Rect(canvas, "Glow", {0, 230}, {1920, 520}), "Textures/UI/white", Color(0.09f, 0.16f, 0.34f, 1))
+  UIKit::Picture(UIKit::Rect(canvas, "Glow", {0, 230}, {1920, 520}), "Textures/UI/white",
+                 Color(0.09f, 0.16f, 0.34f, 1))
       ->SetRaycastTarget(false);
   for (int i = 0; i < 2; ++i)
-    UIKit::Picture(UIKit::Rect(canvas, "Stripe" + std::to_string(i), {0, i ? -30.0f : 490.0f}, {1920, 10}),
-                   "Textures/UI/white", Color(1.0f, 0.82f, 0.18f, 1))
+    UIKit::Picture(
+        UIKit::Rect(canvas, "Stripe" + std::to_string(i), {0, i ? -30.0f : 490.0f}, {1920, 10}),
+        "Textures/UI/white", Color(1.0f, 0.82f, 0.18f, 1))
         ->SetRaycastTarget(false);
-  UIKit::Picture(UIKit::Rect(canvas, "Logo", {0, 240}, {880, 440}), "Textures/UI/logo")->SetRaycastTarget(false);
+  UIKit::Picture(UIKit::Rect(canvas, "Logo", {0, 240}, {880, 440}), "Textures/UI/logo")
+      ->SetRaycastTarget(false);
 
   // Language choice: the chosen button's picture turns cyan, its caption stays dark.
   RectTransform* panel = UIKit::Panel(canvas, "LanguagePanel", {0, -200}, {860, 240});
@@ -39,13 +43,16 @@ void BuildStartScene(World& world) {
   const char* languages[2] = {"English", "Indonesia"};
   const char* languageKeys[2] = {"LANGUAGE_ENGLISH", "LANGUAGE_INDONESIAN"};
   for (int i = 0; i < 2; ++i) {
-    Button* b = UIKit::MakeButton(panel, std::string("Language") + languages[i], {i ? 200.0f : -200.0f, -30},
-                                  {340, 100}, " ", [ref, i] { if (ref) ref->ChangeLanguageImage(i); });
+    Button* b = UIKit::MakeButton(panel, std::string("Language") + languages[i],
+                                  {i ? 200.0f : -200.0f, -30}, {340, 100}, " ", [ref, i] {
+                                    if (ref) ref->ChangeLanguageImage(i);
+                                  });
     UIKit::Localize(b->gameObject().GetComponentInChildren<Text>(), languageKeys[i]);
     init->langImgs.push_back(b->gameObject().GetComponent<Image>());
   }
-  Button* start = UIKit::MakeButton(canvas, "StartButton", {0, -420}, {460, 130}, " ",
-                                    [ref] { if (ref) ref->StartGame(); });
+  Button* start = UIKit::MakeButton(canvas, "StartButton", {0, -420}, {460, 130}, " ", [ref] {
+    if (ref) ref->StartGame();
+  });
   UIKit::Localize(start->gameObject().GetComponentInChildren<Text>(), "START_BUTTON");
   start->gameObject().GetComponent<Image>()->SetColor(Color(1.0f, 0.84f, 0.2f, 1));
   start->gameObject().GetComponentInChildren<Text>()->SetFontSize(48);

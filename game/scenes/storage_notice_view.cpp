@@ -8,7 +8,8 @@
 namespace ronda {
 
 StorageNotice* BuildStorageNotice(RectTransform* overlay) {
-  RectTransform* strip = UIKit::Anchored(overlay, "StorageNotice", {0.5f, 1.0f}, {0, -24}, {1200, 110});
+  RectTransform* strip =
+      UIKit::Anchored(overlay, "StorageNotice", {0.5f, 1.0f}, {0, -24}, {1200, 110});
   strip->gameObject().AddComponent<Image>()->SetColor(Color(0.45f, 0.08f, 0.06f, 0.92f));
   Text* text = UIKit::Label(strip, "Message", {0, 0}, {1160, 100}, "", 34);
   auto* notice = overlay->gameObject().AddComponent<StorageNotice>();

@@ -1,7 +1,6 @@
 // What automation scripts and bug reports see of the player's vehicle, the
 // officer, the pedestrians and the chase.
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
@@ -40,7 +39,8 @@ nlohmann::json Xyz(const Vector3& p) {
 
 // The vehicle the player uses: the one he last entered, else the one shown.
 GameObject* PlayerVehicle() {
-  if (GameManager::Instance && GameManager::Instance->playerVehicle) return GameManager::Instance->playerVehicle.get();
+  if (GameManager::Instance && GameManager::Instance->playerVehicle)
+    return GameManager::Instance->playerVehicle.get();
   for (GameObject* go : World::Current().FindGameObjectsWithTag("PlayerCar"))
     if (go->activeInHierarchy() && go->GetComponent<VehicleVisualEffects>()) return go;
   return nullptr;
@@ -61,8 +61,10 @@ void AddVehicleDriving(nlohmann::json& j) {
   auto* vfx = v->GetComponent<VehicleVisualEffects>();
   j["speedKmh"] = vfx ? vfx->GetVehicleSpeed() : 0.0f;
   int gear = 0;
-  if (auto* car = v->GetComponent<VehicleController>()) gear = car->gear();
-  else if (auto* bike = v->GetComponent<BikeControl>()) gear = bike->currentGear;
+  if (auto* car = v->GetComponent<VehicleController>())
+    gear = car->gear();
+  else if (auto* bike = v->GetComponent<BikeControl>())
+    gear = bike->currentGear;
   j["gear"] = gear;
   auto* input = v->GetComponent<VehicleStandardInput>();
   j["handbrake"] = input && input->IsHandbrake();
@@ -73,7 +75,8 @@ namespace {
 
 nlohmann::json Officer() {
   GameObject* go = nullptr;
-  if (GameManager::Instance && GameManager::Instance->playerPolice) go = GameManager::Instance->playerPolice.get();
+  if (GameManager::Instance && GameManager::Instance->playerPolice)
+    go = GameManager::Instance->playerPolice.get();
   if (!go) go = World::Current().FindWithTag("Player");
   if (!go) return nullptr;
   nlohmann::json j;
@@ -92,7 +95,8 @@ void AddPedestrians(nlohmann::json& j) {
   for (PedestrianController* pc : World::Current().FindObjectsOfType<PedestrianController>()) {
     if (!pc->doWalking) continue;
     ++alive;
-    if (auto* nav = pc->GetComponent<PedestrianNavigation>(); nav && nav->network && nav->currentLink() >= 0) {
+    if (auto* nav = pc->GetComponent<PedestrianNavigation>();
+        nav && nav->network && nav->currentLink() >= 0) {
       if (nav->network->link(nav->currentLink()).crossing >= 0 && !nav->MustWait()) ++crossing;
       if (nav->MustWait()) ++waiting;
     }
@@ -143,10 +147,13 @@ nlohmann::json Chase() {
     }
     j["cars"].push_back(c);
     if (player) {
-      j["distance"][f.car->name()] = Vec3::Distance(player->transform().position(), f.car->transform().position());
+      j["distance"][f.car->name()] =
+          Vec3::Distance(player->transform().position(), f.car->transform().position());
       bool ahead = player->transform().InverseTransformPoint(f.car->transform().position()).z > 0;
       j["ahead"][f.car->name()] = ahead;
-      if (ahead) nearestAhead = std::min(nearestAhead, Vec3::Distance(player->transform().position(), f.car->transform().position()));
+      if (ahead)
+        nearestAhead = std::min(nearestAhead, Vec3::Distance(player->transform().position(),
+                                                             f.car->transform().position()));
     }
   }
   j["gone"] = busted;

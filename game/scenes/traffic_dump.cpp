@@ -2,7 +2,6 @@
 // pulled over now, the lit lamp of each signalled junction ("manual"
 // while the officer directs it) and whether the officer directs one.
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -38,8 +37,9 @@ nlohmann::json TrafficDumpSection() {
     holds[int(car->hold)] += 1;
     if (auto* nav = car->navigation(); nav && nav->claimed >= 0) {
       Vector3 p = car->transform().position();
-      j["claims"].push_back(m->lanes[size_t(nav->claimed / kConnectorStride)].name + " @" + std::to_string(int(p.x)) + "," +
-                            std::to_string(int(p.z)) + " lane " + m->lanes[size_t(nav->lane)].name + " c" +
+      j["claims"].push_back(m->lanes[size_t(nav->claimed / kConnectorStride)].name + " @" +
+                            std::to_string(int(p.x)) + "," + std::to_string(int(p.z)) + " lane " +
+                            m->lanes[size_t(nav->lane)].name + " c" +
                             std::to_string(nav->connector) + (car->enabled() ? "" : " off") +
                             (car->gameObject().activeInHierarchy() ? "" : " inactive"));
     }
@@ -54,7 +54,8 @@ nlohmann::json TrafficDumpSection() {
           if (TrafficConnector* tc = m->Connector(ConnectorId(nav->lane, nav->nextConnector)))
             for (int id : tc->conflicts)
               if (TrafficConnector* o = m->Connector(id); o && o->occupants > 0)
-                c["waitsFor"].push_back(m->lanes[size_t(id / kConnectorStride)].name + "#" + std::to_string(o->occupants));
+                c["waitsFor"].push_back(m->lanes[size_t(id / kConnectorStride)].name + "#" +
+                                        std::to_string(o->occupants));
       near.push_back(c);
     }
   }
@@ -66,7 +67,8 @@ nlohmann::json TrafficDumpSection() {
   j["siren"] = GameManager::Instance && GameManager::Instance->isSirineOn;
   nlohmann::json lights = nlohmann::json::object();
   nlohmann::json heads = nlohmann::json::object();
-  for (TSTrafficLightGroupManager* g : World::Current().FindObjectsOfType<TSTrafficLightGroupManager>()) {
+  for (TSTrafficLightGroupManager* g :
+       World::Current().FindObjectsOfType<TSTrafficLightGroupManager>()) {
     std::string junction = g->gameObject().name();
     const std::string prefix = "TrafficLights_";
     if (junction.rfind(prefix, 0) == 0) junction = junction.substr(prefix.size());
@@ -81,7 +83,8 @@ nlohmann::json TrafficDumpSection() {
   j["lights"] = lights;
   // The officer directs a junction now (the pose the traffic lights ask for).
   bool directing = false;
-  for (PlayerInputs* in : World::Current().FindObjectsOfType<PlayerInputs>()) directing = directing || in->trafficControl;
+  for (PlayerInputs* in : World::Current().FindObjectsOfType<PlayerInputs>())
+    directing = directing || in->trafficControl;
   j["directing"] = directing;
   j["lightHeads"] = heads;
   return j;
@@ -100,7 +103,8 @@ nlohmann::json RaidDumpSection() {
   nlohmann::json j;
   j["vehicleKind"] = gm->vehicleID;
   j["licencePasses"] = Settings::GetInt(SettingKeys::RaidCheckSimDate, 0) == 1 &&
-                       Settings::GetInt(SettingKeys::RaidCheckSimClass, -1) == GameManager::ExpectedLicenseClass(gm->vehicleID);
+                       Settings::GetInt(SettingKeys::RaidCheckSimClass, -1) ==
+                           GameManager::ExpectedLicenseClass(gm->vehicleID);
   j["luggagePasses"] = Settings::GetInt(SettingKeys::RaidCheckStuffTruth, 0) == 1;
   j["sober"] = Settings::GetInt(SettingKeys::RaidCheckAlcoholTruth, 0) == 1;
   j["canFinish"] = gm->CanDoFinalCheck();
@@ -113,7 +117,8 @@ nlohmann::json RaidDumpSection() {
           shown = model->name();
           Vector3 p = model->transform().position();
           j["driverAt"] = {p.x, p.y, p.z};
-          j["driverCollider"] = model->GetComponent<Collider>() && model->GetComponent<Collider>()->enabled();
+          j["driverCollider"] =
+              model->GetComponent<Collider>() && model->GetComponent<Collider>()->enabled();
         }
   j["driver"] = shown;
   // What the officer's look ray rests on now.

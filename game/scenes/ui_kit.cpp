@@ -1,12 +1,12 @@
 #include "game/scenes/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui_localization.h"
-
-#include <algorithm>
 
 namespace ronda::UIKit {
 
@@ -38,7 +38,8 @@ RectTransform* Fill(RectTransform* parent, const std::string& name) {
   return rt;
 }
 
-RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                        Vector2 size) {
   RectTransform* rt = CreateUIObject(name, parent);
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(anchor);
@@ -60,8 +61,10 @@ Color ButtonTextColor() { return Color(0.07f, 0.11f, 0.2f, 1); }
 RectTransform* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                      Color background) {
   RectTransform* rt = Rect(parent, name, pos, size);
-  if (background.a > 0) Picture(rt, "Textures/UI/panel", background, true);
-  else rt->gameObject().AddComponent<Image>()->SetColor(background);  // still catches touches
+  if (background.a > 0)
+    Picture(rt, "Textures/UI/panel", background, true);
+  else
+    rt->gameObject().AddComponent<Image>()->SetColor(background);  // still catches touches
   rt->gameObject().AddComponent<CanvasGroup>();
   return rt;
 }
@@ -98,15 +101,17 @@ Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, 
   button->SetSpriteState(ss);
   if (onClick) button->onClick.Add(button, [fn = std::move(onClick)] { fn(); });
   if (!label.empty()) {
-    Text* t = Label(rt, "Text", {0, 0}, {size.x - 16, size.y}, label, int(std::min(32.0f, size.y * 0.36f)));
+    Text* t = Label(rt, "Text", {0, 0}, {size.x - 16, size.y}, label,
+                    int(std::min(32.0f, size.y * 0.36f)));
     t->SetColor(ButtonTextColor());
     t->SetFontStyle(Text::FontStyle::Bold);
   }
   return button;
 }
 
-Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size, const std::string& icon,
-                   const std::string& caption, std::function<void()> onClick) {
+Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size,
+                   const std::string& icon, const std::string& caption,
+                   std::function<void()> onClick) {
   RectTransform* rt = Rect(parent, name, pos, {size, size});
   Picture(rt, "Textures/UI/button_round", Color(1, 1, 1, 0.92f));
   auto* button = rt->gameObject().AddComponent<Button>();

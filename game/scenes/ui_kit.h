@@ -25,13 +25,15 @@ RectTransform* Rect(RectTransform* parent, const std::string& name, Vector2 pos,
 RectTransform* Fill(RectTransform* parent, const std::string& name);
 /// A rectangle anchored (and pivoted) at `anchor` of its parent, e.g. {0, 1}
 /// for the top-left corner; `pos` is the offset from there.
-RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
+RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                        Vector2 size);
 /// A panel with the dark panel picture tinted by `background` (nothing drawn
 /// when it is fully transparent) and an opacity group.
 RectTransform* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                      Color background = Color(1, 1, 1, 0.94f));
 /// A picture ("Textures/UI/<name>" style resource) filling `rt`.
-Image* Picture(RectTransform* rt, const std::string& sprite, Color tint = Color(1, 1, 1, 1), bool sliced = false);
+Image* Picture(RectTransform* rt, const std::string& sprite, Color tint = Color(1, 1, 1, 1),
+               bool sliced = false);
 /// Text colour on the light button picture.
 Color ButtonTextColor();
 Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
@@ -43,8 +45,9 @@ Text* Localize(Text* text, const std::string& key);
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                    const std::string& label, std::function<void()> onClick);
 /// A round button with an icon ("Textures/UI/icon_<icon>") and a caption under it.
-Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size, const std::string& icon,
-                   const std::string& caption, std::function<void()> onClick);
+Button* IconButton(RectTransform* parent, const std::string& name, Vector2 pos, float size,
+                   const std::string& icon, const std::string& caption,
+                   std::function<void()> onClick);
 /// A button that presses the virtual input button `inputName` for a frame.
 Button* InputButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                     const std::string& label, const std::string& inputName);

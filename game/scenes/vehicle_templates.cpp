@@ -1,9 +1,4 @@
 #include "game/scenes/vehicle_templates.h"
-#include "engine/render/blob_shadow.h"
-#include "engine/render/car_body.h"
-#include "game/vehicles/dashboard_dials.h"
-#include "game/world/lens_flare_adjustment.h"
-#include "game/world/manual_camera_renderer.h"
 
 #include <cmath>
 #include <map>
@@ -20,7 +15,9 @@
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
+#include "engine/render/car_body.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -28,13 +25,16 @@
 #include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "game/scenes/scene_kit.h"
 #include "game/vehicles/bike_control.h"
+#include "game/vehicles/dashboard_dials.h"
 #include "game/vehicles/engine_sound_bridges.h"
 #include "game/vehicles/vehicle_events.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_stats.h"
 #include "game/vehicles/vehicle_visual_effects.h"
-#include "game/scenes/scene_kit.h"
+#include "game/world/lens_flare_adjustment.h"
+#include "game/world/manual_camera_renderer.h"
 
 namespace ronda {
 
@@ -88,7 +88,8 @@ const VehicleTemplateSpec kSpecs[kVehicleTemplateCount] = {
 // --- sounds -------------------------------------------------------------------------
 
 // Packaged sounds by name when present, generated stand-ins otherwise; made once.
-AudioClipPtr Clip(const std::string& name, float seconds, const std::function<float(float t)>& wave) {
+AudioClipPtr Clip(const std::string& name, float seconds,
+                  const std::function<float(float t)>& wave) {
   static std::map<std::string, AudioClipPtr> cache;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
@@ -120,16 +121,26 @@ struct CarSounds {
 const CarSounds& Sounds() {
   static CarSounds s = [] {
     CarSounds c;
-    c.sein = Clip("car_sein_tick", 0.4f, [](float t) { return t < 0.02f ? std::sin(kTau * 2200 * t) * 0.6f : 0.0f; });
-    c.horn = Clip("car_horn", 1.0f, [](float t) { return 0.5f * (Square(kTau * 420 * t) + Square(kTau * 500 * t)); });
+    c.sein = Clip("car_sein_tick", 0.4f,
+                  [](float t) { return t < 0.02f ? std::sin(kTau * 2200 * t) * 0.6f : 0.0f; });
+    c.horn = Clip("car_horn", 1.0f,
+                  [](float t) { return 0.5f * (Square(kTau * 420 * t) + Square(kTau * 500 * t)); });
     c.starter = Clip("car_starter", 1.2f, [](float t) {
-      return 0.4f * std::sin(kTau * (18 + 10 * t) * t) * (0.6f + 0.4f * Noise(t)) * std::min(1.0f, (1.2f - t) * 4);
+      return 0.4f * std::sin(kTau * (18 + 10 * t) * t) * (0.6f + 0.4f * Noise(t)) *
+             std::min(1.0f, (1.2f - t) * 4);
     });
-    c.wiper = Clip("car_wiper", 1.2f, [](float t) { return 0.15f * Noise(t) * std::fabs(std::sin(kTau * 0.8333f * t)); });
+    c.wiper = Clip("car_wiper", 1.2f, [](float t) {
+      return 0.15f * Noise(t) * std::fabs(std::sin(kTau * 0.8333f * t));
+    });
     c.door = Clip("car_door", 0.3f, [](float t) { return 0.7f * Noise(t) * std::exp(-t * 25); });
-    c.reverse = Clip("car_reverse_beep", 1.0f, [](float t) { return t < 0.5f ? std::sin(kTau * 1000 * t) * 0.4f : 0.0f; });
-    c.skid = Clip("car_skid", 1.0f, [](float t) { return 0.3f * Noise(t) * (0.7f + 0.3f * std::sin(kTau * 900 * t)); });
-    c.wind = Clip("car_wind", 2.0f, [](float t) { return 0.2f * Noise(t) * (0.8f + 0.2f * std::sin(kTau * 0.5f * t)); });
+    c.reverse = Clip("car_reverse_beep", 1.0f,
+                     [](float t) { return t < 0.5f ? std::sin(kTau * 1000 * t) * 0.4f : 0.0f; });
+    c.skid = Clip("car_skid", 1.0f, [](float t) {
+      return 0.3f * Noise(t) * (0.7f + 0.3f * std::sin(kTau * 900 * t));
+    });
+    c.wind = Clip("car_wind", 2.0f, [](float t) {
+      return 0.2f * Noise(t) * (0.8f + 0.2f * std::sin(kTau * 0.5f * t));
+    });
     for (int i = 0; i < 6; ++i) c.sirens.push_back(BuiltInSiren(i));
     return c;
   }();
@@ -223,7 +234,8 @@ std::shared_ptr<Material> DialMaterial(bool revs) {
   auto tex = Texture::Create(n, n, Color(0, 0, 0, 0));
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1,
+            r = std::sqrt(dx * dx + dy * dy);
       if (r > 1) continue;
       Color c(0.04f, 0.045f, 0.05f, 1);
       if (r > 0.92f) c = Color(0.75f, 0.76f, 0.78f, 1);
@@ -233,7 +245,8 @@ std::shared_ptr<Material> DialMaterial(bool revs) {
         float step = std::fmod(a + 120.0f, 24.0f);
         bool tick = step < 2.2f || step > 21.8f;
         bool minor = std::fmod(a + 120.0f, 12.0f) < 1.5f && r > 0.78f;
-        if (tick || minor) c = (revs && a > 60.0f) ? Color(0.95f, 0.15f, 0.1f, 1) : Color(0.95f, 0.95f, 0.92f, 1);
+        if (tick || minor)
+          c = (revs && a > 60.0f) ? Color(0.95f, 0.15f, 0.1f, 1) : Color(0.95f, 0.95f, 0.92f, 1);
       }
       tex->SetPixel(x, y, c);
     }
@@ -275,9 +288,9 @@ std::shared_ptr<Texture> LightBarStrip() {
 enum class FlareUse { Plain, Front, Back, Siren };
 
 // A lamp group of `count` lamps mirrored left and right, with a flare each.
-MaterialSetup LampGroup(GameObject* parent, const std::string& name, const std::vector<Vector3>& where,
-                        const Vector3& size, const Color& c, float intensity, const Color& flare,
-                        FlareUse use = FlareUse::Plain) {
+MaterialSetup LampGroup(GameObject* parent, const std::string& name,
+                        const std::vector<Vector3>& where, const Vector3& size, const Color& c,
+                        float intensity, const Color& flare, FlareUse use = FlareUse::Plain) {
   MaterialSetup g;
   // Headlamps are seen from ahead: their holder faces backwards, towards a
   // camera in front (the lamps keep their places).
@@ -297,7 +310,8 @@ MaterialSetup LampGroup(GameObject* parent, const std::string& name, const std::
   int k = 0;
   for (const Vector3& p : where) {
     const Vector3 local = front ? Vector3(-p.x, p.y, -p.z) : p;
-    MeshRenderer* r = Part(holder, name + std::to_string(k++), mesh, {LampMat(c, intensity)}, local);
+    MeshRenderer* r =
+        Part(holder, name + std::to_string(k++), mesh, {LampMat(c, intensity)}, local);
     g.renderers.push_back(r);
     g.indexes.push_back(0);
     auto* lf = r->gameObject().AddComponent<LensFlare>();
@@ -321,6 +335,7 @@ class WiperSweep : public Component, public IWiperArm {
     t_ = 0;
     transform().SetLocalRotation(rest_);
   }
+
  protected:
   void Awake() override { rest_ = transform().localRotation(); }
   void Update() override {
@@ -329,6 +344,7 @@ class WiperSweep : public Component, public IWiperArm {
     float a = amplitude * 0.5f * (1 - std::cos(kTau * t_ / period));
     transform().SetLocalRotation(rest_ * Quat::AngleAxis(a, Vec3::forward));
   }
+
  private:
   bool running_ = false;
   float t_ = 0;
@@ -345,11 +361,13 @@ GameObject* EngineSoundObject(GameObject* root, bool bike) {
     bool cabin = g == helmet;
     if (bike) {
       auto* res = g->AddComponent<EngineSoundLite>();
-      res->variant = cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
+      res->variant =
+          cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
       g->AddComponent<MSKToRES_Mobile>();
     } else {
       auto* res = g->AddComponent<EngineSound>();
-      res->variant = cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
+      res->variant =
+          cabin ? EngineSoundSynth::Variant::Helmet : EngineSoundSynth::Variant::Exterior;
       g->AddComponent<OrvikToRes>();
     }
   }
@@ -407,13 +425,13 @@ CarBody ShapeBody(VehicleShape shape) {
 // What the lights code switches on a vehicle, the same for both shapes.
 struct LampRenderers {
   MaterialSetup brakes, heads, left, right, bar;
-  Renderer* glass;   // cabin or fairing; its material 2 is the window
+  Renderer* glass;  // cabin or fairing; its material 2 is the window
   Renderer* mirror;
-  Renderer* body;    // shell or tank, carrying the livery with the glass
+  Renderer* body;  // shell or tank, carrying the livery with the glass
 };
 
-VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int index, const LampRenderers& r,
-                                       int windowSlot = 2) {
+VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int index,
+                                       const LampRenderers& r, int windowSlot = 2) {
   auto* vfx = vehicle->AddComponent<VehicleVisualEffects>();
   vfx->isMotorbike = motorbike;
   vfx->vehicleIndex = index;
@@ -441,14 +459,16 @@ CarBodyShape BodyShape(const CarBody& b, VehicleShape shape) {
   s.width = b.size.x;
   const float top = b.groundClearance + b.size.y;
   if (shape == S::Van) {
-    s.profile = {{0.00f, 0.30f, 0.78f, 0.84f}, {0.05f, 0.26f, 1.02f, 0.97f}, {0.14f, 0.25f, 1.30f, 1.00f},
-                 {0.24f, 0.25f, 1.62f, 1.00f}, {0.34f, 0.25f, 1.72f, 1.00f}, {0.92f, 0.25f, 1.74f, 1.00f},
+    s.profile = {{0.00f, 0.30f, 0.78f, 0.84f}, {0.05f, 0.26f, 1.02f, 0.97f},
+                 {0.14f, 0.25f, 1.30f, 1.00f}, {0.24f, 0.25f, 1.62f, 1.00f},
+                 {0.34f, 0.25f, 1.72f, 1.00f}, {0.92f, 0.25f, 1.74f, 1.00f},
                  {0.98f, 0.26f, 1.66f, 0.98f}, {1.00f, 0.30f, 1.20f, 0.90f}};
     s.beltline = 1.05f;
     s.tumblehome = 0.08f;
   } else if (shape == S::Suv) {
-    s.profile = {{0.00f, 0.40f, 0.76f, 0.84f}, {0.05f, 0.35f, 0.94f, 0.97f}, {0.14f, 0.34f, 1.04f, 1.00f},
-                 {0.30f, 0.34f, 1.12f, 1.00f}, {0.40f, 0.34f, 1.62f, 1.00f}, {0.86f, 0.34f, 1.64f, 1.00f},
+    s.profile = {{0.00f, 0.40f, 0.76f, 0.84f}, {0.05f, 0.35f, 0.94f, 0.97f},
+                 {0.14f, 0.34f, 1.04f, 1.00f}, {0.30f, 0.34f, 1.12f, 1.00f},
+                 {0.40f, 0.34f, 1.62f, 1.00f}, {0.86f, 0.34f, 1.64f, 1.00f},
                  {0.95f, 0.35f, 1.52f, 0.98f}, {1.00f, 0.40f, 1.02f, 0.90f}};
     s.beltline = 1.12f;
     s.tumblehome = 0.12f;
@@ -523,8 +543,12 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   MeshRenderer* cabin = shell;  // the windows are the shell's second slot
   auto trim = Mat(Color(0.06f, 0.06f, 0.07f));
   trim->SetFloat(Material::kGlossiness, 0.3f);
-  auto nose = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, true) + Vector3(0, 0, out); };
-  auto tail = [&](float x, float y, float out) { return CarBodySurfacePoint(shape, x, y, false) - Vector3(0, 0, out); };
+  auto nose = [&](float x, float y, float out) {
+    return CarBodySurfacePoint(shape, x, y, true) + Vector3(0, 0, out);
+  };
+  auto tail = [&](float x, float y, float out) {
+    return CarBodySurfacePoint(shape, x, y, false) - Vector3(0, 0, out);
+  };
   // Bumpers across nose and tail, and a grille.
   const float bumperY = bottom + 0.12f;
   auto bumper = Mesh::RoundedBox({sz.x * 0.96f, 0.2f, 0.22f}, 0.08f, 2);
@@ -541,7 +565,8 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   rimMat->SetFloat(Material::kGlossiness, 0.6f);
   rimMat->SetFloat(Material::kMetallic, 0.8f);
   for (int i = 0; i < 4; ++i) {
-    Transform* meshT = car->transform().Find(std::string(kCarWheelNames[i]) + "/" + kCarWheelNames[i] + "_Mesh");
+    Transform* meshT =
+        car->transform().Find(std::string(kCarWheelNames[i]) + "/" + kCarWheelNames[i] + "_Mesh");
     if (!meshT) continue;
     Part(&meshT->gameObject(), "Tyre", tyre, {tyreMat}, Vec3::zero, {0, 0, 90});
     Part(&meshT->gameObject(), "Rim", rimMesh, {rimMat}, Vec3::zero, {0, 0, 90});
@@ -557,19 +582,25 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   auto housing = Mesh::RoundedBox({0.42f, 0.2f, 0.1f}, 0.04f, 2);
   for (const Vector3& p : {headL, headR, tailL, tailR})
     Part(look, "LampHousing", housing, {trim}, p + Vector3(0, 0, p.z > 0 ? -0.03f : 0.03f));
-  MaterialSetup brakes = LampGroup(look, "BrakeLamps", {tailL - Vector3(0, 0, 0.025f), tailR - Vector3(0, 0, 0.025f)},
-                                   {0.34f, 0.13f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
-  MaterialSetup heads = LampGroup(look, "Headlamps", {headL + Vector3(0, 0, 0.025f), headR + Vector3(0, 0, 0.025f)},
-                                  {0.34f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
+  MaterialSetup brakes = LampGroup(
+      look, "BrakeLamps", {tailL - Vector3(0, 0, 0.025f), tailR - Vector3(0, 0, 0.025f)},
+      {0.34f, 0.13f, 0.04f}, kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
+  MaterialSetup heads = LampGroup(
+      look, "Headlamps", {headL + Vector3(0, 0, 0.025f), headR + Vector3(0, 0, 0.025f)},
+      {0.34f, 0.14f, 0.04f}, Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
   // The front signals sit low in the bumper corners, out of the headlamps' glare.
   const float frontSignalY = bottom + 0.2f * scaleY;
-  const Vector3 sigFL = nose(-halfW + 0.22f, frontSignalY, 0.03f), sigFR = nose(halfW - 0.22f, frontSignalY, 0.03f);
+  const Vector3 sigFL = nose(-halfW + 0.22f, frontSignalY, 0.03f),
+                sigFR = nose(halfW - 0.22f, frontSignalY, 0.03f);
   const Vector3 sigRL = tail(-lampX - 0.2f, tailY, 0.03f), sigRR = tail(lampX + 0.2f, tailY, 0.03f);
-  MaterialSetup left = LampGroup(look, "SeinLeft", {sigFL, sigRL}, {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
-  MaterialSetup right = LampGroup(look, "SeinRight", {sigFR, sigRR}, {0.16f, 0.08f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
+  MaterialSetup left = LampGroup(look, "SeinLeft", {sigFL, sigRL}, {0.16f, 0.08f, 0.05f},
+                                 kSignalAmber, kLampIntensity, kOrange);
+  MaterialSetup right = LampGroup(look, "SeinRight", {sigFR, sigRR}, {0.16f, 0.08f, 0.05f},
+                                  kSignalAmber, kLampIntensity, kOrange);
   // The light bar: one strip material showing a sixteenth of the frames.
-  MaterialSetup bar = LampGroup(look, "LightBar", {{-0.35f, top + 0.07f, -0.1f}, {0.35f, top + 0.07f, -0.1f}},
-                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
+  MaterialSetup bar =
+      LampGroup(look, "LightBar", {{-0.35f, top + 0.07f, -0.1f}, {0.35f, top + 0.07f, -0.1f}},
+                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
   auto stripMat = Mat(Color::White(), "Unlit");
   stripMat->SetTexture(Material::kMainTex, LightBarStrip());
   stripMat->SetMainTextureScale({1.0f / 16.0f, 1.0f});
@@ -614,8 +645,10 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   }
 
   // Windscreen rain, wipers, interior, seat and door.
-  GameObject* rainGlass = Point(look, "WiperGlass", {0, bottom + sz.y * 0.75f, sz.z * 0.27f}, {-60, 0, 0});
-  Part(rainGlass, "Drops", Mesh::Quad(sz.x * 0.85f, 0.6f), {Mat(Color(0.6f, 0.7f, 0.8f, 0.35f), "Standard/Transparent")}, Vec3::zero);
+  GameObject* rainGlass =
+      Point(look, "WiperGlass", {0, bottom + sz.y * 0.75f, sz.z * 0.27f}, {-60, 0, 0});
+  Part(rainGlass, "Drops", Mesh::Quad(sz.x * 0.85f, 0.6f),
+       {Mat(Color(0.6f, 0.7f, 0.8f, 0.35f), "Standard/Transparent")}, Vec3::zero);
   std::vector<IWiperArm*> wipers;
   for (float x : {-0.45f, 0.25f}) {
     GameObject* pivot = Point(look, "Wiper", {x, bottom + sz.y * 0.56f, sz.z * 0.3f});
@@ -625,10 +658,12 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   GameObject* interior = Point(car, "Interior", Vec3::zero);
   // Indonesia drives on the left: the driver sits on the right.
   const float seatX = halfW * 0.45f;
-  Part(interior, "Seat", Mesh::Box({0.5f, 0.5f, 0.5f}), {Mat(kBlack)}, {seatX, bottom + 0.45f, -0.2f});
+  Part(interior, "Seat", Mesh::Box({0.5f, 0.5f, 0.5f}), {Mat(kBlack)},
+       {seatX, bottom + 0.45f, -0.2f});
   // The steering wheel is a ring with three spokes, so the view through it
   // stays open.
-  GameObject* wheelPivot = Point(interior, "SteeringWheel", {seatX, bottom + 0.85f, 0.35f}, {-20, 0, 0});
+  GameObject* wheelPivot =
+      Point(interior, "SteeringWheel", {seatX, bottom + 0.85f, 0.35f}, {-20, 0, 0});
   auto grip = Mat(Color(0.05f, 0.05f, 0.055f));
   grip->SetFloat(Material::kGlossiness, 0.3f);
   auto segment = Mesh::Box({0.105f, 0.028f, 0.03f});
@@ -640,15 +675,16 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   Part(wheelPivot, "Hub", Mesh::Cylinder(0.05f, 0.04f, 12), {grip}, Vec3::zero, {90, 0, 0});
   for (float a : {0.0f, 180.0f, 270.0f}) {
     float r = a * Mathf::Deg2Rad;
-    Part(wheelPivot, "Spoke", Mesh::Box({0.14f, 0.025f, 0.015f}), {grip}, {std::cos(r) * 0.1f, std::sin(r) * 0.1f, 0.005f},
-         {0, 0, a});
+    Part(wheelPivot, "Spoke", Mesh::Box({0.14f, 0.025f, 0.015f}), {grip},
+         {std::cos(r) * 0.1f, std::sin(r) * 0.1f, 0.005f}, {0, 0, a});
   }
   // Dashboard with the speedometer and the rev counter behind the wheel.
   auto dash = Mat(Color(0.12f, 0.12f, 0.13f));
   dash->SetFloat(Material::kGlossiness, 0.2f);
   Part(interior, "Dashboard", Mesh::RoundedBox({sz.x * 0.92f, 0.2f, 0.4f}, 0.06f, 2), {dash},
        {0, bottom + 0.66f, 0.82f});
-  Part(interior, "Binnacle", Mesh::RoundedBox({0.42f, 0.2f, 0.16f}, 0.05f, 2), {dash}, {seatX, bottom + 0.7f, 0.74f});
+  Part(interior, "Binnacle", Mesh::RoundedBox({0.42f, 0.2f, 0.16f}, 0.05f, 2), {dash},
+       {seatX, bottom + 0.7f, 0.74f});
   auto* dials = interior->AddComponent<DashboardDials>();
   dials->maxKmh = std::max(120.0f, std::ceil(spec.topSpeedKmh / 20.0f) * 20.0f);
   dials->maxRpm = std::ceil(ctrl->maxRpm / 1000.0f) * 1000.0f;
@@ -657,8 +693,8 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
                              {seatX + (d ? 0.1f : -0.1f), bottom + 0.86f, 0.655f}, {-15, 0, 0});
     Part(face, "Face", Mesh::Quad(0.145f, 0.145f), {DialMaterial(d == 1)}, Vec3::zero);
     GameObject* pivot = Point(face, "Needle", {0, 0, -0.004f});
-    Part(pivot, "Pointer", Mesh::Box({0.004f, 0.058f, 0.002f}), {Mat(Color(1.0f, 0.3f, 0.1f), "Unlit")},
-         {0, 0.026f, 0});
+    Part(pivot, "Pointer", Mesh::Box({0.004f, 0.058f, 0.002f}),
+         {Mat(Color(1.0f, 0.3f, 0.1f), "Unlit")}, {0, 0.026f, 0});
     (d ? dials->rpmNeedle : dials->speedNeedle) = &pivot->transform();
   }
   GameObject* seat = Point(car, "DriveCarTrans", {seatX, bottom + 0.3f, -0.2f});
@@ -687,7 +723,8 @@ GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, c
   va->engineSoundObject = EngineSoundObject(car, false);
 
   // Game components.
-  auto* vfx = AddVisualEffects(car, false, index, {brakes, heads, left, right, bar, cabin, mirror, shell}, 1);
+  auto* vfx = AddVisualEffects(car, false, index,
+                               {brakes, heads, left, right, bar, cabin, mirror, shell}, 1);
   vfx->steeringWheel = &wheelPivot->transform();
   vfx->headLightProjector = projector;
   vfx->headLightBeams = beams;
@@ -744,11 +781,13 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   BlobShadow::Add(bike, {1.0f, halfBase * 2 + 1.2f}, 0.7f);
   auto livery = Mat(Color::White());
   livery->SetTexture(Material::kMainTex, Livery(spec));
-  MeshRenderer* tank = Part(mainBody, "Body", Mesh::RoundedBox({0.4f, 0.45f, halfBase * 1.6f}, 0.08f), {livery},
-                            {0, wheelY + 0.45f, 0});
-  MeshRenderer* fairing = Part(mainBody, "Fairing", Mesh::RoundedBox({0.5f, 0.5f, 0.35f}, 0.08f),
-                               {livery, Mat(kBlack), Mat(Color(0.2f, 0.25f, 0.3f, 0.6f), "Standard/Transparent")},
-                               {0, wheelY + 0.7f, halfBase * 0.75f});
+  MeshRenderer* tank =
+      Part(mainBody, "Body", Mesh::RoundedBox({0.4f, 0.45f, halfBase * 1.6f}, 0.08f), {livery},
+           {0, wheelY + 0.45f, 0});
+  MeshRenderer* fairing =
+      Part(mainBody, "Fairing", Mesh::RoundedBox({0.5f, 0.5f, 0.35f}, 0.08f),
+           {livery, Mat(kBlack), Mat(Color(0.2f, 0.25f, 0.3f, 0.6f), "Standard/Transparent")},
+           {0, wheelY + 0.7f, halfBase * 0.75f});
   GameObject* steerT = Point(mainBody, "Handlebar", {0, wheelY + 0.85f, halfBase * 0.6f});
   Part(steerT, "Bar", Mesh::Box({0.7f, 0.04f, 0.04f}), {Mat(kBlack)}, Vec3::zero);
   GameObject* axleF = Point(bike, "AxleFront", {0, wheelY, halfBase});
@@ -769,30 +808,38 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   auto metal = Mat(Color(0.2f, 0.21f, 0.23f));
   metal->SetFloat(Material::kGlossiness, 0.5f);
   for (float x : {-0.09f, 0.09f}) {
-    Part(mainBody, "Fork", Mesh::Box({0.035f, 0.75f, 0.035f}), {metal}, {x, wheelY + 0.33f, halfBase - 0.12f}, {-22, 0, 0});
+    Part(mainBody, "Fork", Mesh::Box({0.035f, 0.75f, 0.035f}), {metal},
+         {x, wheelY + 0.33f, halfBase - 0.12f}, {-22, 0, 0});
     Part(mainBody, "SwingArm", Mesh::Box({0.03f, 0.04f, halfBase * 0.9f}), {metal},
          {x, wheelY + 0.06f, -halfBase * 0.55f}, {-6, 0, 0});
   }
 
   const float lampY = wheelY + 0.55f;
-  MaterialSetup brakes = LampGroup(mainBody, "BrakeLamps", {{0, lampY, -halfBase - 0.1f}}, {0.16f, 0.06f, 0.03f},
-                                   kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
-  MaterialSetup heads = LampGroup(mainBody, "Headlamps", {{0, lampY + 0.1f, halfBase * 0.95f}}, {0.16f, 0.1f, 0.03f},
-                                  Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
-  MaterialSetup left = LampGroup(mainBody, "SeinLeft", {{-0.18f, lampY, halfBase * 0.9f}, {-0.15f, lampY, -halfBase}},
+  MaterialSetup brakes =
+      LampGroup(mainBody, "BrakeLamps", {{0, lampY, -halfBase - 0.1f}}, {0.16f, 0.06f, 0.03f},
+                kBrakeRed, kLampIntensity, Color(1, 0.1f, 0.05f), FlareUse::Back);
+  MaterialSetup heads =
+      LampGroup(mainBody, "Headlamps", {{0, lampY + 0.1f, halfBase * 0.95f}}, {0.16f, 0.1f, 0.03f},
+                Color(0.9f, 0.9f, 0.85f), 0, Color(1, 1, 0.9f), FlareUse::Front);
+  MaterialSetup left = LampGroup(mainBody, "SeinLeft",
+                                 {{-0.18f, lampY, halfBase * 0.9f}, {-0.15f, lampY, -halfBase}},
                                  {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
-  MaterialSetup right = LampGroup(mainBody, "SeinRight", {{0.18f, lampY, halfBase * 0.9f}, {0.15f, lampY, -halfBase}},
-                                  {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
-  MaterialSetup bar = LampGroup(mainBody, "LightBar", {{-0.12f, lampY + 0.35f, -halfBase * 0.8f}, {0.12f, lampY + 0.35f, -halfBase * 0.8f}},
-                                {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
+  MaterialSetup right =
+      LampGroup(mainBody, "SeinRight", {{0.18f, lampY, halfBase * 0.9f}, {0.15f, lampY, -halfBase}},
+                {0.05f, 0.05f, 0.05f}, kSignalAmber, kLampIntensity, kOrange);
+  MaterialSetup bar = LampGroup(
+      mainBody, "LightBar",
+      {{-0.12f, lampY + 0.35f, -halfBase * 0.8f}, {0.12f, lampY + 0.35f, -halfBase * 0.8f}},
+      {0.01f, 0.01f, 0.01f}, Color::Black(), 0, Color(1, 0.2f, 0.2f), FlareUse::Siren);
   auto stripMat = Mat(Color::White(), "Unlit");
   stripMat->SetTexture(Material::kMainTex, LightBarStrip());
   stripMat->SetMainTextureScale({1.0f / 16.0f, 1.0f});
-  MeshRenderer* barBody = Part(mainBody, "LightBarBody", Mesh::Box({0.36f, 0.08f, 0.1f}), {stripMat},
-                               {0, lampY + 0.35f, -halfBase * 0.8f});
+  MeshRenderer* barBody = Part(mainBody, "LightBarBody", Mesh::Box({0.36f, 0.08f, 0.1f}),
+                               {stripMat}, {0, lampY + 0.35f, -halfBase * 0.8f});
   bar.renderers = {barBody};
   bar.indexes = {0};
-  for (LensFlare* f : dynamic_cast<VehicleFlareSet*>(bar.flareAdjustment)->rightFlares) f->SetColor(Color(0.2f, 0.4f, 1));
+  for (LensFlare* f : dynamic_cast<VehicleFlareSet*>(bar.flareAdjustment)->rightFlares)
+    f->SetColor(Color(0.2f, 0.4f, 1));
 
   GameObject* proj = Point(bike, "HeadlightProjector", {0, lampY + 0.2f, 1.25f});
   auto* projector = proj->AddComponent<Projector>();
@@ -810,8 +857,10 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
 
   // Mirror camera and surface (the bike's mirrors show it too).
   auto mirrorMat = Mat(Color::Black(), "Unlit");
-  MeshRenderer* mirror = Part(steerT, "Spion", Mesh::Quad(0.1f, 0.06f), {mirrorMat}, {0.3f, 0.15f, 0}, {0, 180, 0});
-  GameObject* mirrorCam = Point(bike, "SpionCamera", {0, wheelY + 1.0f, halfBase * 0.5f}, {0, 180, 0});
+  MeshRenderer* mirror =
+      Part(steerT, "Spion", Mesh::Quad(0.1f, 0.06f), {mirrorMat}, {0.3f, 0.15f, 0}, {0, 180, 0});
+  GameObject* mirrorCam =
+      Point(bike, "SpionCamera", {0, wheelY + 1.0f, halfBase * 0.5f}, {0, 180, 0});
   auto* cam = mirrorCam->AddComponent<Camera>();
   cam->SetTargetTexture(std::make_shared<RenderTexture>(128, 64));
   mirrorCam->AddComponent<ManualCameraRenderer>();  // 15 renders a second
@@ -824,8 +873,10 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   GameObject* fake = Point(bike, "FakeDriver", {0, wheelY + 0.55f, -0.15f});
   Part(fake, "Rider", Mesh::Capsule(0.2f, 1.0f), {Mat(Color(0.8f, 0.7f, 0.55f))}, {0, 0.45f, 0});
   fake->SetActive(false);
-  GameObject* rainGlass = Point(mainBody, "WiperGlass", {0, wheelY + 0.95f, halfBase * 0.8f}, {-60, 0, 0});
-  Part(rainGlass, "Drops", Mesh::Quad(0.3f, 0.2f), {Mat(Color(0.6f, 0.7f, 0.8f, 0.35f), "Standard/Transparent")}, Vec3::zero);
+  GameObject* rainGlass =
+      Point(mainBody, "WiperGlass", {0, wheelY + 0.95f, halfBase * 0.8f}, {-60, 0, 0});
+  Part(rainGlass, "Drops", Mesh::Quad(0.3f, 0.2f),
+       {Mat(Color(0.6f, 0.7f, 0.8f, 0.35f), "Standard/Transparent")}, Vec3::zero);
 
   auto* bc = bike->AddComponent<BikeControl>();
   BikeControl::BikeSetting& s = bc->bikeSetting;
@@ -835,7 +886,8 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   s.LimitForwardSpeed = spec.topSpeedKmh / 3.6f * 2.7f;
   s.MainBody = &mainBody->transform();
   s.bikeSteer = &steerT->transform();
-  bc->bikeWheels.wheels = {&wheelF->transform(), &wheelB->transform(), &axleF->transform(), &axleB->transform()};
+  bc->bikeWheels.wheels = {&wheelF->transform(), &wheelB->transform(), &axleF->transform(),
+                           &axleB->transform()};
   // A real wheel with its tyre and brake disc.
   bc->bikeWheels.setting = {radius, heavy ? 18.0f : 14.0f, travel};
   // The bike's origin is on the ground: the centre of mass of bike and rider
@@ -851,13 +903,18 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   GameObject* audio = Point(bike, "Audio", Vec3::zero);
   BikeControl::BikeSounds& bs = bc->bikeSounds;
   // The bike's own engine loops (the engine-sound kit replaces them once its bridge starts).
-  auto hum = [](float f) { return [f](float t) { return 0.3f * Square(kTau * f * t) * (0.8f + 0.2f * Noise(t)); }; };
+  auto hum = [](float f) {
+    return [f](float t) { return 0.3f * Square(kTau * f * t) * (0.8f + 0.2f * Noise(t)); };
+  };
   bs.IdleEngine = Source(audio, "IdleEngine", Clip("bike_idle", 1.0f, hum(40)), true, false, 1);
   bs.LowEngine = Source(audio, "LowEngine", Clip("bike_low", 1.0f, hum(60)), true, false, 0.5f);
   bs.HighEngine = Source(audio, "HighEngine", Clip("bike_high", 1.0f, hum(90)), true, false, 0);
   bs.lowCrash = Source(audio, "Crash", snd.door, false, false);
   bs.nitro = Source(audio, "Nitro", snd.wind, true, false, 0);
-  bs.switchGear = Source(audio, "SwitchGear", Clip("bike_gear", 0.15f, [](float t) { return 0.5f * Noise(t) * std::exp(-t * 40); }), false, false);
+  bs.switchGear =
+      Source(audio, "SwitchGear",
+             Clip("bike_gear", 0.15f, [](float t) { return 0.5f * Noise(t) * std::exp(-t * 40); }),
+             false, false);
   bs.sein = Source(audio, "Sein", snd.sein, false, false, 0.6f);
   bs.reverse = Source(audio, "Reverse", snd.reverse, true, true, 0.5f);
   bs.horn = Source(audio, "Horn", snd.horn, true, true);
@@ -868,7 +925,8 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   bs.starter = Source(audio, "Starter", snd.starter, false, false);
   bc->mSK_Camera_RES = EngineSoundObject(bike, true);
 
-  auto* vfx = AddVisualEffects(bike, true, index, {brakes, heads, left, right, bar, fairing, mirror, tank});
+  auto* vfx =
+      AddVisualEffects(bike, true, index, {brakes, heads, left, right, bar, fairing, mirror, tank});
   vfx->headLightProjector = projector;
   vfx->headLightBeams = {beam};
   vfx->enterCarTrans = &door->transform();
@@ -902,7 +960,8 @@ std::string VehicleTemplateName(int index) {
   return s ? std::string("Car/") + s->name : std::string();
 }
 
-GameObject* BuildVehicle(World& world, int index, const Vector3& position, const Quaternion& rotation) {
+GameObject* BuildVehicle(World& world, int index, const Vector3& position,
+                         const Quaternion& rotation) {
   const VehicleTemplateSpec* s = VehicleTemplate(index);
   if (!s) return nullptr;
   return s->isMotorbike() ? BuildBike(world, index, *s, position, rotation)

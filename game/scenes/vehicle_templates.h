@@ -19,15 +19,17 @@ class World;
 enum class VehicleShape { Sedan, Van, Suv, LightBike, HeavyBike };
 
 struct VehicleTemplateSpec {
-  const char* name;         // the vehicle table's name
+  const char* name;  // the vehicle table's name
   VehicleShape shape;
-  float topSpeedKmh;        // cars: the forward speed limit; bikes: the speed limit in km/h
-  float power;              // cars: engine torque scale; bikes: bikePower
-  float brake;              // cars: brake force per wheel (N); bikes: brakePower
-  float gearUpRate;         // cars: car audio gear-up rate; bikes: shiftPower
-  Color body;               // main paint
-  Color stripe;             // livery stripe
-  bool isMotorbike() const { return shape == VehicleShape::LightBike || shape == VehicleShape::HeavyBike; }
+  float topSpeedKmh;  // cars: the forward speed limit; bikes: the speed limit in km/h
+  float power;        // cars: engine torque scale; bikes: bikePower
+  float brake;        // cars: brake force per wheel (N); bikes: brakePower
+  float gearUpRate;   // cars: car audio gear-up rate; bikes: shiftPower
+  Color body;         // main paint
+  Color stripe;       // livery stripe
+  bool isMotorbike() const {
+    return shape == VehicleShape::LightBike || shape == VehicleShape::HeavyBike;
+  }
 };
 
 constexpr int kVehicleTemplateCount = 30;

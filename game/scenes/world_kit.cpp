@@ -32,16 +32,17 @@ GameObject* WorldKit::Object(const std::string& name, Transform* parent, Vector3
   return go;
 }
 
-MeshRenderer* WorldKit::Put(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
-                            Vector3 pos, Vector3 scale, Vector3 euler, Transform* parent) {
+MeshRenderer* WorldKit::Put(const std::string& name, std::shared_ptr<Mesh> mesh,
+                            std::shared_ptr<Material> mat, Vector3 pos, Vector3 scale,
+                            Vector3 euler, Transform* parent) {
   GameObject* go = Object(name, parent, pos);
   go->transform().SetLocalEulerAngles(euler);
   go->transform().SetLocalScale(scale);
   return go->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
 }
 
-MeshRenderer* WorldKit::Solid(const std::string& name, std::shared_ptr<Material> mat, Vector3 pos, Vector3 scale,
-                              Transform* parent) {
+MeshRenderer* WorldKit::Solid(const std::string& name, std::shared_ptr<Material> mat, Vector3 pos,
+                              Vector3 scale, Transform* parent) {
   MeshRenderer* r = Put(name, box, std::move(mat), pos, scale, Vec3::zero, parent);
   r->gameObject().AddComponent<BoxCollider>();  // unit box, scaled with the object
   return r;
@@ -63,7 +64,8 @@ std::shared_ptr<Material> WorldKit::Lamp(Color glass, Color glow, float intensit
   return m;
 }
 
-std::shared_ptr<Material> WorldKit::Textured(const std::string& texture, Vector2 tiling, float gloss) {
+std::shared_ptr<Material> WorldKit::Textured(const std::string& texture, Vector2 tiling,
+                                             float gloss) {
   std::string key = texture + "@" + std::to_string(tiling.x) + "x" + std::to_string(tiling.y);
   auto it = materials_.find(key);
   if (it != materials_.end()) return it->second;
@@ -125,9 +127,11 @@ Camera* WorldKit::MainCamera(const std::string& name) {
   return cam;
 }
 
-void WorldKit::Building(const std::string& name, Vector3 pos, Vector3 size, const std::string& facade, bool collide) {
+void WorldKit::Building(const std::string& name, Vector3 pos, Vector3 size,
+                        const std::string& facade, bool collide) {
   // One facade repeat is about 12 m wide and 12 m high.
-  Vector2 tiling{std::max(1.0f, std::round(size.x / 12.0f)), std::max(1.0f, std::round(size.y / 12.0f))};
+  Vector2 tiling{std::max(1.0f, std::round(size.x / 12.0f)),
+                 std::max(1.0f, std::round(size.y / 12.0f))};
   auto wall = Textured(facade, tiling, 0.25f);
   // Lit windows for the night; a day/night cycle switches the keyword.
   if (!wall->GetTexture(Material::kEmissionMap))
@@ -139,7 +143,8 @@ void WorldKit::Building(const std::string& name, Vector3 pos, Vector3 size, cons
   MeshRenderer* body = Put(name, box, wall, pos + Vector3(0, size.y * 0.5f, 0), size);
   if (collide) body->gameObject().AddComponent<BoxCollider>();
   auto roof = Textured("concrete", {size.x / 8, size.z / 8}, 0.05f);
-  Put(name + "Roof", box, roof, pos + Vector3(0, size.y + 0.3f, 0), {size.x + 0.6f, 0.6f, size.z + 0.6f})
+  Put(name + "Roof", box, roof, pos + Vector3(0, size.y + 0.3f, 0),
+      {size.x + 0.6f, 0.6f, size.z + 0.6f})
       ->SetShadowCastingMode(ShadowCasting::Off);
 }
 
@@ -156,20 +161,25 @@ void WorldKit::Tree(Vector3 pos, float s) {
     materials_["tree_crown"] = crown;
   }
   GameObject* root = Object("Tree", nullptr, pos);
-  Put("Trunk", cylinder, bark, {0, 1.3f * s, 0}, {0.35f * s, 2.6f * s, 0.35f * s}, Vec3::zero, &root->transform());
-  Put("Crown", sphere, crown, {0, 3.5f * s, 0}, Vector3(3.4f, 3.0f, 3.4f) * s, Vec3::zero, &root->transform());
+  Put("Trunk", cylinder, bark, {0, 1.3f * s, 0}, {0.35f * s, 2.6f * s, 0.35f * s}, Vec3::zero,
+      &root->transform());
+  Put("Crown", sphere, crown, {0, 3.5f * s, 0}, Vector3(3.4f, 3.0f, 3.4f) * s, Vec3::zero,
+      &root->transform());
 }
 
 void WorldKit::StreetLamp(Vector3 pos, float yaw) {
   auto metal = materials_["lamp_metal"];
   if (!metal) metal = materials_["lamp_metal"] = Lit(Color(0.3f, 0.32f, 0.34f), 0.5f, 0.6f);
   auto glass = materials_["lamp_glass"];
-  if (!glass) glass = materials_["lamp_glass"] = Lamp(Color(0.9f, 0.9f, 0.85f), Color(1.0f, 0.8f, 0.5f), night ? 6.0f : 0.2f);
+  if (!glass)
+    glass = materials_["lamp_glass"] =
+        Lamp(Color(0.9f, 0.9f, 0.85f), Color(1.0f, 0.8f, 0.5f), night ? 6.0f : 0.2f);
   GameObject* root = Object("StreetLamp", nullptr, pos);
   root->transform().SetLocalEulerAngles({0, yaw, 0});
   Put("Pole", cylinder, metal, {0, 3.2f, 0}, {0.18f, 6.4f, 0.18f}, Vec3::zero, &root->transform());
   Put("Arm", box, metal, {0, 6.3f, 0.9f}, {0.12f, 0.12f, 1.9f}, Vec3::zero, &root->transform());
-  Put("LampHead", box, glass, {0, 6.2f, 1.75f}, {0.42f, 0.16f, 0.75f}, Vec3::zero, &root->transform())
+  Put("LampHead", box, glass, {0, 6.2f, 1.75f}, {0.42f, 0.16f, 0.75f}, Vec3::zero,
+      &root->transform())
       ->SetShadowCastingMode(ShadowCasting::Off);
   root->AddComponent<BoxCollider>()->SetSize({0.3f, 6.4f, 0.3f});
   root->GetComponent<BoxCollider>()->SetCenter({0, 3.2f, 0});

@@ -9,7 +9,10 @@ namespace ronda {
 class LocalAdService::LocalAd : public Ad, public std::enable_shared_from_this<LocalAd> {
  public:
   LocalAd(LocalAdService& service, AdFormat format, std::string unitId, AdEvents events)
-      : service_(service), format_(format), unitId_(std::move(unitId)), events_(std::move(events)) {}
+      : service_(service),
+        format_(format),
+        unitId_(std::move(unitId)),
+        events_(std::move(events)) {}
 
   AdFormat format() const override { return format_; }
   const std::string& unitId() const override { return unitId_; }
@@ -89,7 +92,8 @@ LocalAdService::Config LocalAdService::config() const {
   return config_;
 }
 
-std::shared_ptr<Ad> LocalAdService::Load(AdFormat format, const std::string& unitId, AdEvents events) {
+std::shared_ptr<Ad> LocalAdService::Load(AdFormat format, const std::string& unitId,
+                                         AdEvents events) {
   auto ad = std::make_shared<LocalAd>(*this, format, unitId, std::move(events));
   Config c = config();
   bool fail = c.failLoad || unitId.empty();
@@ -116,7 +120,8 @@ void LocalAdService::CloseShownAd() {
 
 void LocalAdService::Post(std::function<void()> job, int delayMs) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back({std::move(job), std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs)});
+  jobs_.push_back(
+      {std::move(job), std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs)});
   if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
   cv_.notify_all();
 }

@@ -19,9 +19,9 @@ enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial };
 struct AdEvents {
   std::function<void()> loaded;
   std::function<void(const std::string& message)> failedToLoad;
-  std::function<void()> opened;                                // presented
+  std::function<void()> opened;                                  // presented
   std::function<void(const std::string& message)> failedToShow;  // failed to present
-  std::function<void()> closed;                                // dismissed
+  std::function<void()> closed;                                  // dismissed
   std::function<void(const std::string& type, double amount)> rewarded;
   std::function<void()> paid;
   std::function<void()> leavingApplication;
@@ -55,8 +55,8 @@ class LocalAdService : public AdService {
  public:
   struct Config {
     int loadDelayMs = 300;
-    bool failLoad = false;      // every load fails ("No fill")
-    bool failPresent = false;   // every show fails to present
+    bool failLoad = false;     // every load fails ("No fill")
+    bool failPresent = false;  // every show fails to present
   };
   LocalAdService() = default;
   explicit LocalAdService(Config config) : config_(config) {}

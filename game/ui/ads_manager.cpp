@@ -1,5 +1,4 @@
 #include "game/ui/ads_manager.h"
-#include "game/ui/helper.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
+#include "game/ui/helper.h"
 #include "game/ui/ui_manager.h"
 
 namespace ronda {
@@ -78,8 +78,8 @@ void AdsManager::Start() {
     Ref<Text> caption = adPanelText;
     local->onShownChanged = [panel, caption](Ad* shown) {
       if (caption && shown)
-        caption->SetText(Helper::GetLocalizeString(shown->format() == AdFormat::Interstitial ? "AD_TITLE"
-                                                                                          : "AD_REWARDED_TITLE"));
+        caption->SetText(Helper::GetLocalizeString(
+            shown->format() == AdFormat::Interstitial ? "AD_TITLE" : "AD_REWARDED_TITLE"));
       if (panel) panel->SetActive(shown != nullptr);
     };
   }
@@ -96,7 +96,8 @@ void AdsManager::Update() {
   }
   {
     std::lock_guard lock(pendingMutex_);
-    if (pendingRewardedInterstitial_) rewardedInterstitialAd = std::move(pendingRewardedInterstitial_);
+    if (pendingRewardedInterstitial_)
+      rewardedInterstitialAd = std::move(pendingRewardedInterstitial_);
   }
   if (isRewardFailed.exchange(false)) {
     if (UIManager::Instance) UIManager::Instance->UpdateRewardedContentPanel(false);
@@ -190,7 +191,8 @@ void AdsManager::CreateAndLoadRewardedInterstitialAd() {
   e.paid = [] { Log::Info("Rewarded interstitial ad has received a paid event."); };
   e.rewarded = [this](const std::string&, double) { isUserGetReward = true; };
   std::lock_guard lock(pendingMutex_);
-  *loading = Track(service().Load(AdFormat::RewardedInterstitial, RewardedInterstitialUnit(), std::move(e)));
+  *loading = Track(
+      service().Load(AdFormat::RewardedInterstitial, RewardedInterstitialUnit(), std::move(e)));
 }
 
 void AdsManager::ShowRewardedInterstitialAd() {

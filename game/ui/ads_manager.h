@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 #include "game/ui/ad_service.h"
 
 namespace ronda {
@@ -21,7 +21,6 @@ class Text;
 
 class AdsManager : public SingletonComponent<AdsManager> {
  public:
-
   // Our local ad service stands in for the ad network, so the test units are the default.
   bool isTesting = true;
   std::string bannerTestAdID = "ca-app-pub-3940256099942544/6300978111";
@@ -69,7 +68,9 @@ class AdsManager : public SingletonComponent<AdsManager> {
   const std::string& InterstitialUnit() const {
     return isTesting ? interstitialTestAdID : interstitialRealAdID;
   }
-  const std::string& RewardedUnit() const { return isTesting ? rewardedTestAdID : rewardedRealAdID; }
+  const std::string& RewardedUnit() const {
+    return isTesting ? rewardedTestAdID : rewardedRealAdID;
+  }
   const std::string& RewardedInterstitialUnit() const {
     return isTesting ? rewardedInterstitialTestAdID : rewardedInterstitialRealAdID;
   }

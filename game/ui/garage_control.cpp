@@ -5,9 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/ui/helper.h"
 #include "game/ui/itembar.h"
 #include "game/ui/menu_control.h"
@@ -36,7 +36,9 @@ void GarageControl::Awake() {
   current = this;
   // A painted skin is written where imported liveries go, then shown.
   VehicleFxHooks::saveCustomLivery = [](const std::vector<uint8_t>& png, const std::string& folder,
-                                        const std::string& name) { return Helper::SaveCustomLivery(png, folder, name); };
+                                        const std::string& name) {
+    return Helper::SaveCustomLivery(png, folder, name);
+  };
   VehicleFxHooks::reloadLiveries = [] {
     if (current) current->LoadLivery(Selected());
   };
@@ -66,7 +68,8 @@ void GarageControl::ResetTab() {
     if (p) p->HidePanel();
   if (!garagePanelList.empty() && garagePanelList[0]) garagePanelList[0]->ShowPanel();
   ColourAll(garageMenuList, MenuControl::kPlain);
-  if (!garageMenuList.empty() && garageMenuList[0]) garageMenuList[0]->SetImageColor(MenuControl::kHighlight);
+  if (!garageMenuList.empty() && garageMenuList[0])
+    garageMenuList[0]->SetImageColor(MenuControl::kHighlight);
 }
 
 void GarageControl::ShowTab(const Itembar& item) {
@@ -80,10 +83,12 @@ void GarageControl::SetItemColor(const Itembar& item) {
   int m = ModeValue(item.mode);
   if (m >= ModeValue(ItembarMode::GARAGE_HOME) && m <= ModeValue(ItembarMode::GARAGE_SIREN)) {
     ColourAll(garageMenuList, MenuControl::kPlain);
-  } else if (m >= ModeValue(ItembarMode::LIVERY_SKIN_0) && m <= ModeValue(ItembarMode::LIVERY_SKIN_3)) {
+  } else if (m >= ModeValue(ItembarMode::LIVERY_SKIN_0) &&
+             m <= ModeValue(ItembarMode::LIVERY_SKIN_3)) {
     ColourAll(garageLiveryList, MenuControl::kPlain);
     liveryIndex = m - ModeValue(ItembarMode::LIVERY_SKIN_0);
-  } else if (m >= ModeValue(ItembarMode::SIREN_CUSTOM_0) && m <= ModeValue(ItembarMode::SIREN_CUSTOM_5)) {
+  } else if (m >= ModeValue(ItembarMode::SIREN_CUSTOM_0) &&
+             m <= ModeValue(ItembarMode::SIREN_CUSTOM_5)) {
     ColourAll(garageSirenList, MenuControl::kPlain);
     sirenIndex = m - ModeValue(ItembarMode::SIREN_CUSTOM_0);
   }
@@ -123,13 +128,15 @@ void GarageControl::UpdateLiveryStats() {
     liveryBuy->ButtonInteractable(!owned);
   }
   if (liveryUse) {
-    liveryUse->SetChildText(Helper::GetLocalizeString(liveryIndex == selected ? "SELECTED" : "SELECT"));
+    liveryUse->SetChildText(
+        Helper::GetLocalizeString(liveryIndex == selected ? "SELECTED" : "SELECT"));
     liveryUse->ButtonInteractable(liveryIndex == selected && owned ? false : owned);
   }
   LoadLivery();
 }
 
-void GarageControl::Apply(int vehicleIndex, std::shared_ptr<Texture> texture, const std::string& what) {
+void GarageControl::Apply(int vehicleIndex, std::shared_ptr<Texture> texture,
+                          const std::string& what) {
   if (!texture || !ShopControl::current) return;
   const auto& list = ShopControl::current->vehicleList;
   if (vehicleIndex < 0 || vehicleIndex >= int(list.size()) || !list[size_t(vehicleIndex)]) return;
@@ -143,14 +150,16 @@ void GarageControl::LoadLivery() {
   const int v = Selected();
   std::string name = LiveryName(v, liveryIndex);
   bool custom = liveryIndex == kCustomLivery;
-  Apply(v, Helper::LoadLivery(name, !custom), custom && Helper::LoadCustomLivery(name) ? "custom:" + name : name);
+  Apply(v, Helper::LoadLivery(name, !custom),
+        custom && Helper::LoadCustomLivery(name) ? "custom:" + name : name);
 }
 
 void GarageControl::LoadLivery(int vehicleIndex) {
   int slot = SelectedLivery(vehicleIndex);
   std::string name = LiveryName(vehicleIndex, slot);
   bool custom = slot == kCustomLivery;
-  Apply(vehicleIndex, Helper::LoadLivery(name, !custom), custom && Helper::LoadCustomLivery(name) ? "custom:" + name : name);
+  Apply(vehicleIndex, Helper::LoadLivery(name, !custom),
+        custom && Helper::LoadCustomLivery(name) ? "custom:" + name : name);
 }
 
 void GarageControl::BuyLivery() {
@@ -173,15 +182,17 @@ void GarageControl::UseLivery() {
 void GarageControl::UploadLivery() {
   // Only the custom slot reads an imported picture, so the picture goes there
   // whichever slot is highlighted.
-  Helper::ImportImage(*this, LiveryName(Selected(), kCustomLivery), 512, 512, "Textures", [this](bool ok) {
-    if (!ok) {
-      if (!Helper::lastImportError.empty()) PopUp::Show(Helper::GetLocalizeString("IMPORT_FAILED"));
-      return;
-    }
-    liveryIndex = kCustomLivery;
-    SetItemColor(ItembarMode::LIVERY_SKIN_3);
-    UpdateLiveryStats();
-  });
+  Helper::ImportImage(*this, LiveryName(Selected(), kCustomLivery), 512, 512, "Textures",
+                      [this](bool ok) {
+                        if (!ok) {
+                          if (!Helper::lastImportError.empty())
+                            PopUp::Show(Helper::GetLocalizeString("IMPORT_FAILED"));
+                          return;
+                        }
+                        liveryIndex = kCustomLivery;
+                        SetItemColor(ItembarMode::LIVERY_SKIN_3);
+                        UpdateLiveryStats();
+                      });
 }
 
 void GarageControl::LoadSirine() {

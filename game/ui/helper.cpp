@@ -90,7 +90,8 @@ GameObject* Helper::FindObjectByName(const std::string& name) {
   return World::Current().Find(name, true);
 }
 
-std::vector<GameObject*> Helper::FindChildrenWithTag(const Transform& parent, const std::string& tag) {
+std::vector<GameObject*> Helper::FindChildrenWithTag(const Transform& parent,
+                                                     const std::string& tag) {
   std::vector<GameObject*> out;
   CollectTagged(parent, tag, out);
   return out;

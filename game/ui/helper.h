@@ -39,19 +39,24 @@ class Helper {
   /// The first object called `name` in the loaded scenes, inactive included.
   static GameObject* FindObjectByName(const std::string& name);
   /// Every object with `tag` below `parent`, inactive included.
-  static std::vector<GameObject*> FindChildrenWithTag(const Transform& parent, const std::string& tag);
-  template <class T> static T* FindComponentInChildren(const Transform& parent, bool includeInactive = true) {
+  static std::vector<GameObject*> FindChildrenWithTag(const Transform& parent,
+                                                      const std::string& tag);
+  template <class T>
+  static T* FindComponentInChildren(const Transform& parent, bool includeInactive = true) {
     return parent.gameObject().GetComponentInChildren<T>(includeInactive);
   }
-  template <class T> static std::vector<T*> FindComponentsInChildren(const Transform& parent,
-                                                                     bool includeInactive = true) {
+  template <class T>
+  static std::vector<T*> FindComponentsInChildren(const Transform& parent,
+                                                  bool includeInactive = true) {
     return parent.gameObject().GetComponentsInChildren<T>(includeInactive);
   }
   /// The first T of the loaded scenes (inactive included), or none.
-  template <class T> static T* FindComponentInScene(bool includeInactive = true) {
+  template <class T>
+  static T* FindComponentInScene(bool includeInactive = true) {
     return World::Current().FindObjectOfType<T>(includeInactive);
   }
-  template <class T> static std::vector<T*> FindComponentsInScene(bool includeInactive = true) {
+  template <class T>
+  static std::vector<T*> FindComponentsInScene(bool includeInactive = true) {
     return World::Current().FindObjectsOfType<T>(includeInactive);
   }
 
@@ -75,14 +80,14 @@ class Helper {
                           const std::string& folderName, std::function<void(bool)> callback);
   /// Picks a WAV sound and stores it as "/<folderName>/<saveName>.wav" (16-bit
   /// PCM); reports true only when the file was written.
-  static void ImportAudio(Component& mono, const std::string& saveName, const std::string& folderName,
-                          std::function<void(bool)> callback);
+  static void ImportAudio(Component& mono, const std::string& saveName,
+                          const std::string& folderName, std::function<void(bool)> callback);
   /// The steps after the picker answered, also used by tests. False with the
   /// reason, writing nothing, for a missing, huge, truncated or undecodable file.
-  static bool StorePickedImage(const std::string& path, const std::string& saveName, int resX, int rexY,
+  static bool StorePickedImage(const std::string& path, const std::string& saveName, int resX,
+                               int rexY, const std::string& folderName, std::string* why = nullptr);
+  static bool StorePickedAudio(const std::string& path, const std::string& saveName,
                                const std::string& folderName, std::string* why = nullptr);
-  static bool StorePickedAudio(const std::string& path, const std::string& saveName, const std::string& folderName,
-                               std::string* why = nullptr);
 
   /// The packaged "Textures/<saveName>" when `resource` or no file; else the file.
   static std::shared_ptr<Texture> LoadLivery(const std::string& saveName, bool resource);
@@ -102,7 +107,8 @@ class Helper {
   /// The stored siren format: RIFF, PCM only; null (logged) otherwise.
   static bool ParseSirenWav(const std::vector<uint8_t>& bytes, AudioData& out);
   /// The imported file of a name ("<data>/<folder>/<name>.<ext>").
-  static std::string ImportedPath(const std::string& folderName, const std::string& saveName, const std::string& ext);
+  static std::string ImportedPath(const std::string& folderName, const std::string& saveName,
+                                  const std::string& ext);
 };
 
 }  // namespace ronda

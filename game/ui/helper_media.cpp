@@ -67,9 +67,12 @@ bool Exists(const std::string& path) {
 }
 
 uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
 }
-uint16_t Read16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+uint16_t Read16(const std::vector<uint8_t>& b, size_t at) {
+  return uint16_t(b[at] | b[at + 1] << 8);
+}
 
 // Opens the picker once the frame has ended; hands the answer to `done`.
 Routine PickRoutine(MediaKind kind, std::string title, std::string mediaType,
@@ -90,7 +93,8 @@ Routine PickRoutine(MediaKind kind, std::string title, std::string mediaType,
 
 }  // namespace
 
-std::string Helper::ImportedPath(const std::string& folderName, const std::string& saveName, const std::string& ext) {
+std::string Helper::ImportedPath(const std::string& folderName, const std::string& saveName,
+                                 const std::string& ext) {
   return AppPaths::DataDir() + "/" + folderName + "/" + saveName + ext;
 }
 
@@ -116,34 +120,38 @@ ImageData Helper::ScaleTexture(const ImageData& source, int w, int h) {
     for (int k = 0; k < c; ++k) {
       float top = at(x0, y0, k) * (1 - fx) + at(x0 + 1, y0, k) * fx;
       float bottom = at(x0, y0 + 1, k) * (1 - fx) + at(x0 + 1, y0 + 1, k) * fx;
-      out.pixels[size_t(i) * size_t(c) + size_t(k)] = uint8_t(std::lround(top * (1 - fy) + bottom * fy));
+      out.pixels[size_t(i) * size_t(c) + size_t(k)] =
+          uint8_t(std::lround(top * (1 - fy) + bottom * fy));
     }
   }
   return out;
 }
 
-bool Helper::StorePickedImage(const std::string& path, const std::string& saveName, int resX, int rexY,
-                              const std::string& folderName, std::string* why) {
+bool Helper::StorePickedImage(const std::string& path, const std::string& saveName, int resX,
+                              int rexY, const std::string& folderName, std::string* why) {
   std::vector<uint8_t> bytes;
   if (!ReadPicked(path, bytes, why)) return false;
   ImageData picked;
   std::string error;
-  if (!DecodeImage(bytes.data(), bytes.size(), picked, &error)) return Why(why, error.empty() ? "not a picture" : error);
+  if (!DecodeImage(bytes.data(), bytes.size(), picked, &error))
+    return Why(why, error.empty() ? "not a picture" : error);
   // Loaded at most kMaxPickedSize a side, as a phone's picker hands it over.
   int longest = std::max(picked.width, picked.height);
   if (longest > kMaxPickedSize) {
     float k = float(kMaxPickedSize) / float(longest);
-    picked = ScaleTexture(picked, std::max(1, int(picked.width * k)), std::max(1, int(picked.height * k)));
+    picked = ScaleTexture(picked, std::max(1, int(picked.width * k)),
+                          std::max(1, int(picked.height * k)));
   }
   ImageData scaled = ScaleTexture(picked, resX, rexY);
   if (scaled.empty()) return Why(why, "bad size");
   if (!EnsureFolder(folderName, why)) return false;
-  if (!WriteJpg(ImportedPath(folderName, saveName, ".jpg"), scaled, 75, &error)) return Why(why, error);
+  if (!WriteJpg(ImportedPath(folderName, saveName, ".jpg"), scaled, 75, &error))
+    return Why(why, error);
   return true;
 }
 
-bool Helper::StorePickedAudio(const std::string& path, const std::string& saveName, const std::string& folderName,
-                              std::string* why) {
+bool Helper::StorePickedAudio(const std::string& path, const std::string& saveName,
+                              const std::string& folderName, std::string* why) {
   std::vector<uint8_t> bytes;
   if (!ReadPicked(path, bytes, why)) {
     Log::Warning("DIDN'T EXIST: " + path);
@@ -178,19 +186,19 @@ void Helper::ImportImage(Component& mono, const std::string& saveName, int resX,
       }));
 }
 
-void Helper::ImportAudio(Component& mono, const std::string& saveName, const std::string& folderName,
-                         std::function<void(bool)> callback) {
+void Helper::ImportAudio(Component& mono, const std::string& saveName,
+                         const std::string& folderName, std::function<void(bool)> callback) {
   if (isUploading) return;
-  mono.StartRoutine(PickRoutine(MediaKind::Audio, "Pilih file suara WAV", "audio/wav",
-                                [=](const std::string& path) {
-                                  Log::Info("Audio path: " + path);
-                                  isUploading = false;
-                                  std::string why;
-                                  bool ok = !path.empty() && StorePickedAudio(path, saveName, folderName, &why);
-                                  lastImportError = ok || path.empty() ? std::string() : why;
-                                  if (!path.empty() && !ok) Log::Warning("Sound not imported (" + why + "): " + path);
-                                  if (callback) callback(ok);
-                                }));
+  mono.StartRoutine(PickRoutine(
+      MediaKind::Audio, "Pilih file suara WAV", "audio/wav", [=](const std::string& path) {
+        Log::Info("Audio path: " + path);
+        isUploading = false;
+        std::string why;
+        bool ok = !path.empty() && StorePickedAudio(path, saveName, folderName, &why);
+        lastImportError = ok || path.empty() ? std::string() : why;
+        if (!path.empty() && !ok) Log::Warning("Sound not imported (" + why + "): " + path);
+        if (callback) callback(ok);
+      }));
 }
 
 std::shared_ptr<Texture> Helper::LoadLiveryFromBytes(const std::vector<uint8_t>& imgBytes) {
@@ -225,8 +233,9 @@ bool Helper::SaveCustomLivery(const std::vector<uint8_t>& imgData, const std::st
                               const std::string& saveName) {
   if (!EnsureFolder(folderName, nullptr)) return false;
   std::string error;
-  bool ok = WriteFileAtomic(ImportedPath(folderName, saveName, ".jpg"),
-                            std::string_view(reinterpret_cast<const char*>(imgData.data()), imgData.size()), &error);
+  bool ok = WriteFileAtomic(
+      ImportedPath(folderName, saveName, ".jpg"),
+      std::string_view(reinterpret_cast<const char*>(imgData.data()), imgData.size()), &error);
   if (!ok) Log::Warning("Livery not saved: " + error);
   return ok;
 }

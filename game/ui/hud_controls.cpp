@@ -1,9 +1,9 @@
 #include "game/ui/hud_controls.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_inputs.h"
-#include "engine/ui/graphic.h"
 #include "game/ui/helper.h"
 #include "game/ui/ui_effects.h"
 #include "game/vehicles/vehicle_events.h"
@@ -16,7 +16,8 @@ void HudControls::SetUsable(UIEffects* button, bool usable) {
   button->SetUsable(usable);
   const float grey = 100.0f / 255.0f;
   if (GameObject* icon = Helper::FindChildByName(button->transform(), "Icon"))
-    if (auto* image = icon->GetComponent<Image>()) image->SetColor(usable ? Color::White() : Color(grey, grey, grey, 0.8f));
+    if (auto* image = icon->GetComponent<Image>())
+      image->SetColor(usable ? Color::White() : Color(grey, grey, grey, 0.8f));
 }
 
 void HudControls::ShowVehicle(VehicleEvents* vehicle, bool driving) {
@@ -35,7 +36,8 @@ void HudControls::Refresh() {
       if (b.effect && b.effect->spriteIndex != s) b.effect->ChangeSpriteImageByIndex(s);
       if (b.icon && b.icon->spriteIndex != s) b.icon->ChangeSpriteImageByIndex(s);
     }
-    if (exitCarEffect && exitCarEffect->disableEffect == v->CanExitCar()) SetUsable(exitCarEffect.get(), v->CanExitCar());
+    if (exitCarEffect && exitCarEffect->disableEffect == v->CanExitCar())
+      SetUsable(exitCarEffect.get(), v->CanExitCar());
     if (cameraEffect && cameraEffect->cameraIndex != v->CameraIndex())
       cameraEffect->ChangeCameraTextByIndex(v->CameraIndex());
   }

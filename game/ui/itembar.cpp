@@ -17,7 +17,8 @@ void Itembar::Awake() {
   inputField = GetComponent<InputField>();
   slider = GetComponent<Slider>();
   canvasGroup = GetComponent<CanvasGroup>();
-  if (Transform* p = transform().parent()) verticalLayoutGroup = p->gameObject().GetComponent<VerticalLayoutGroup>();
+  if (Transform* p = transform().parent())
+    verticalLayoutGroup = p->gameObject().GetComponent<VerticalLayoutGroup>();
 }
 
 void Itembar::Start() {
@@ -59,7 +60,9 @@ void Itembar::ButtonInteractable(bool interactable) {
   if (button) button->SetInteractable(interactable);
 }
 
-std::string Itembar::GetInputFieldText() const { return inputField ? inputField->text() : std::string(); }
+std::string Itembar::GetInputFieldText() const {
+  return inputField ? inputField->text() : std::string();
+}
 
 int Itembar::GetSliderValue() const { return slider ? int(std::trunc(slider->value())) : 0; }
 
@@ -77,7 +80,9 @@ void Itembar::HidePanel() {
   canvasGroup->SetBlocksRaycasts(false);
 }
 
-bool Itembar::IsPanelShown() const { return canvasGroup && canvasGroup->alpha() > 0 && canvasGroup->blocksRaycasts(); }
+bool Itembar::IsPanelShown() const {
+  return canvasGroup && canvasGroup->alpha() > 0 && canvasGroup->blocksRaycasts();
+}
 
 void Itembar::ShowObject() { gameObject().SetActive(true); }
 void Itembar::HideObject() { gameObject().SetActive(false); }

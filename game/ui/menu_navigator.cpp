@@ -148,21 +148,29 @@ void MenuNavigator::Update() {
   // A focus that went away (its panel closed) is dropped.
   Vector2 c;
   if (focus_ && !Usable(*focus_, c)) Focus(nullptr);
-  auto pressed = [&](KeyCode key, const char* button) { return in.GetKeyDown(key) || in.GetButtonDown(button); };
+  auto pressed = [&](KeyCode key, const char* button) {
+    return in.GetKeyDown(key) || in.GetButtonDown(button);
+  };
   // The pad's left stick steps once per push.
   float sx = in.GetAxisRaw("Horizontal"), sy = in.GetAxisRaw("Vertical");
-  bool stickRight = sx > kStickPress && stickX_ <= kStickPress, stickLeft = sx < -kStickPress && stickX_ >= -kStickPress;
-  bool stickUp = sy > kStickPress && stickY_ <= kStickPress, stickDown = sy < -kStickPress && stickY_ >= -kStickPress;
+  bool stickRight = sx > kStickPress && stickX_ <= kStickPress,
+       stickLeft = sx < -kStickPress && stickX_ >= -kStickPress;
+  bool stickUp = sy > kStickPress && stickY_ <= kStickPress,
+       stickDown = sy < -kStickPress && stickY_ >= -kStickPress;
   stickX_ = sx;
   stickY_ = sy;
   // Keys that also drive the stick axes count once, as keys.
   bool keyHorizontal = in.GetKey(Keys::MenuLeft) || in.GetKey(Keys::MenuRight);
   bool keyVertical = in.GetKey(Keys::MenuUp) || in.GetKey(Keys::MenuDown);
   Vector2 dir(0, 0);
-  if (pressed(Keys::MenuUp, "UIUp") || (stickUp && !keyVertical)) dir = {0, 1};
-  else if (pressed(Keys::MenuDown, "UIDown") || (stickDown && !keyVertical)) dir = {0, -1};
-  else if (pressed(Keys::MenuLeft, "UILeft") || (stickLeft && !keyHorizontal)) dir = {-1, 0};
-  else if (pressed(Keys::MenuRight, "UIRight") || (stickRight && !keyHorizontal)) dir = {1, 0};
+  if (pressed(Keys::MenuUp, "UIUp") || (stickUp && !keyVertical))
+    dir = {0, 1};
+  else if (pressed(Keys::MenuDown, "UIDown") || (stickDown && !keyVertical))
+    dir = {0, -1};
+  else if (pressed(Keys::MenuLeft, "UILeft") || (stickLeft && !keyHorizontal))
+    dir = {-1, 0};
+  else if (pressed(Keys::MenuRight, "UIRight") || (stickRight && !keyHorizontal))
+    dir = {1, 0};
   if (dir != Vector2(0, 0)) {
     // A focused slider takes left and right itself.
     if (auto* slider = focus_ ? focus_->GetComponent<Slider>() : nullptr; slider && dir.y == 0) {
@@ -171,9 +179,12 @@ void MenuNavigator::Update() {
       Move({0, -1});
     }
   }
-  if (in.GetKeyDown(Keys::MenuSubmit) || in.GetKeyDown(Keys::MenuSubmitKeypad) || in.GetButtonDown("Submit")) {
-    if (!focus_) Move({0, -1});
-    else Submit();
+  if (in.GetKeyDown(Keys::MenuSubmit) || in.GetKeyDown(Keys::MenuSubmitKeypad) ||
+      in.GetButtonDown("Submit")) {
+    if (!focus_)
+      Move({0, -1});
+    else
+      Submit();
   }
 }
 

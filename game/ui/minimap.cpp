@@ -41,8 +41,10 @@ bool Minimap::PlayerPose(Vector3& position, float& yaw) {
   auto* move = officer ? officer->GetComponent<PlayerMovements>() : nullptr;
   GameObject* vehicle = gm ? gm->playerVehicle.get() : nullptr;
   const Transform* t = nullptr;
-  if (vehicle && move && move->InsideCar()) t = &vehicle->transform();
-  else if (officer && officer->activeInHierarchy()) t = &officer->transform();
+  if (vehicle && move && move->InsideCar())
+    t = &vehicle->transform();
+  else if (officer && officer->activeInHierarchy())
+    t = &officer->transform();
   if (!t) return false;
   position = t->position();
   yaw = YawOf(*t);
@@ -57,7 +59,8 @@ std::vector<Blip> Minimap::CollectBlips() {
   if (!running) {
     // Where missions of this mode start.
     if (gm->gameMode >= 0 && gm->gameMode < int(gm->HUDMissions.size()))
-      if (GameObject* group = gm->HUDMissions[size_t(gm->gameMode)].get(); group && group->activeInHierarchy())
+      if (GameObject* group = gm->HUDMissions[size_t(gm->gameMode)].get();
+          group && group->activeInHierarchy())
         for (TriggerMission* tm : group->GetComponentsInChildren<TriggerMission>())
           out.push_back({BlipKind::MissionMarker, tm->transform().position()});
     return out;
@@ -67,7 +70,8 @@ std::vector<Blip> Minimap::CollectBlips() {
       // Cars are stopped where the officer checks them.
       if (running->movePos && !gm->isVehicleFilled)
         out.push_back({BlipKind::RaidStop, running->movePos->transform().position()});
-      else out.push_back({BlipKind::RaidStop, running->transform().position()});
+      else
+        out.push_back({BlipKind::RaidStop, running->transform().position()});
       break;
     case GameModes::Escort: {
       bool next = false;
@@ -85,7 +89,8 @@ std::vector<Blip> Minimap::CollectBlips() {
     }
     case GameModes::Chase:
       if (ChaseManager* cm = ChaseManager::Instance)
-        for (CarBustedBar* bar : cm->Bars()) out.push_back({BlipKind::FleeingCar, bar->transform().position()});
+        for (CarBustedBar* bar : cm->Bars())
+          out.push_back({BlipKind::FleeingCar, bar->transform().position()});
       break;
     default:
       // The junction to direct, the hideout to clear: the mission's own place.
@@ -95,7 +100,8 @@ std::vector<Blip> Minimap::CollectBlips() {
   return out;
 }
 
-Vector2 Minimap::RadarPoint(const Vector3& player, float yaw, const Vector3& p, float range, float radius) {
+Vector2 Minimap::RadarPoint(const Vector3& player, float yaw, const Vector3& p, float range,
+                            float radius) {
   float dx = p.x - player.x, dz = p.z - player.z;
   // Turn the world so the heading points up the radar.
   float a = -yaw * Mathf::Deg2Rad;
@@ -111,11 +117,16 @@ Vector2 Minimap::RadarPoint(const Vector3& player, float yaw, const Vector3& p, 
 
 Color Minimap::BlipColor(BlipKind kind) {
   switch (kind) {
-    case BlipKind::MissionMarker: return Color(1.0f, 0.8f, 0.1f);
-    case BlipKind::RaidStop: return Color(0.2f, 0.6f, 1.0f);
-    case BlipKind::Checkpoint: return Color(0.3f, 1.0f, 0.4f);
-    case BlipKind::EscortEnd: return Color(1.0f, 1.0f, 1.0f);
-    case BlipKind::FleeingCar: return Color(1.0f, 0.2f, 0.15f);
+    case BlipKind::MissionMarker:
+      return Color(1.0f, 0.8f, 0.1f);
+    case BlipKind::RaidStop:
+      return Color(0.2f, 0.6f, 1.0f);
+    case BlipKind::Checkpoint:
+      return Color(0.3f, 1.0f, 0.4f);
+    case BlipKind::EscortEnd:
+      return Color(1.0f, 1.0f, 1.0f);
+    case BlipKind::FleeingCar:
+      return Color(1.0f, 0.2f, 0.15f);
   }
   return Color::White();
 }
@@ -144,13 +155,15 @@ void Minimap::LateUpdate() {
     bool used = i < found.size();
     if (img->gameObject().activeSelf() != used) img->gameObject().SetActive(used);
     if (!used) continue;
-    img->rectTransform()->SetAnchoredPosition(RadarPoint(player, yaw, found[i].position, range, radius));
+    img->rectTransform()->SetAnchoredPosition(
+        RadarPoint(player, yaw, found[i].position, range, radius));
     img->SetColor(BlipColor(found[i].kind));
   }
   Vector3 goal;
   bool haveGoal = havePlayer && Objective(found, player, goal);
   if (objectiveArrow) {
-    if (objectiveArrow->gameObject().activeSelf() != haveGoal) objectiveArrow->gameObject().SetActive(haveGoal);
+    if (objectiveArrow->gameObject().activeSelf() != haveGoal)
+      objectiveArrow->gameObject().SetActive(haveGoal);
     if (haveGoal) {
       Vector2 v = RadarPoint(player, yaw, goal, 1, 1);
       // The arrow's picture points up; turn it (counter-clockwise positive) onto the goal.
@@ -159,7 +172,8 @@ void Minimap::LateUpdate() {
     }
   }
   if (objectiveText) {
-    if (objectiveText->gameObject().activeSelf() != haveGoal) objectiveText->gameObject().SetActive(haveGoal);
+    if (objectiveText->gameObject().activeSelf() != haveGoal)
+      objectiveText->gameObject().SetActive(haveGoal);
     if (haveGoal) {
       float dx = goal.x - player.x, dz = goal.z - player.z;
       int metres = int(std::lround(std::sqrt(dx * dx + dz * dz)));

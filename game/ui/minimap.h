@@ -43,7 +43,8 @@ class Minimap : public Component {
   static std::vector<Blip> CollectBlips();
   /// Where a world point goes on the radar (canvas units from its centre) for
   /// a player at `player` heading `yaw` degrees; clamped to `radius`.
-  static Vector2 RadarPoint(const Vector3& player, float yaw, const Vector3& p, float range, float radius);
+  static Vector2 RadarPoint(const Vector3& player, float yaw, const Vector3& p, float range,
+                            float radius);
   static Color BlipColor(BlipKind kind);
   /// The point the objective arrow leads to: the nearest blip (none: false).
   static bool Objective(const std::vector<Blip>& blips, const Vector3& player, Vector3& out);

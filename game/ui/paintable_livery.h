@@ -13,7 +13,9 @@ namespace ronda {
 
 class PaintSurface;
 
-class PaintableLivery : public Component, public IVehiclePaintable, public IVehiclePaintableTexture {
+class PaintableLivery : public Component,
+                        public IVehiclePaintable,
+                        public IVehiclePaintableTexture {
  public:
   void SetPaintingActive(bool active) override;
   void SetTexture(std::shared_ptr<Texture> texture) override;

@@ -10,7 +10,8 @@ namespace ronda {
 
 void PopUp::Awake() {
   group_ = GetComponent<CanvasGroup>();
-  if (GameObject* m = Helper::FindChildByName(transform(), "Message")) text_ = m->GetComponent<Text>();
+  if (GameObject* m = Helper::FindChildByName(transform(), "Message"))
+    text_ = m->GetComponent<Text>();
   last = this;
 }
 

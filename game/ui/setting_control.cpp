@@ -6,9 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/setting_keys.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
+#include "game/core/setting_keys.h"
 #include "game/core/setting_manager.h"
 #include "game/ui/itembar.h"
 #include "game/ui/menu_control.h"
@@ -27,10 +27,14 @@ struct Group {
   M first, last;
 };
 constexpr Group kGroups[] = {
-    {0, M::STEER_STEER, M::STEER_ACCEL},         {1, M::STEER_POS_LEFT, M::STEER_POS_RIGHT},
-    {2, M::GRAPHIC_LQUALITY, M::GRAPHIC_HQUALITY}, {3, M::GRAPHIC_LSHADOW, M::GRAPHIC_HSHADOW},
-    {4, M::GRAPHIC_LTRAFFIC, M::GRAPHIC_HTRAFFIC}, {5, M::OTHER_DAY, M::OTHER_NIGHT},
-    {6, M::OTHER_RAINY_OFF, M::OTHER_RAINY_ON},    {10, M::GRAPHIC_HDRESO, M::GRAPHIC_FHDRESO},
+    {0, M::STEER_STEER, M::STEER_ACCEL},
+    {1, M::STEER_POS_LEFT, M::STEER_POS_RIGHT},
+    {2, M::GRAPHIC_LQUALITY, M::GRAPHIC_HQUALITY},
+    {3, M::GRAPHIC_LSHADOW, M::GRAPHIC_HSHADOW},
+    {4, M::GRAPHIC_LTRAFFIC, M::GRAPHIC_HTRAFFIC},
+    {5, M::OTHER_DAY, M::OTHER_NIGHT},
+    {6, M::OTHER_RAINY_OFF, M::OTHER_RAINY_ON},
+    {10, M::GRAPHIC_HDRESO, M::GRAPHIC_FHDRESO},
     {11, M::OTHER_LANGUAGE_EN, M::OTHER_LANGUAGE_ID},
 };
 
@@ -44,10 +48,10 @@ const Group* GroupFor(int mode) {
 
 const char* SettingControl::SettingKey(int key) {
   static const char* const kNames[kKeys] = {
-      SettingKeys::SteerMode,      SettingKeys::SteerPos,       SettingKeys::GraphicQuality,
-      SettingKeys::GraphicShadow,  SettingKeys::GraphicTraffic, SettingKeys::DayNightSystem,
-      SettingKeys::RainSystem,     SettingKeys::SteerSensivity, SettingKeys::SFXVolume,
-      SettingKeys::BGMVolume,      SettingKeys::GraphicResolution, SettingKeys::Language};
+      SettingKeys::SteerMode,     SettingKeys::SteerPos,          SettingKeys::GraphicQuality,
+      SettingKeys::GraphicShadow, SettingKeys::GraphicTraffic,    SettingKeys::DayNightSystem,
+      SettingKeys::RainSystem,    SettingKeys::SteerSensivity,    SettingKeys::SFXVolume,
+      SettingKeys::BGMVolume,     SettingKeys::GraphicResolution, SettingKeys::Language};
   return key >= 0 && key < kKeys ? kNames[key] : "";
 }
 
@@ -95,7 +99,8 @@ std::vector<Ref<Itembar>>* SettingControl::GroupOf(int mode, int& first) {
 
 void SettingControl::Colour(std::vector<Ref<Itembar>>& group, int index) {
   for (size_t i = 0; i < group.size(); ++i)
-    if (group[i]) group[i]->SetImageColor(int(i) == index ? MenuControl::kHighlight : MenuControl::kPlain);
+    if (group[i])
+      group[i]->SetImageColor(int(i) == index ? MenuControl::kHighlight : MenuControl::kPlain);
 }
 
 void SettingControl::SetItemColor(const Itembar& item) {
@@ -109,9 +114,12 @@ void SettingControl::SetTempSettings(const Itembar& item) {
     tempSettingDict[g->key] = mode - ModeValue(g->first);
     return;
   }
-  if (item.mode == M::STEER_SENSIVITY) tempSettingDict[7] = item.GetSliderValue();
-  else if (item.mode == M::SOUND_SFX) tempSettingDict[8] = item.GetSliderValue();
-  else if (item.mode == M::SOUND_BGM) tempSettingDict[9] = item.GetSliderValue();
+  if (item.mode == M::STEER_SENSIVITY)
+    tempSettingDict[7] = item.GetSliderValue();
+  else if (item.mode == M::SOUND_SFX)
+    tempSettingDict[8] = item.GetSliderValue();
+  else if (item.mode == M::SOUND_BGM)
+    tempSettingDict[9] = item.GetSliderValue();
 }
 
 void SettingControl::UpdateSettings() {

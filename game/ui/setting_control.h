@@ -20,7 +20,8 @@ class SettingControl : public Component {
   std::vector<Ref<Itembar>> settingMenuList, settingPanelList;
   std::vector<Ref<Itembar>> steerModeList, steerPosList;
   Ref<Itembar> steerSensivity;
-  std::vector<Ref<Itembar>> graphicQualityList, graphicShadowList, graphicTrafficList, graphicResolutionList;
+  std::vector<Ref<Itembar>> graphicQualityList, graphicShadowList, graphicTrafficList,
+      graphicResolutionList;
   Ref<Itembar> otherSoundFX, otherSoundBGM;
   std::vector<Ref<Itembar>> otherDayNightList, otherRainSystemList, otherLanguageList;
   std::map<int, int> tempSettingDict;

@@ -22,7 +22,9 @@ void ShadowManager::OnDestroy() {
 void ShadowManager::UpdateShadow() {
   if (!projector) return;
   size_t n = vehicles.size();
-  if (nearClip.size() < n || farClip.size() < n || fov.size() < n || ratio.size() < n || size.size() < n) return;
+  if (nearClip.size() < n || farClip.size() < n || fov.size() < n || ratio.size() < n ||
+      size.size() < n)
+    return;
   for (size_t i = 0; i < n; ++i) {
     if (!vehicles[i] || !vehicles[i]->activeInHierarchy()) continue;
     projector->SetNearClipPlane(nearClip[i]);

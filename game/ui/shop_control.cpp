@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/ui/garage_control.h"
 #include "game/ui/helper.h"
@@ -28,8 +28,9 @@ std::string ShopControl::Bars(int level) {
 }
 
 std::string ShopControl::StatsText(int speed, int accel, int brake) {
-  return Helper::GetLocalizeString("SPEED") + "<br>" + Bars(speed) + "<br>" + Helper::GetLocalizeString("ACCEL") +
-         "<br>" + Bars(accel) + "<br>" + Helper::GetLocalizeString("BRAKE") + "<br>" + Bars(brake);
+  return Helper::GetLocalizeString("SPEED") + "<br>" + Bars(speed) + "<br>" +
+         Helper::GetLocalizeString("ACCEL") + "<br>" + Bars(accel) + "<br>" +
+         Helper::GetLocalizeString("BRAKE") + "<br>" + Bars(brake);
 }
 
 GameObject* ShopControl::shownVehicle() const {
@@ -78,7 +79,8 @@ void ShopControl::SelectVehicle() { Show(true); }
 void ShopControl::UpdateVehicleStats() {
   std::array<int, 3> levels{0, 0, 0};
   if (GameObject* go = shownVehicle())
-    if (auto* stats = go->GetComponentInChildren<VehicleStats>(true)) levels = stats->GetVehicleStats();
+    if (auto* stats = go->GetComponentInChildren<VehicleStats>(true))
+      levels = stats->GetVehicleStats();
   if (vehicleStatus) vehicleStatus->SetText(StatsText(levels[0], levels[1], levels[2]));
   const CarData* car = DataManager::CarOf(vehicleIndex);
   if (vehicleName) vehicleName->SetText(car ? car->name : std::string());
@@ -98,7 +100,8 @@ void ShopControl::UpdateVehicleStats() {
 void ShopControl::BuyVehicle() {
   DataManager::BuyVehicle(vehicleIndex, [this](bool ok) {
     if (!ok) {
-      if (WarningControl::current) WarningControl::current->ShowWarning(WarningMode::NOT_ENOUGH_MONEY);
+      if (WarningControl::current)
+        WarningControl::current->ShowWarning(WarningMode::NOT_ENOUGH_MONEY);
       return;
     }
     SaveManager::SaveBySerialization();

@@ -5,9 +5,9 @@
 #include "engine/kits/paint/color_picker.h"
 #include "engine/kits/paint/painters.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/setting_keys.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/ui/garage_control.h"
 #include "game/ui/status_control.h"
@@ -41,11 +41,14 @@ void SkinCreationControl::EnableStickerCreation(bool isTrue, bool moveRight) {
   int v = Settings::GetInt(SettingKeys::SelectedVehicle, 0);
   if (auto* fx = EffectsOf(vehicleList, v)) fx->SetVehiclePaintable(isTrue);
   // Mirrored strokes go through the middle of the vehicle being painted.
-  if (stickerCreation && stickerCreation->hitScreen && v >= 0 && v < int(vehicleList.size()) && vehicleList[size_t(v)])
+  if (stickerCreation && stickerCreation->hitScreen && v >= 0 && v < int(vehicleList.size()) &&
+      vehicleList[size_t(v)])
     stickerCreation->hitScreen->mirrorRoot = &vehicleList[size_t(v)]->transform();
-  if (stickerCreation && stickerCreation->mirror && v >= 0 && v < int(vehicleList.size()) && vehicleList[size_t(v)]) {
+  if (stickerCreation && stickerCreation->mirror && v >= 0 && v < int(vehicleList.size()) &&
+      vehicleList[size_t(v)]) {
     Transform& t = vehicleList[size_t(v)]->transform();
-    stickerCreation->mirror->transform().SetPositionAndRotation(t.position() + Vector3(0, 1.0f, 0), t.rotation());
+    stickerCreation->mirror->transform().SetPositionAndRotation(t.position() + Vector3(0, 1.0f, 0),
+                                                                t.rotation());
   }
   if (CameraZoomOrbit::current) CameraZoomOrbit::current->ResetCameraPosition(isTrue, moveRight);
 }
@@ -56,7 +59,8 @@ void SkinCreationControl::ChangeDecalTexture(int i) {
 
 int SkinCreationControl::PaintDecalToTexture() {
   if (!stickerCreation || !stickerCreation->hitScreen || !painting) return 0;
-  int n = stickerCreation->hitScreen->PaintAt(stickerCreation->StampPoint(), stickerCreation->paintDecal.get(), nullptr);
+  int n = stickerCreation->hitScreen->PaintAt(stickerCreation->StampPoint(),
+                                              stickerCreation->paintDecal.get(), nullptr);
   stickerCreation->paintedTexels += n;
   return n;
 }
@@ -67,7 +71,8 @@ void SkinCreationControl::PaySkinCreation() {
   const std::string name = (it == liveryNameList.end() ? std::string() : it->second) + "_3";
   DataManager::BuySkinCreation(v, [this, v, name](bool ok) {
     if (!ok) {
-      if (WarningControl::current) WarningControl::current->ShowWarning(WarningMode::NOT_ENOUGH_MONEY);
+      if (WarningControl::current)
+        WarningControl::current->ShowWarning(WarningMode::NOT_ENOUGH_MONEY);
       return;
     }
     if (auto* fx = EffectsOf(vehicleList, v)) fx->SaveSkinCreation(name);
@@ -76,7 +81,8 @@ void SkinCreationControl::PaySkinCreation() {
     // The garage shows the saved custom livery now that it is the selected one.
     if (GarageControl::current) GarageControl::current->LoadLivery(v);
     if (StatusControl::current) StatusControl::current->UpdatePlayerStats();
-    if (WarningControl::current) WarningControl::current->ShowWarning(WarningMode::BUY_SKIN_CREATION_OK);
+    if (WarningControl::current)
+      WarningControl::current->ShowWarning(WarningMode::BUY_SKIN_CREATION_OK);
   });
 }
 

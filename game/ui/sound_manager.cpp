@@ -18,10 +18,17 @@ void SoundManager::PlaySoundEffect(EffectSounds sound) {
   if (!buttonAudioSource) return;
   AudioClipPtr clip;
   switch (sound) {
-    case EffectSounds::CLICK: clip = buttonClickSFX; break;
-    case EffectSounds::MAN_DIE: clip = manDyingSFX; break;
-    case EffectSounds::WOMEN_DIE: clip = womenDyingSFX; break;
-    case EffectSounds::NONE: return;
+    case EffectSounds::CLICK:
+      clip = buttonClickSFX;
+      break;
+    case EffectSounds::MAN_DIE:
+      clip = manDyingSFX;
+      break;
+    case EffectSounds::WOMEN_DIE:
+      clip = womenDyingSFX;
+      break;
+    case EffectSounds::NONE:
+      return;
   }
   if (clip) buttonAudioSource->PlayOneShot(clip);
 }

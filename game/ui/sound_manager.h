@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/singleton_component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -18,7 +18,6 @@ enum class AmbientSounds { RAINY = 0, SUNNY = 1 };
 
 class SoundManager : public SingletonComponent<SoundManager> {
  public:
-
   AudioClipPtr buttonClickSFX;
   AudioClipPtr rainAmbientSFX;
   std::vector<AudioClipPtr> sirensSFX;  // six slots

@@ -19,7 +19,8 @@ void StatusControl::OnDestroy() {
 std::string StatusControl::RankText(int rank, int point) {
   const RankData* r = DataManager::RankOf(rank);
   std::string name = r ? r->name : std::string();
-  return name + " (" + (rank >= DataManager::kMaxRank ? std::string("MAX") : Helper::StringDot(point)) + ")";
+  return name + " (" +
+         (rank >= DataManager::kMaxRank ? std::string("MAX") : Helper::StringDot(point)) + ")";
 }
 
 std::string StatusControl::RankListText() {
@@ -27,8 +28,9 @@ std::string StatusControl::RankListText() {
   const auto& ranks = DataManager::RankDatas;
   int n = 1;
   for (size_t i = ranks.size(); i-- > 0; ++n)
-    out += "<align=left>" + std::to_string(n) + ". " + ranks[i].name + "<line-height=0.001><br><align=right>" +
-           Helper::StringDot(ranks[i].point) + "<line-height=1em><br>";
+    out += "<align=left>" + std::to_string(n) + ". " + ranks[i].name +
+           "<line-height=0.001><br><align=right>" + Helper::StringDot(ranks[i].point) +
+           "<line-height=1em><br>";
   return out;
 }
 
@@ -53,8 +55,10 @@ void StatusControl::UpdatePlayerStats() {
 
 void StatusControl::ChangePlayerPhoto() {
   Helper::ImportImage(*this, "profile_icon", kPhotoSize, kPhotoSize, "Images", [this](bool ok) {
-    if (ok) UpdatePlayerStats();
-    else if (!Helper::lastImportError.empty()) PopUp::Show(Helper::GetLocalizeString("IMPORT_FAILED"));
+    if (ok)
+      UpdatePlayerStats();
+    else if (!Helper::lastImportError.empty())
+      PopUp::Show(Helper::GetLocalizeString("IMPORT_FAILED"));
   });
 }
 

@@ -73,7 +73,9 @@ void StickerCreation::ShowCategory(int index) {
   for (int i = 0; i < int(stickers.size()); ++i)
     if (stickers[size_t(i)]) stickers[size_t(i)]->gameObject().SetActive(i >= from && i < to);
   for (size_t i = 0; i < images.size(); ++i)
-    if (images[i]) images[i]->SetColor(int(i) == index ? Helper::ConvertHexColor(kCategoryColor) : Color::White());
+    if (images[i])
+      images[i]->SetColor(int(i) == index ? Helper::ConvertHexColor(kCategoryColor)
+                                          : Color::White());
 }
 
 void StickerCreation::SetDecal(int i) {
@@ -113,9 +115,11 @@ void StickerCreation::EnableMirror() {
 
 Vector2 StickerCreation::StampPoint() const {
   Vector2 centre;
-  if (!decalPaintOk || !EventSystem::ScreenCenterOf(decalPaintOk->gameObject(), centre)) return {0, 0};
+  if (!decalPaintOk || !EventSystem::ScreenCenterOf(decalPaintOk->gameObject(), centre))
+    return {0, 0};
   float scale = 1;
-  if (auto* canvas = decalPaintOk->gameObject().GetComponentInParent<Canvas>()) scale = canvas->scaleFactor();
+  if (auto* canvas = decalPaintOk->gameObject().GetComponentInParent<Canvas>())
+    scale = canvas->scaleFactor();
   return centre - Vector2(0, 150.0f * scale);
 }
 
@@ -136,16 +140,19 @@ void StickerCreation::LateUpdate() {
     if (es.Raycast(t.position).isValid()) continue;  // over the interface
     if (decalTool && t.phase == TouchPhase::Began && decalPaintOk) {
       // The confirm button goes 150 pixels above the finger (canvas units).
-      RectTransform* parent = decalPaintOk->transform().parent()
-                                  ? decalPaintOk->transform().parent()->gameObject().GetComponent<RectTransform>()
-                                  : nullptr;
+      RectTransform* parent =
+          decalPaintOk->transform().parent()
+              ? decalPaintOk->transform().parent()->gameObject().GetComponent<RectTransform>()
+              : nullptr;
       float scale = 1;
-      if (auto* canvas = decalPaintOk->gameObject().GetComponentInParent<Canvas>()) scale = canvas->scaleFactor();
+      if (auto* canvas = decalPaintOk->gameObject().GetComponentInParent<Canvas>())
+        scale = canvas->scaleFactor();
       Vector2 parentCentre;
       if (parent && EventSystem::ScreenCenterOf(parent->gameObject(), parentCentre))
         decalPaintOk->SetAnchoredPosition((t.position - parentCentre) / scale + Vector2(0, 150));
     }
-    if (brushTool && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)) BrushAt(t.position);
+    if (brushTool && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved))
+      BrushAt(t.position);
   }
 }
 

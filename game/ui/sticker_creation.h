@@ -53,8 +53,8 @@ class StickerCreation : public Component {
   std::vector<Ref<GameObject>> paintables;  // 0 decal tool, 1 brush tool
   Ref<GameObject> mirror;
   Ref<RectTransform> decalPaintOk;
-  std::vector<Ref<Image>> images;          // the three category tabs
-  std::vector<std::string> listLogos;      // sticker pictures
+  std::vector<Ref<Image>> images;      // the three category tabs
+  std::vector<std::string> listLogos;  // sticker pictures
   std::vector<Ref<StickerToolItem>> listTools;
   Ref<DecalPainter> paintDecal;
   Ref<ScreenHitPainter> hitScreen;

@@ -10,8 +10,8 @@
 namespace ronda {
 namespace {
 
-std::string g_waiting;      // warned before any notice existed
-std::string g_last;         // last warning this session
+std::string g_waiting;  // warned before any notice existed
+std::string g_last;     // last warning this session
 bool g_settingsWarned = false;
 bool g_notKeptWarned = false;
 
@@ -19,8 +19,10 @@ bool g_notKeptWarned = false;
 
 void StorageNotice::Warn(const std::string& key) {
   g_last = key;
-  if (Instance) Instance->Show(key);
-  else g_waiting = key;
+  if (Instance)
+    Instance->Show(key);
+  else
+    g_waiting = key;
 }
 
 const std::string& StorageNotice::LastWarning() { return g_last; }
@@ -40,7 +42,8 @@ void StorageNotice::OnDestroy() {
 
 void StorageNotice::Start() {
   if (panel) panel->SetActive(false);
-  sinceRetry_ = retrySeconds;  // the first look comes at once: a problem at start shows with the scene
+  sinceRetry_ =
+      retrySeconds;  // the first look comes at once: a problem at start shows with the scene
   if (!g_waiting.empty()) {
     std::string key = std::move(g_waiting);
     g_waiting.clear();

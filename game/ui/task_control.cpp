@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/setting_keys.h"
 #include "game/core/scenes_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/garage_control.h"
 #include "game/ui/itembar.h"
@@ -47,7 +47,8 @@ void ShopReset() {
   if (ShopControl::current) ShopControl::current->ResetVehicle();
 }
 void Painting(bool on, bool moveRight) {
-  if (SkinCreationControl::current) SkinCreationControl::current->EnableStickerCreation(on, moveRight);
+  if (SkinCreationControl::current)
+    SkinCreationControl::current->EnableStickerCreation(on, moveRight);
 }
 void GarageMarksReset() {
   if (!GarageControl::current) return;
@@ -55,7 +56,8 @@ void GarageMarksReset() {
   GarageControl::current->ResetSelectedSirine();
 }
 void Click(Itembar& item) {
-  if (SoundManager::Instance && item.sfx != EffectSounds::NONE) SoundManager::Instance->PlaySoundEffect(item.sfx);
+  if (SoundManager::Instance && item.sfx != EffectSounds::NONE)
+    SoundManager::Instance->PlaySoundEffect(item.sfx);
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ void TaskControl::DoTask(Itembar& item) {
       Open(item);
       Blur(true);
       ResetGaragePreview();
-      if (m == M::MENU_MULTIPLAYER && MultiplayerMenu::current) MultiplayerMenu::current->ResetTabs();
+      if (m == M::MENU_MULTIPLAYER && MultiplayerMenu::current)
+        MultiplayerMenu::current->ResetTabs();
       Settings::SetInt(SettingKeys::Multiplayer, m == M::MENU_MULTIPLAYER ? 1 : 0);
       break;
     case M::MENU_GARAGE:
@@ -251,8 +254,10 @@ void TaskControl::DoTask(Itembar& item) {
           settings->SetItemColor(item);
           settings->ShowTab(item);
         }
-      } else if (Between(m, M::STEER_STEER, M::STEER_POS_RIGHT) || Between(m, M::GRAPHIC_LQUALITY, M::GRAPHIC_HTRAFFIC) ||
-                 Between(m, M::OTHER_DAY, M::OTHER_RAINY_ON) || Between(m, M::GRAPHIC_HDRESO, M::OTHER_LANGUAGE_ID)) {
+      } else if (Between(m, M::STEER_STEER, M::STEER_POS_RIGHT) ||
+                 Between(m, M::GRAPHIC_LQUALITY, M::GRAPHIC_HTRAFFIC) ||
+                 Between(m, M::OTHER_DAY, M::OTHER_RAINY_ON) ||
+                 Between(m, M::GRAPHIC_HDRESO, M::OTHER_LANGUAGE_ID)) {
         if (settings) {
           settings->SetItemColor(item);
           settings->SetTempSettings(item);

@@ -33,8 +33,8 @@ void TweenManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void TweenManager::PlayLocalScaleAnimation(RectTransform* rect, Image* image, const Vector3& target, float time,
-                                           int ease, bool loop, int loopCount) {
+void TweenManager::PlayLocalScaleAnimation(RectTransform* rect, Image* image, const Vector3& target,
+                                           float time, int ease, bool loop, int loopCount) {
   if (!rect) return;
   GameObject& go = rect->gameObject();
   Tweens().Cancel(go, true);
@@ -47,16 +47,17 @@ void TweenManager::PlayLocalScaleAnimation(RectTransform* rect, Image* image, co
   });
 }
 
-void TweenManager::PlayLocalMoveAnimation(RectTransform* rect, const Vector3& target, float time, float delay,
-                                          int ease, bool loop, int loopCount) {
+void TweenManager::PlayLocalMoveAnimation(RectTransform* rect, const Vector3& target, float time,
+                                          float delay, int ease, bool loop, int loopCount) {
   if (!rect) return;
   Tweens().Cancel(rect->gameObject(), true);
   Tween t = Tweens().MoveAnchored(*rect, {target.x, target.y}, time).SetEase(ease).SetDelay(delay);
   Loop(t, loop, loopCount);
 }
 
-void TweenManager::PlayLocalScaleTextAnimation(RectTransform* rect, Text* text, const Vector3& target, float time,
-                                               int ease, bool, int) {
+void TweenManager::PlayLocalScaleTextAnimation(RectTransform* rect, Text* text,
+                                               const Vector3& target, float time, int ease, bool,
+                                               int) {
   if (!rect) return;
   GameObject& go = rect->gameObject();
   Tweens().Cancel(go, true);
@@ -68,8 +69,9 @@ void TweenManager::PlayLocalScaleTextAnimation(RectTransform* rect, Text* text, 
   });
 }
 
-void TweenManager::PlayWindshieldWiperAnimation(GameObject* obj, const Vector3& start, const Vector3& target,
-                                                float time, int ease, bool loop, int loopCount) {
+void TweenManager::PlayWindshieldWiperAnimation(GameObject* obj, const Vector3& start,
+                                                const Vector3& target, float time, int ease,
+                                                bool loop, int loopCount) {
   if (!obj) return;
   Tweens().Cancel(*obj, true);
   if (!loop) {
@@ -94,7 +96,8 @@ void TweenManager::PlayOpenCloseCarDoorAnimation(GameObject* obj) {
       .SetDelay(1.0f)
       .SetEase(EaseType::OutQuart)
       .OnComplete([door] {
-        if (door) Tweens().RotateLocal(*door, {0, 0, 0}, 2.0f).SetDelay(1.0f).SetEase(EaseType::OutQuart);
+        if (door)
+          Tweens().RotateLocal(*door, {0, 0, 0}, 2.0f).SetDelay(1.0f).SetEase(EaseType::OutQuart);
       });
 }
 

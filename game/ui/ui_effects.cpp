@@ -41,7 +41,8 @@ bool UIEffects::Advance(int& index, size_t count) {
 
 void UIEffects::FindGraphics() {
   GameObject* source = &gameObject();
-  if (useSpriteChild && transform().childCount() > 0) source = &transform().GetChild(0)->gameObject();
+  if (useSpriteChild && transform().childCount() > 0)
+    source = &transform().GetChild(0)->gameObject();
   image = source->GetComponent<Image>();
   rectTransform = source->GetComponent<RectTransform>();
 }
@@ -51,7 +52,8 @@ void UIEffects::Awake() { FindGraphics(); }
 void UIEffects::Start() {
   FindGraphics();
   if (useMoveEffect && !useMoveOtherObject) SideSetUp();
-  if (toggle) toggle->SetIsOnWithoutNotify(Settings::GetInt(SettingKeys::HideMissionNotice, 1) == 1);
+  if (toggle)
+    toggle->SetIsOnWithoutNotify(Settings::GetInt(SettingKeys::HideMissionNotice, 1) == 1);
   if (useDisableObj && OnlineState::IsOnline()) gameObject().SetActive(false);
 }
 
@@ -64,8 +66,8 @@ void UIEffects::SideSetUp() {
   // moveX and slides to 0, on the right the other way round.
   float a = left ? float(moveX) : 0.0f, b = left ? 0.0f : float(moveX);
   if (moveReverse) std::swap(a, b);
-  RectTransformExtension::SetAnchor(*rect, onLeft ? AnchorPresets::BottomLeft : AnchorPresets::BottomRight, int(a),
-                                    moveY);
+  RectTransformExtension::SetAnchor(
+      *rect, onLeft ? AnchorPresets::BottomLeft : AnchorPresets::BottomRight, int(a), moveY);
   if (useHorizontalAlignment)
     if (auto* layout = gameObject().GetComponent<LayoutGroup>())
       layout->childAlignment = onLeft ? TextAnchor::LowerLeft : TextAnchor::LowerRight;
@@ -91,8 +93,8 @@ void UIEffects::PlayScale() {
   if (disableEffect) return;  // a grey button neither pops nor takes touches back
   if (!Advance(scaleIndex, scales.size())) return;
   if (TweenManager* tm = TweenManager::Instance)
-    tm->PlayLocalScaleAnimation(rectTransform.get(), image.get(), scales[size_t(scaleIndex)], animationTime,
-                                animationEase, animationLoop, animationCount);
+    tm->PlayLocalScaleAnimation(rectTransform.get(), image.get(), scales[size_t(scaleIndex)],
+                                animationTime, animationEase, animationLoop, animationCount);
 }
 
 void UIEffects::PlayCameraText() {
@@ -127,7 +129,8 @@ void UIEffects::ApplyDisabledLook() {
 
 void UIEffects::HandleButtonDownEffects() {
   if (useScaling) PlayScale();
-  if (useSoundEffect && SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::CLICK);
+  if (useSoundEffect && SoundManager::Instance)
+    SoundManager::Instance->PlaySoundEffect(EffectSounds::CLICK);
   if (useTextCamera) PlayCameraText();
   if (useSpriteChange) PlaySprite();
   if (useColorChange) PlayColor();
@@ -164,7 +167,8 @@ void UIEffects::HandleButtonDownEffects() {
 
 void UIEffects::HandleButtonUpEffects() {
   if (useScaling) PlayScale();
-  if (useSoundEffect && SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::CLICK);
+  if (useSoundEffect && SoundManager::Instance)
+    SoundManager::Instance->PlaySoundEffect(EffectSounds::CLICK);
   if (useTextCamera) PlayCameraText();
   if (useSpriteChange) PlaySprite();
   if (useColorChange) PlayColor();
@@ -207,16 +211,17 @@ void UIEffects::PlayLocalMoveAnimationByIndex(int i) {
   float delay = i < int(moveDelays.size()) ? moveDelays[size_t(i)] : 0.0f;
   if (!rectTransform) FindGraphics();
   if (TweenManager* tm = TweenManager::Instance)
-    tm->PlayLocalMoveAnimation(rectTransform.get(), moves[size_t(i)], animationTime, delay, animationEase,
-                               animationLoop, animationCount);
+    tm->PlayLocalMoveAnimation(rectTransform.get(), moves[size_t(i)], animationTime, delay,
+                               animationEase, animationLoop, animationCount);
 }
 
 void UIEffects::PlayLocalScaleTextAnimation() {
   if (texts.empty() || !Advance(scaleIndex, scales.size())) return;
-  Text* text = textIndex >= 0 && textIndex < int(texts.size()) ? texts[size_t(textIndex)].get() : nullptr;
+  Text* text =
+      textIndex >= 0 && textIndex < int(texts.size()) ? texts[size_t(textIndex)].get() : nullptr;
   if (TweenManager* tm = TweenManager::Instance)
-    tm->PlayLocalScaleTextAnimation(rectTransform.get(), text, scales[size_t(scaleIndex)], animationTime,
-                                    animationEase);
+    tm->PlayLocalScaleTextAnimation(rectTransform.get(), text, scales[size_t(scaleIndex)],
+                                    animationTime, animationEase);
 }
 
 void UIEffects::SetSliderValue(float value) {
@@ -246,8 +251,10 @@ void UIEffects::ToggleMissionNotice() {
 }
 
 void UIEffects::OnClick_DisableEnableOtherObject(int i) {
-  if (otherUIEffects.size() > 0 && otherUIEffects[0]) otherUIEffects[0]->gameObject().SetActive(i == 0);
-  if (otherUIEffects.size() > 1 && otherUIEffects[1]) otherUIEffects[1]->gameObject().SetActive(i == 1);
+  if (otherUIEffects.size() > 0 && otherUIEffects[0])
+    otherUIEffects[0]->gameObject().SetActive(i == 0);
+  if (otherUIEffects.size() > 1 && otherUIEffects[1])
+    otherUIEffects[1]->gameObject().SetActive(i == 1);
 }
 
 }  // namespace ronda

@@ -55,7 +55,8 @@ class UIEffects : public Component, public IPointerDownHandler, public IPointerU
   bool useSoundEffect = false;
   int soundIndex = 0;
   // Slides.
-  bool useMoveEffect = false, useMoveManualEffect = false, moveReverse = false, defaultLeftPos = false;
+  bool useMoveEffect = false, useMoveManualEffect = false, moveReverse = false,
+       defaultLeftPos = false;
   int moveIndex = 0, moveX = 0, moveY = 0;
   std::vector<Vector3> moves;
   std::vector<float> moveDelays;

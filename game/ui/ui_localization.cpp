@@ -9,10 +9,11 @@ namespace ronda {
 
 std::string UILocalization::SimGuideText() {
   return "<u>SIM A</u><br><color=white>" + Helper::GetLocalizeString("SIM_A") +
-         "</color><br><u>SIM A UMUM</u><br><color=white>" + Helper::GetLocalizeString("SIM_A_UMUM") +
-         "</color><br><u>SIM B1</u><br><color=white>" + Helper::GetLocalizeString("SIM_B1") +
-         "</color><br><u>SIM C</u><br><color=white>" + Helper::GetLocalizeString("SIM_C") +
-         "</color><br><br><u>" + Helper::GetLocalizeString("TODAY_DATE") + "</u><br><color=white>" +
+         "</color><br><u>SIM A UMUM</u><br><color=white>" +
+         Helper::GetLocalizeString("SIM_A_UMUM") + "</color><br><u>SIM B1</u><br><color=white>" +
+         Helper::GetLocalizeString("SIM_B1") + "</color><br><u>SIM C</u><br><color=white>" +
+         Helper::GetLocalizeString("SIM_C") + "</color><br><br><u>" +
+         Helper::GetLocalizeString("TODAY_DATE") + "</u><br><color=white>" +
          GameClock::FormatDate(GameClock::Current().NowLocalSeconds()) + "</color>";
 }
 
@@ -24,8 +25,10 @@ void UILocalization::OnEnable() {
 
 void UILocalization::Refresh() {
   std::string text;
-  if (!isCustom) text = Helper::GetLocalizeString(key);
-  else if (key == "SIM_GUIDE") text = SimGuideText();
+  if (!isCustom)
+    text = Helper::GetLocalizeString(key);
+  else if (key == "SIM_GUIDE")
+    text = SimGuideText();
   if (Text* t = textField.get()) t->SetText(text);
   if (TextMesh* t = textField3D.get()) t->SetText(text);
 }

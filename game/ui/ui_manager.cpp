@@ -11,12 +11,12 @@
 #include "engine/ui/slider.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
+#include "game/core/setting_keys.h"
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/ui/helper.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/sound_manager.h"
-#include "game/core/setting_keys.h"
 #include "game/ui/ui_effects.h"
 
 namespace ronda {
@@ -33,14 +33,14 @@ void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
-constexpr const char* kModeTitles[GameModes::Count] = {"MISSION_MODE_1", "MISSION_MODE_2",
-                                                       "MISSION_MODE_3", "MISSION_MODE_4",
-                                                       "MISSION_MODE_5"};
+constexpr const char* kModeTitles[GameModes::Count] = {
+    "MISSION_MODE_1", "MISSION_MODE_2", "MISSION_MODE_3", "MISSION_MODE_4", "MISSION_MODE_5"};
 
 }  // namespace
 
 void UIManager::Start() {
-  if (!Settings::HasKey(SettingKeys::HideMissionNotice)) Settings::SetInt(SettingKeys::HideMissionNotice, 1);
+  if (!Settings::HasKey(SettingKeys::HideMissionNotice))
+    Settings::SetInt(SettingKeys::HideMissionNotice, 1);
   ShowPanel(noticeEffect.get(), Settings::GetInt(SettingKeys::HideMissionNotice, 1) == 1);
 }
 
@@ -184,9 +184,10 @@ std::string UIManager::WinPanelText(int money, int bonus, int point) {
          Helper::StringDot(money, true) + "<line-height=1em><br><align=left>" + L("TIME_LEFT") +
          "<line-height=0.001><br><align=right>" + Helper::StringDot(bonus, true) +
          "<line-height=1em><br>-------------<br><align=left>" + L("EARNING") +
-         "<line-height=0.001><br><align=right>" + Helper::StringDot((long long)money + bonus, true) +
-         "<line-height=1em><br><align=left>" + L("EXPERIENCE") +
-         "<line-height=0.001><br><align=right>" + std::to_string(point) + "<line-height=1em>";
+         "<line-height=0.001><br><align=right>" +
+         Helper::StringDot((long long)money + bonus, true) + "<line-height=1em><br><align=left>" +
+         L("EXPERIENCE") + "<line-height=0.001><br><align=right>" + std::to_string(point) +
+         "<line-height=1em>";
 }
 
 void UIManager::UpdateWinPanel(bool success, int money, int bonus, int point) {
@@ -211,7 +212,8 @@ void UIManager::EnableRaidPanel(int /*vehicleId*/, bool active, bool check) {
   SetActive(raidCheckEffect, check);
   SetActive(raidAskEffect, !check);
   if (raidFinalCheckButton)
-    raidFinalCheckButton->SetInteractable(GameManager::Instance && GameManager::Instance->CanDoFinalCheck());
+    raidFinalCheckButton->SetInteractable(GameManager::Instance &&
+                                          GameManager::Instance->CanDoFinalCheck());
 }
 
 void UIManager::EnableDriverPanel(RandomDriver* driver, int check, bool active) {
@@ -274,8 +276,8 @@ void UIManager::ShowPenaltyPanel(GameObject* target, bool active) {
         Vector2 screenSize = world().Get<UISystem>().screenSize();
         Vector2 canvasSize = canvas->size();  // canvas units: already screen / scale
         if (screenSize.x > 0 && screenSize.y > 0)
-          rect->SetPosition({screen.x / screenSize.x * canvasSize.x,
-                             screen.y / screenSize.y * canvasSize.y});
+          rect->SetPosition(
+              {screen.x / screenSize.x * canvasSize.x, screen.y / screenSize.y * canvasSize.y});
       }
     }
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/singleton_component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -26,7 +26,6 @@ class VehicleEvents;
 
 class UIManager : public SingletonComponent<UIManager> {
  public:
-
   // Driving and on-foot controls: the driving layout shows while in a vehicle,
   // the on-foot layout otherwise.
   std::vector<Ref<GameObject>> switchableUIEffects;
@@ -55,10 +54,10 @@ class UIManager : public SingletonComponent<UIManager> {
   // Driver panel, its pages and their contents.
   Ref<GameObject> driverEffect, driverSimEffect, driverStuffEffect, driverAlcoholEffect,
       driverFinalCheckEffect;
-  std::array<Ref<Image>, 2> driverSimPhotos;     // licence page contents 0 and 1
-  std::array<Ref<Text>, 3> driverSimTexts;       // contents 2..4: card, class, expiry
-  std::array<Ref<Image>, 3> driverStuffImages;   // luggage contents 0..2
-  std::array<Ref<Text>, 3> driverStuffTexts;     // luggage contents 3..5
+  std::array<Ref<Image>, 2> driverSimPhotos;    // licence page contents 0 and 1
+  std::array<Ref<Text>, 3> driverSimTexts;      // contents 2..4: card, class, expiry
+  std::array<Ref<Image>, 3> driverStuffImages;  // luggage contents 0..2
+  std::array<Ref<Text>, 3> driverStuffTexts;    // luggage contents 3..5
   Ref<Text> driverAlcoholText;
   Ref<Text> driverFinalCheckText;
   // Picture sets the driver pages pick from.

@@ -33,8 +33,8 @@ std::vector<ShownText> VisibleTexts(World& world) {
       RectTransform* rt = t->rectTransform();
       if (!rt) continue;
       Rect r = rt->GetScreenRect();
-      if (r.width <= 0 || r.height <= 0 || r.x >= screen.x || r.y >= screen.y || r.x + r.width <= 0 ||
-          r.y + r.height <= 0)
+      if (r.width <= 0 || r.height <= 0 || r.x >= screen.x || r.y >= screen.y ||
+          r.x + r.width <= 0 || r.y + r.height <= 0)
         continue;
       out.push_back({t->gameObject().name(), std::move(shown), r, t});
     }

@@ -21,14 +21,18 @@ void BarrierGateController::OnDestroy() {
 
 void BarrierGateController::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("PlayerCar")) return;
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnEnterBarrierGate(gateId);
-  else EventSystemManager::onEnterBarrierGate.Invoke(gateId);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnEnterBarrierGate(gateId);
+  else
+    EventSystemManager::onEnterBarrierGate.Invoke(gateId);
 }
 
 void BarrierGateController::OnTriggerExit(Collider& other) {
   if (!other.CompareTag("PlayerCar")) return;
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnExitBarrierGate(gateId);
-  else EventSystemManager::onExitBarrierGate.Invoke(gateId);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnExitBarrierGate(gateId);
+  else
+    EventSystemManager::onExitBarrierGate.Invoke(gateId);
 }
 
 void BarrierGateController::OnEnterGate(int id) {

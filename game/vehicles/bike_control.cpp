@@ -10,9 +10,9 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/core/key_bindings.h"
 #include "game/vehicles/engine_sound_bridges.h"
 #include "game/vehicles/vehicle_visual_effects.h"
-#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -27,12 +27,15 @@ void EnsureLoop(AudioSource* s) {
 }
 }  // namespace
 
-bool BikeControl::Occupied() const { return !vehicleVisualEffects || vehicleVisualEffects->vehicleOccupied; }
+bool BikeControl::Occupied() const {
+  return !vehicleVisualEffects || vehicleVisualEffects->vehicleOccupied;
+}
 
 void BikeControl::Awake() {
   vehicleVisualEffects = GetComponent<VehicleVisualEffects>();
   if (!mSK_Camera_RES) {
-    if (auto* res = GetComponentInChildren<MSK_Camera_RES>(true)) mSK_Camera_RES = &res->gameObject();
+    if (auto* res = GetComponentInChildren<MSK_Camera_RES>(true))
+      mSK_Camera_RES = &res->gameObject();
   }
   if (bikeSetting.automaticGear) NeutralGear = false;
   myRigidbody = GetComponent<Rigidbody>();
@@ -43,7 +46,8 @@ void BikeControl::Awake() {
   CreateWheel(1, cw.wheelBack, cw.AxleBack, true, 0);
 }
 
-void BikeControl::CreateWheel(int index, Transform* mesh, Transform* axle, bool drive, float maxSteer) {
+void BikeControl::CreateWheel(int index, Transform* mesh, Transform* axle, bool drive,
+                              float maxSteer) {
   WheelComponent& w = wheels[index];
   w.wheel = mesh;
   w.axle = axle;
@@ -51,7 +55,8 @@ void BikeControl::CreateWheel(int index, Transform* mesh, Transform* axle, bool 
   w.maxSteer = maxSteer;
   if (axle) w.startPos = axle->localPosition();
   if (!mesh) return;
-  GameObject* go = world().CreateGameObject(mesh->gameObject().name() + "WheelCollider", &transform());
+  GameObject* go =
+      world().CreateGameObject(mesh->gameObject().name() + "WheelCollider", &transform());
   go->SetLayer(gameObject().layer());
   go->transform().SetPositionAndRotation(mesh->position(), transform().rotation());
   Vector3 lp = go->transform().localPosition();
@@ -83,9 +88,9 @@ void BikeControl::CreateWheel(int index, Transform* mesh, Transform* axle, bool 
 void BikeControl::Update() {
   float dt = Time::deltaTime();
   if (!Occupied()) {
-    for (AudioSource* s : {bikeSounds.IdleEngine, bikeSounds.LowEngine, bikeSounds.HighEngine,
-                           bikeSounds.lowCrash, bikeSounds.nitro, bikeSounds.switchGear,
-                           bikeSounds.sein, bikeSounds.starter})
+    for (AudioSource* s :
+         {bikeSounds.IdleEngine, bikeSounds.LowEngine, bikeSounds.HighEngine, bikeSounds.lowCrash,
+          bikeSounds.nitro, bikeSounds.switchGear, bikeSounds.sein, bikeSounds.starter})
       StopAudio(s);
     if (bikeSounds.reverse) bikeSounds.reverse->SetEnabled(false);
     PlayEngineSound(false);
@@ -100,9 +105,9 @@ void BikeControl::Update() {
   }
 
   steer2 = Mathf::LerpAngle(steer2, -steer * bikeSetting.maxSteerAngle, 10.0f * dt);
-  MotorRotation = Mathf::LerpAngle(MotorRotation,
-                                   steer2 * bikeSetting.maxTurn * Mathf::Clamp(speed / 100.0f, 0.0f, 1.0f),
-                                   5.0f * dt);
+  MotorRotation = Mathf::LerpAngle(
+      MotorRotation, steer2 * bikeSetting.maxTurn * Mathf::Clamp(speed / 100.0f, 0.0f, 1.0f),
+      5.0f * dt);
 
   if (bikeSetting.bikeSteer && wheels[0].collider)
     bikeSetting.bikeSteer->SetLocalRotation(
@@ -177,10 +182,14 @@ void BikeControl::FixedUpdate() {
   const std::vector<float>& gears = bs.gears;
   int gearCount = int(gears.size());
   if (bs.automaticGear) {
-    if (currentGear == 1 && accel < 0 && speed < 1) ShiftDown();
-    else if (currentGear == 0 && accel > 0 && speed < 5) ShiftUp();
-    else if (motorRPM > bs.shiftUpRPM && accel > 0 && speed > 10 && !brake) ShiftUp();
-    else if (motorRPM < bs.shiftDownRPM && currentGear > 1) ShiftDown();
+    if (currentGear == 1 && accel < 0 && speed < 1)
+      ShiftDown();
+    else if (currentGear == 0 && accel > 0 && speed < 5)
+      ShiftUp();
+    else if (motorRPM > bs.shiftUpRPM && accel > 0 && speed > 10 && !brake)
+      ShiftUp();
+    else if (motorRPM < bs.shiftDownRPM && currentGear > 1)
+      ShiftDown();
   }
 
   if (speed < 1) Backward = true;
@@ -198,16 +207,21 @@ void BikeControl::FixedUpdate() {
     if (!col) continue;
     bool rear = i == 1;
     if (w.drive) {
-      if (NeutralGear) rpmSum += bs.idleRPM * 2.0f * accel;
-      else if (brake && currentGear < 2) rpmSum += accel * bs.idleRPM;
-      else rpmSum += col->rpm();
+      if (NeutralGear)
+        rpmSum += bs.idleRPM * 2.0f * accel;
+      else if (brake && currentGear < 2)
+        rpmSum += accel * bs.idleRPM;
+      else
+        rpmSum += col->rpm();
       ++driven;
     }
     if (col->enabled() == crash) col->SetEnabled(!crash);
 
     if ((brake || accel < 0) && (rear || accel < 0)) {
-      if (brake && accel > 0) slip = Ease(slip, bs.slipBrake, accel * 0.01f);
-      else slip = Ease(slip, 1.0f, speed > 1 ? 0.002f : 0.02f);
+      if (brake && accel > 0)
+        slip = Ease(slip, bs.slipBrake, accel * 0.01f);
+      else
+        slip = Ease(slip, 1.0f, speed > 1 ? 0.002f : 0.02f);
       wantedRPM = 0;
       col->SetBrakeTorque(bs.brakePower);
       w.rotation = w_rotate;
@@ -286,7 +300,8 @@ void BikeControl::FixedUpdate() {
   float ratio = currentGear >= 0 && currentGear < gearCount ? gears[size_t(currentGear)] : 0.0f;
   motorRPM = std::fabs(average * ratio) * 0.05f + motorRPM * 0.95f;
   if (motorRPM > 5500) motorRPM = 5200;
-  int idx = Mathf::Clamp(int(std::floor(motorRPM / efficiencyTableStep)), 0, int(efficiencyTable.size()) - 1);
+  int idx = Mathf::Clamp(int(std::floor(motorRPM / efficiencyTableStep)), 0,
+                         int(efficiencyTable.size()) - 1);
   float efficiency = efficiencyTable.empty() ? 1.0f : efficiencyTable[size_t(idx)];
 
   for (WheelComponent& w : wheels) {
@@ -321,7 +336,8 @@ void BikeControl::FixedUpdate() {
 
   for (WheelComponent& w : wheels) {
     if (!w.collider) continue;
-    float narrow = Mathf::Clamp(speed / std::max(bs.maxSteerAngle, 1.0f), 1.0f, std::max(bs.maxSteerAngle, 1.0f));
+    float narrow = Mathf::Clamp(speed / std::max(bs.maxSteerAngle, 1.0f), 1.0f,
+                                std::max(bs.maxSteerAngle, 1.0f));
     w.collider->SetSteerAngle(steer * w.maxSteer / narrow);
   }
 
@@ -345,7 +361,9 @@ void BikeControl::EngineSounds() {
   Pitch = Mathf::Clamp((motorRPM - bs.idleRPM) / span + 1.2f, 1.0f, 10.0f);
   shiftTime = Mathf::MoveTowards(shiftTime, 0.0f, 0.1f);
   auto vol = [](AudioSource* a) { return a ? a->volume() : 0.0f; };
-  auto setVol = [](AudioSource* a, float v) { if (a) a->SetVolume(v); };
+  auto setVol = [](AudioSource* a, float v) {
+    if (a) a->SetVolume(v);
+  };
   if (Pitch != 1.0f && currentGear != 0) {
     setVol(s.IdleEngine, Ease(vol(s.IdleEngine), 1.8f - Pitch, 0.1f));
     if ((Pitch > PitchDelay || accel > 0) && shiftTime == 0) {
@@ -457,7 +475,8 @@ void BikeControl::PlayReverseSound(bool on) {
 void BikeControl::PlaySirineManualSound(bool on, int index) {
   AudioSource* s = bikeSounds.sirineManual;
   if (!s || index < 0 || index >= int(bikeSounds.sirineClips.size())) return;
-  if (s->clip() != bikeSounds.sirineClips[size_t(index)]) s->SetClip(bikeSounds.sirineClips[size_t(index)]);
+  if (s->clip() != bikeSounds.sirineClips[size_t(index)])
+    s->SetClip(bikeSounds.sirineClips[size_t(index)]);
   if (s->enabled() != on) s->SetEnabled(on);
 }
 
@@ -471,8 +490,10 @@ void BikeControl::PlaySirineAutoSound(bool on, int index) {
 
 void BikeControl::PlayStarterSound(bool on) {
   if (!bikeSounds.starter) return;
-  if (on) bikeSounds.starter->Play();
-  else bikeSounds.starter->Stop();
+  if (on)
+    bikeSounds.starter->Play();
+  else
+    bikeSounds.starter->Stop();
 }
 
 float BikeControl::GetStarterAudioLength() const {

@@ -136,9 +136,9 @@ class BikeControl : public Component {
   float flipRotate = 0;
   /// Rigid-body speed in m/s times 2.7; every speed threshold uses this unit.
   float speed = 0;
-  std::vector<float> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 1.0f,
-                                     1.0f, 0.95f, 0.8f, 0.7f, 0.6f, 0.5f, 0.45f, 0.4f,
-                                     0.36f, 0.33f, 0.3f, 0.2f, 0.1f, 0.05f};
+  std::vector<float> efficiencyTable{0.6f,  0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f,
+                                     1.0f,  0.95f, 0.8f, 0.7f,  0.6f, 0.5f,  0.45f, 0.4f,
+                                     0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
   float efficiencyTableStep = 250;
   float shiftDelay = 0, Pitch = 1, PitchDelay = 0, shiftTime = 0;
   int currentGear = 0;  // 0 = reverse

@@ -18,8 +18,11 @@ void DashboardDials::LateUpdate() {
   if (!vehicle) vehicle = gameObject().GetComponentInParent<VehicleController>();
   if (!vehicle) return;
   if (speedNeedle)
-    speedNeedle->SetLocalEulerAngles({0, 0, NeedleAngle(vehicle->speedKmh(), maxKmh, startAngle, sweep)});
-  if (rpmNeedle) rpmNeedle->SetLocalEulerAngles({0, 0, NeedleAngle(vehicle->engineRpm(), maxRpm, startAngle, sweep)});
+    speedNeedle->SetLocalEulerAngles(
+        {0, 0, NeedleAngle(vehicle->speedKmh(), maxKmh, startAngle, sweep)});
+  if (rpmNeedle)
+    rpmNeedle->SetLocalEulerAngles(
+        {0, 0, NeedleAngle(vehicle->engineRpm(), maxRpm, startAngle, sweep)});
 }
 
 }  // namespace ronda

@@ -42,8 +42,9 @@ Routine OrvikToRes::Shifting(float seconds) {
 }
 
 void OrvikToRes::ReleasePedalSetting() {
-  ReleaseGasPedalAtShifting =
-      ReleaseGasPedalAtShifting == ReleaseGasPedal::True ? ReleaseGasPedal::False : ReleaseGasPedal::True;
+  ReleaseGasPedalAtShifting = ReleaseGasPedalAtShifting == ReleaseGasPedal::True
+                                  ? ReleaseGasPedal::False
+                                  : ReleaseGasPedal::True;
 }
 
 void OrvikToRes::Update() {
@@ -108,8 +109,10 @@ void OrvikToResMob::Update() {
   float& rpm = res_mob->engineCurrentRPM;
   if (vc->handbrakeInput > 0) {
     // Held by the handbrake, the driver revs freely.
-    if (throttle > 0 && rpm <= res_mob->maxRPMLimit) rpm = Mathf::LerpUnclamped(rpm, rpm + accelerationSpeed, dt);
-    else if (throttle <= 0 && rpm > va->idleRpm) rpm = Mathf::LerpUnclamped(rpm, rpm - decelerationSpeed, dt);
+    if (throttle > 0 && rpm <= res_mob->maxRPMLimit)
+      rpm = Mathf::LerpUnclamped(rpm, rpm + accelerationSpeed, dt);
+    else if (throttle <= 0 && rpm > va->idleRpm)
+      rpm = Mathf::LerpUnclamped(rpm, rpm - decelerationSpeed, dt);
   } else {
     rpm = va->engineRpm();
   }
@@ -177,11 +180,15 @@ void MSKToRES_Mobile::Update() {
   };
   if (msk->controlMode == BikeControl::ControlMode::simple) {
     float v = Input::GetAxis("Vertical");
-    if (v >= gasPedalSensity) press();
-    else if (v > -gasPedalSensity) resMob->gasPedalPressing = false;
+    if (v >= gasPedalSensity)
+      press();
+    else if (v > -gasPedalSensity)
+      resMob->gasPedalPressing = false;
   } else {
-    if (msk->accelFwd == 1) press();
-    else resMob->gasPedalPressing = false;
+    if (msk->accelFwd == 1)
+      press();
+    else
+      resMob->gasPedalPressing = false;
   }
 }
 

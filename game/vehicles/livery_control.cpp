@@ -5,8 +5,8 @@
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_types.h"
-#include "game/vehicles/carrier_control.h"
 #include "game/core/setting_keys.h"
+#include "game/vehicles/carrier_control.h"
 
 namespace ronda {
 
@@ -37,7 +37,8 @@ void LiveryControl::LoadLiveryByIndex(int liveryIndex) {
   GameObject* vehicle = nullptr;
   if (shopVehicle) {
     vehicle = shopVehicle(v);
-  } else if (CarrierControl::current && v >= 0 && v < int(CarrierControl::current->vehicleList.size())) {
+  } else if (CarrierControl::current && v >= 0 &&
+             v < int(CarrierControl::current->vehicleList.size())) {
     vehicle = CarrierControl::current->vehicleList[size_t(v)].get();
   }
   if (!vehicle) return;

@@ -5,8 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "game/core/event_system_manager.h"
-#include "game/vehicles/vehicle_visual_effects.h"
 #include "game/core/key_bindings.h"
+#include "game/vehicles/vehicle_visual_effects.h"
 
 namespace ronda {
 
@@ -14,16 +14,22 @@ namespace {
 // Raised through the hub's instance when there is one; the handler lists are
 // static, so without one the events still reach their subscribers.
 void RaiseEnterExit(VehicleEvents* v, bool enter) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnAnyPlayerEnterExitCar(v, enter);
-  else EventSystemManager::onAnyPlayerEnterExitCar.Invoke(v, enter);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnAnyPlayerEnterExitCar(v, enter);
+  else
+    EventSystemManager::onAnyPlayerEnterExitCar.Invoke(v, enter);
 }
 void RaiseCanEnter(bool can) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnAnyPlayerCanEnterCar(can);
-  else EventSystemManager::onAnyPlayerCanEnterCar.Invoke(can);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnAnyPlayerCanEnterCar(can);
+  else
+    EventSystemManager::onAnyPlayerCanEnterCar.Invoke(can);
 }
 void RaiseCanExit(bool can) {
-  if (EventSystemManager::Instance) EventSystemManager::Instance->OnAnyPlayerCanExitCar(can);
-  else EventSystemManager::onAnyPlayerCanExitCar.Invoke(can);
+  if (EventSystemManager::Instance)
+    EventSystemManager::Instance->OnAnyPlayerCanExitCar(can);
+  else
+    EventSystemManager::onAnyPlayerCanExitCar.Invoke(can);
 }
 }  // namespace
 
@@ -39,8 +45,12 @@ void VehicleEvents::OnDisable() {
   EventSystemManager::onWeatherRain.Remove(this, &VehicleEvents::OnWeatherRain);
 }
 
-bool VehicleEvents::CanEnter() const { return vehicleVisualEffects && vehicleVisualEffects->CanEnterCar(); }
-bool VehicleEvents::CanExit() const { return vehicleVisualEffects && vehicleVisualEffects->CanExitCar(); }
+bool VehicleEvents::CanEnter() const {
+  return vehicleVisualEffects && vehicleVisualEffects->CanEnterCar();
+}
+bool VehicleEvents::CanExit() const {
+  return vehicleVisualEffects && vehicleVisualEffects->CanExitCar();
+}
 
 void VehicleEvents::OnAnyPlayerEnterExitCar(VehicleEvents* vehicle, bool enter) {
   if (vehicle == this && vehicleVisualEffects) vehicleVisualEffects->vehicleOccupied = enter;
@@ -80,14 +90,17 @@ void VehicleEvents::OnCollisionEnter(Collision& collision) {
     if (!other || !other->CompareTag("TrafficCar") || isColliding) continue;
     Transform* parent = other->transform().parent();
     Transform* grand = parent ? parent->parent() : nullptr;
-    PedestrianController* found = grand && findPedestrian ? findPedestrian(grand->gameObject()) : nullptr;
+    PedestrianController* found =
+        grand && findPedestrian ? findPedestrian(grand->gameObject()) : nullptr;
     if (!found) continue;
     pc = found;
     isColliding = true;
     float kmh = vehicleVisualEffects ? vehicleVisualEffects->GetVehicleSpeed() : 0.0f;
     float force = kmh > 40.0f ? kmh : 5.0f;
-    if (EventSystemManager::Instance) EventSystemManager::Instance->OnPedestrianKilled(found, cp.point, force);
-    else EventSystemManager::onPedestrianKilled.Invoke(found, cp.point, force);
+    if (EventSystemManager::Instance)
+      EventSystemManager::Instance->OnPedestrianKilled(found, cp.point, force);
+    else
+      EventSystemManager::onPedestrianKilled.Invoke(found, cp.point, force);
   }
 }
 

@@ -7,7 +7,7 @@ namespace LightBar {
 
 namespace {
 constexpr LightBarPattern kPatterns[kCarPatterns] = {
-    {0, 2, 10, 0}, {2, 2, 3, 1}, {4, 4, 6, 2}, {12, 2, 4, 3},
+    {0, 2, 10, 0}, {2, 2, 3, 1},  {4, 4, 6, 2}, {12, 2, 4, 3},
     {0, 2, 10, 4}, {14, 2, 4, 5}, {8, 4, 6, 6}, {4, 8, 14, 7},
 };
 }  // namespace
@@ -35,20 +35,25 @@ Vector2 Offset(const LightBarPattern& p, int cell) {
 
 bool FlareOn(int flarePattern, int cell, int k, bool left) {
   switch (flarePattern) {
-    case 1: return left ? cell == 1 : cell == 0;
-    case 2: return cell == k;
+    case 1:
+      return left ? cell == 1 : cell == 0;
+    case 2:
+      return cell == k;
     case 3:
       // Odd and even flares burn in opposite cells, mirrored left to right.
       if (k % 2 != 0) return left ? cell == 1 : cell == 0;
       return left ? cell == 0 : cell == 1;
-    case 5: return k >= 2 && cell == 0;
-    case 6: return cell + k == 3;
+    case 5:
+      return k >= 2 && cell == 0;
+    case 6:
+      return cell + k == 3;
     case 7: {
       // A light running out along the bar and back.
       int m = cell < 4 ? cell : 7 - cell;
       return m == k;
     }
-    default: return cell == 1;
+    default:
+      return cell == 1;
   }
 }
 

@@ -3,12 +3,12 @@
 #include "engine/input/input.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/key_bindings.h"
+#include "game/core/setting_keys.h"
 #include "game/ui/ads_manager.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_visual_effects.h"
-#include "game/core/setting_keys.h"
-#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -49,13 +49,17 @@ void VehicleStandardInput::SetVehicleOccupied() {
 }
 
 void VehicleStandardInput::StopVehicle() {
-  if (targetBike && (IsMotorbike() || !targetVehicle)) targetBike->ForceStop();
-  else if (targetVehicle) targetVehicle->ForceStop();
+  if (targetBike && (IsMotorbike() || !targetVehicle))
+    targetBike->ForceStop();
+  else if (targetVehicle)
+    targetVehicle->ForceStop();
 }
 
 void VehicleStandardInput::ResetTarget() {
-  if (targetBike && (IsMotorbike() || !targetVehicle)) targetBike->ResetVehicle();
-  else if (targetVehicle) targetVehicle->ResetVehicle();
+  if (targetBike && (IsMotorbike() || !targetVehicle))
+    targetBike->ResetVehicle();
+  else if (targetVehicle)
+    targetVehicle->ResetVehicle();
 }
 
 void VehicleStandardInput::Update() {
@@ -68,7 +72,8 @@ void VehicleStandardInput::Update() {
   if (VehicleInputAllowed(*this)) {
     if (Input::GetButtonDown("Towing") || Input::GetKeyDown(Keys::Towing)) reset = true;
     if (Input::GetButtonDown("DR") || Input::GetKeyDown(Keys::Reverse)) reverse = !reverse;
-    if (Input::GetButtonDown(handbrakeAxis) || Input::GetKeyDown(Keys::Handbrake)) handbrake = !handbrake;
+    if (Input::GetButtonDown(handbrakeAxis) || Input::GetKeyDown(Keys::Handbrake))
+      handbrake = !handbrake;
     MoveVehicle();
   }
   if (reset) {
@@ -83,7 +88,7 @@ void VehicleStandardInput::MoveVehicle() {
   if ((!targetVehicle && !targetBike) || !Occupied()) return;
 
   float steer = Settings::GetInt(SettingKeys::SteerMode, 0) == 2 ? Input::acceleration().x
-                                                         : Input::GetAxis(steerAxis);
+                                                                 : Input::GetAxis(steerAxis);
   steer_ = Mathf::Clamp(steer, -1.0f, 1.0f);
   handbrake_ = handbrake ? 1.0f : 0.0f;
 
@@ -103,8 +108,10 @@ void VehicleStandardInput::MoveVehicle() {
     } else if (back > 0.1f) {
       throttle_ = -back;
     } else if (forward > 0.1f) {
-      if (speed < -0.1f) brake_ = forward;  // still rolling backwards
-      else throttle_ = forward;
+      if (speed < -0.1f)
+        brake_ = forward;  // still rolling backwards
+      else
+        throttle_ = forward;
     }
   } else {
     throttle_ = reverse ? -forward : forward;

@@ -26,9 +26,12 @@ std::array<int, 3> VehicleStats::GetVehicleStats() {
   }
   if (!vehicleController) vehicleController = GetComponent<VehicleController>();
   if (!vehicleAudio) vehicleAudio = GetComponent<VehicleAudio>();
-  int speed = vehicleController ? Rating(double(vehicleController->maxSpeedForward) * 3.6 / 350.0 * 10.0) : 0;
+  int speed = vehicleController
+                  ? Rating(double(vehicleController->maxSpeedForward) * 3.6 / 350.0 * 10.0)
+                  : 0;
   int accel = vehicleAudio ? Rating(double(vehicleAudio->gearUpRate) / 20.0 * 10.0) : 0;
-  int brake = vehicleController ? Rating(double(vehicleController->maxBrakeForce) / 10000.0 * 10.0) : 0;
+  int brake =
+      vehicleController ? Rating(double(vehicleController->maxBrakeForce) / 10000.0 * 10.0) : 0;
   return {speed, accel, brake};
 }
 

@@ -19,14 +19,14 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/key_bindings.h"
 #include "game/core/scenes_manager.h"
+#include "game/core/setting_keys.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_events.h"
 #include "game/vehicles/vehicle_fx_lightbar.h"
 #include "game/vehicles/vehicle_network.h"
 #include "game/vehicles/vehicle_standard_input.h"
-#include "game/core/setting_keys.h"
-#include "game/core/key_bindings.h"
 
 namespace ronda {
 
@@ -123,7 +123,9 @@ bool VehicleVisualEffects::EngineOn() const {
   return !vehicleStandardInput || vehicleStandardInput->IsEngineOn();
 }
 
-int VehicleVisualEffects::GearCar() const { return vehicleAudio ? vehicleAudio->simulatedGear() : 0; }
+int VehicleVisualEffects::GearCar() const {
+  return vehicleAudio ? vehicleAudio->simulatedGear() : 0;
+}
 
 int VehicleVisualEffects::CameraIndex() const {
   return vehicleViewConfig ? vehicleViewConfig->cameraIndex : 0;
@@ -134,7 +136,9 @@ float VehicleVisualEffects::GetVehicleSpeed() const {
   return vehicleController ? vehicleController->speed() * 3.6f : 0.0f;
 }
 
-bool VehicleVisualEffects::LightBarRunning() const { return world().IsRoutineRunning(lightRoutine_); }
+bool VehicleVisualEffects::LightBarRunning() const {
+  return world().IsRoutineRunning(lightRoutine_);
+}
 
 // --- lifecycle -----------------------------------------------------------------------
 
@@ -227,8 +231,10 @@ void VehicleVisualEffects::ApplyBrakeLights() {
 void VehicleVisualEffects::Signals(bool online, bool mine) {
   if (online && !mine) return;
   auto changed = [&] {
-    if (online) Send("RPC_SeinSetup", VehicleFxTarget::All, {seinLeftOn, seinRightOn, seinHazardOn});
-    else SeinSetup();
+    if (online)
+      Send("RPC_SeinSetup", VehicleFxTarget::All, {seinLeftOn, seinRightOn, seinHazardOn});
+    else
+      SeinSetup();
   };
   if (Pressed("SeinLeft", Keys::SeinLeft)) {
     seinLeftOn = !seinLeftOn;
@@ -290,7 +296,8 @@ void VehicleVisualEffects::Headlights(bool online, bool mine) {
       headlightOn = i < 2;
       headLightIndex = i < 2 ? i + 1 : 0;
       HeadlightSwitch();
-      if (online) Send("RPC_HeadLightSetup", VehicleFxTarget::Others, {headlightOn, headLightIndex});
+      if (online)
+        Send("RPC_HeadLightSetup", VehicleFxTarget::Others, {headlightOn, headLightIndex});
     }
   }
 
@@ -352,8 +359,10 @@ void VehicleVisualEffects::LightBar(bool online, bool mine) {
   if (online && !mine) return;
   if (!Pressed("SirineLight", Keys::SirineLight)) return;
   sirineLightOn = !sirineLightOn;
-  if (online) Send("RPC_SirineSetup", VehicleFxTarget::All, {sirineLightOn});
-  else SirineSetup();
+  if (online)
+    Send("RPC_SirineSetup", VehicleFxTarget::All, {sirineLightOn});
+  else
+    SirineSetup();
 }
 
 void VehicleVisualEffects::SirineSetup() {
@@ -385,7 +394,8 @@ Routine VehicleVisualEffects::LightRoutine() {
       int n = flares->LeftFlareCount();
       for (int k = 0; k < n; ++k) {
         flares->SetFlaresLeftRightOnOff(true, LightBar::FlareOn(p.flarePattern, cell, k, true), k);
-        flares->SetFlaresLeftRightOnOff(false, LightBar::FlareOn(p.flarePattern, cell, k, false), k);
+        flares->SetFlaresLeftRightOnOff(false, LightBar::FlareOn(p.flarePattern, cell, k, false),
+                                        k);
       }
     }
     co_await NextFrame{};
@@ -429,7 +439,8 @@ Routine VehicleVisualEffects::EngineStartRoutine() {
 
 void VehicleVisualEffects::Mirror() {
   if (IVehicleSky* sky = Sky())
-    if (spionCamera) spionCamera->SetCullingMask(sky->IsNightTime() ? spionNightMask : spionDayMask);
+    if (spionCamera)
+      spionCamera->SetCullingMask(sky->IsNightTime() ? spionNightMask : spionDayMask);
 
   if (!Pressed("Spion", Keys::Spion)) return;
   spionOn = !spionOn;
@@ -447,8 +458,10 @@ void VehicleVisualEffects::Wiper(bool online, bool mine) {
   if (online && !mine) return;
   if (!Pressed("Wiper", Keys::Wiper)) return;
   wiperOn = !wiperOn;
-  if (online) Send("RPC_WiperSetup", VehicleFxTarget::All, {wiperOn});
-  else WiperSwitch();
+  if (online)
+    Send("RPC_WiperSetup", VehicleFxTarget::All, {wiperOn});
+  else
+    WiperSwitch();
 }
 
 void VehicleVisualEffects::WiperSwitch() {
@@ -457,8 +470,10 @@ void VehicleVisualEffects::WiperSwitch() {
   if (IVehicleSky* sky = Sky()) sky->RainGlassWiperSimulation(wiperOn);
   for (IWiperArm* arm : rotateWipers) {
     if (!arm) continue;
-    if (wiperOn) arm->RotateWiper();
-    else arm->StopWiper();
+    if (wiperOn)
+      arm->RotateWiper();
+    else
+      arm->StopWiper();
   }
 }
 
@@ -469,8 +484,10 @@ void VehicleVisualEffects::EnableWiperRender(bool show) {
 // --- reverse beeper ------------------------------------------------------------------
 
 void VehicleVisualEffects::Reverse(bool online, bool mine) {
-  if (!online) PlayReverseSound(ReverseOn());
-  else if (mine) Send("RPC_CarReverse", VehicleFxTarget::All, {ReverseOn()});
+  if (!online)
+    PlayReverseSound(ReverseOn());
+  else if (mine)
+    Send("RPC_CarReverse", VehicleFxTarget::All, {ReverseOn()});
 }
 
 // --- sirens --------------------------------------------------------------------------
@@ -565,8 +582,10 @@ void VehicleVisualEffects::SetLivery(const std::string& texture) {
   std::shared_ptr<Texture> tex;
   std::error_code ec;
   std::filesystem::path path(texture);
-  if (path.is_absolute() && std::filesystem::is_regular_file(path, ec)) tex = Texture::Load(texture);
-  else if (!path.is_absolute()) tex = LoadTextureResource(texture);
+  if (path.is_absolute() && std::filesystem::is_regular_file(path, ec))
+    tex = Texture::Load(texture);
+  else if (!path.is_absolute())
+    tex = LoadTextureResource(texture);
   // A picture that cannot be loaded keeps the livery shown rather than a blank body.
   if (!tex) {
     Log::Warning("livery not loaded: " + texture);
@@ -702,19 +721,32 @@ bool VehicleVisualEffects::ReceiveRpc(const std::string& rpcName,
     return true;
   };
 
-  if (rpcName == "RPC_BrakingSetup" && shape({'b'})) RPC_BrakingSetup(b(0));
-  else if (rpcName == "RPC_WarningLightSetup" && shape({'b'})) RPC_WarningLightSetup(b(0));
-  else if (rpcName == "RPC_HeadLightSetup" && shape({'b', 'i'})) RPC_HeadLightSetup(b(0), n(1));
-  else if (rpcName == "RPC_SeinSetup" && shape({'b', 'b', 'b'})) RPC_SeinSetup(b(0), b(1), b(2));
-  else if (rpcName == "RPC_SirineSetup" && shape({'b'})) RPC_SirineSetup(b(0));
-  else if (rpcName == "RPC_ClaxonSetup" && shape({'b'})) RPC_ClaxonSetup(b(0));
-  else if (rpcName == "RPC_WiperSetup" && shape({'b'})) RPC_WiperSetup(b(0));
-  else if (rpcName == "RPC_SirineManualSetup" && shape({'i', 'b'})) RPC_SirineManualSetup(n(0), b(1));
-  else if (rpcName == "RPC_SirineAutoSetup" && shape({'i'})) RPC_SirineAutoSetup(n(0));
-  else if (rpcName == "RPC_SirineAutoNextSetup" && shape({'b'})) RPC_SirineAutoNextSetup(b(0));
-  else if (rpcName == "RPC_CarReverse" && shape({'b'})) RPC_CarReverse(b(0));
-  else if (rpcName == "RPC_SetPlayerIndicator" && shape({'i'})) RPC_SetPlayerIndicator(n(0));
-  else return false;
+  if (rpcName == "RPC_BrakingSetup" && shape({'b'}))
+    RPC_BrakingSetup(b(0));
+  else if (rpcName == "RPC_WarningLightSetup" && shape({'b'}))
+    RPC_WarningLightSetup(b(0));
+  else if (rpcName == "RPC_HeadLightSetup" && shape({'b', 'i'}))
+    RPC_HeadLightSetup(b(0), n(1));
+  else if (rpcName == "RPC_SeinSetup" && shape({'b', 'b', 'b'}))
+    RPC_SeinSetup(b(0), b(1), b(2));
+  else if (rpcName == "RPC_SirineSetup" && shape({'b'}))
+    RPC_SirineSetup(b(0));
+  else if (rpcName == "RPC_ClaxonSetup" && shape({'b'}))
+    RPC_ClaxonSetup(b(0));
+  else if (rpcName == "RPC_WiperSetup" && shape({'b'}))
+    RPC_WiperSetup(b(0));
+  else if (rpcName == "RPC_SirineManualSetup" && shape({'i', 'b'}))
+    RPC_SirineManualSetup(n(0), b(1));
+  else if (rpcName == "RPC_SirineAutoSetup" && shape({'i'}))
+    RPC_SirineAutoSetup(n(0));
+  else if (rpcName == "RPC_SirineAutoNextSetup" && shape({'b'}))
+    RPC_SirineAutoNextSetup(b(0));
+  else if (rpcName == "RPC_CarReverse" && shape({'b'}))
+    RPC_CarReverse(b(0));
+  else if (rpcName == "RPC_SetPlayerIndicator" && shape({'i'}))
+    RPC_SetPlayerIndicator(n(0));
+  else
+    return false;
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "game/world/car_ai_control.h"
 
 #include <cmath>
-
 #include <glm/gtc/noise.hpp>
 
 #include "engine/core/game_object.h"
@@ -50,7 +49,8 @@ float CarAIControl::CurrDistance() const {
 }
 
 float CarAIControl::TargetSpeedKmh() const {
-  if (m_isFollowAI) return m_carTargetController ? m_carTargetController->VelocitySpeed() * 3.6f : 0.0f;
+  if (m_isFollowAI)
+    return m_carTargetController ? m_carTargetController->VelocitySpeed() * 3.6f : 0.0f;
   if (m_vehicleController) return std::abs(m_vehicleController->speed()) * 3.6f;
   if (m_bikeController) return std::abs(m_bikeController->speed) * 3.6f;
   return 0;
@@ -76,7 +76,8 @@ void CarAIControl::Step() {
   // 1 / 0 is infinite and clamps to the top.
   m_steerSensitivity = Mathf::Clamp(speed > 0 ? 1.0f / speed : 1e9f, 0.01f, 0.04f);
   Transform& tt = target->transform();
-  float noise = (glm::perlin(glm::vec2(Time::time() * m_lateralAvoidSpeed, m_randomPerlin)) + 1.0f) * 0.5f;
+  float noise =
+      (glm::perlin(glm::vec2(Time::time() * m_lateralAvoidSpeed, m_randomPerlin)) + 1.0f) * 0.5f;
   Vector3 aim = tt.position() + tt.right() * ((2.0f * noise - 1.0f) * m_lateralAvoidDistance);
   Vector3 local = transform().InverseTransformPoint(aim);
   float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;

@@ -38,7 +38,8 @@ void CarAITrigger::OnTriggerStay(Collider& other) {
   GameManager* gm = GameManager::Instance;
   if (!gm || !gm->isSirineOn || m_isMoving || m_isCooldown) return;
   GameObject* player = gm->PlayerVehicle();
-  if (!player || Vec3::Distance(player->transform().position(), transform().position()) > maxDist) return;
+  if (!player || Vec3::Distance(player->transform().position(), transform().position()) > maxDist)
+    return;
   if (other.CompareTag("RoadLeft")) {
     if (!m_isMoveLeft) m_isMoveLeft = true;
     StartPullOver(-1);
@@ -88,7 +89,8 @@ void CarAITrigger::Update() {
   float dt = Time::deltaTime();
   if (timeSinceStarted < destTime) {
     timeSinceStarted += dt;
-    transform().SetPosition(transform().position() + transform().forward() * (dt * destTime * 10.0f));
+    transform().SetPosition(transform().position() +
+                            transform().forward() * (dt * destTime * 10.0f));
     return;
   }
   m_isCooldown = true;

@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "engine/physics/rigidbody.h"
-#include "game/vehicles/bike_control.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
+#include "game/vehicles/bike_control.h"
 #include "game/world/car_ai_control.h"
 
 namespace ronda {
@@ -63,7 +63,8 @@ void CarController::Move(float steering, float accel, float footbrake, float han
   for (auto* w : m_wheelColliders)
     if (w) {
       // A multiplier of the largest float locks the wheels; keep it finite.
-      double torque = handbrake > 0 ? double(m_brakeTorque) * handbrake * double(m_handbrakeTorque) : 0.0;
+      double torque =
+          handbrake > 0 ? double(m_brakeTorque) * handbrake * double(m_handbrakeTorque) : 0.0;
       w->SetBrakeTorque(float(std::min(torque, double(std::numeric_limits<float>::max()))));
     }
 
@@ -82,7 +83,8 @@ void CarController::SteerHelper() {
   float yaw = transform().eulerAngles().y;
   float change = Mathf::DeltaAngle(m_oldRotation, yaw);
   if (std::abs(change) < 10.0f && m_rigidbody)
-    m_rigidbody->SetVelocity(Quat::AngleAxis(change * m_steerHelper, Vec3::up) * m_rigidbody->velocity());
+    m_rigidbody->SetVelocity(Quat::AngleAxis(change * m_steerHelper, Vec3::up) *
+                             m_rigidbody->velocity());
   m_oldRotation = yaw;
 }
 
@@ -91,7 +93,8 @@ void CarController::ApplyDrive(float d) {
   for (int i = 0; i < 4; ++i) {
     WheelCollider* w = m_wheelColliders[size_t(i)];
     if (!w) continue;
-    bool driven = m_carDriveType == 2 || (m_carDriveType == 0 && i < 2) || (m_carDriveType == 1 && i >= 2);
+    bool driven =
+        m_carDriveType == 2 || (m_carDriveType == 0 && i < 2) || (m_carDriveType == 1 && i >= 2);
     if (driven) w->SetMotorTorque(m_thrustTorque);
   }
   // The target almost stands and we are close: coast.

@@ -20,7 +20,8 @@ void CityTrafficSpawner::Update() {
     if (m->player.get() != focus) m->player = focus;
     // Cars keep their distance to the player's vehicle and stop for the officer.
     auto known = [&](GameObject* g) {
-      return std::any_of(m->obstacles.begin(), m->obstacles.end(), [&](const Ref<GameObject>& r) { return r.get() == g; });
+      return std::any_of(m->obstacles.begin(), m->obstacles.end(),
+                         [&](const Ref<GameObject>& r) { return r.get() == g; });
     };
     if (pv && !known(pv)) m->obstacles.push_back(pv);
     if (officerGo && !known(officerGo)) m->obstacles.push_back(officerGo);

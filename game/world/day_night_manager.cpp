@@ -45,15 +45,21 @@ float DayNightManager::RandomRange(float a, float b) {
   return a + (b - a) * float(GameRandom::Current().Range(0, steps)) / float(steps);
 }
 
-float DayNightManager::PeriodLength() { return randomRainTime ? RandomRange(180, 300) : rainTimeInMin * 60; }
+float DayNightManager::PeriodLength() {
+  return randomRainTime ? RandomRange(180, 300) : rainTimeInMin * 60;
+}
 
 void DayNightManager::Start() {
   if (OnlineState::IsOnline()) return;  // the master's start hour comes by remote call
-  if (isTimePaused) startHour = pauseHour;
-  else startHour = Settings::GetInt(SettingKeys::DayNightSystem, 0) != 0 ? 20.0f : 8.0f;
+  if (isTimePaused)
+    startHour = pauseHour;
+  else
+    startHour = Settings::GetInt(SettingKeys::DayNightSystem, 0) != 0 ? 20.0f : 8.0f;
   // The command line's start hour (screenshots, trials) wins over the setting.
-  if (Graphics::StartHour() >= 0) startHour = Graphics::StartHour();
-  else if (Graphics::StartAtNight()) startHour = 20;
+  if (Graphics::StartHour() >= 0)
+    startHour = Graphics::StartHour();
+  else if (Graphics::StartAtNight())
+    startHour = 20;
   elapsedRainTime = Graphics::StartInRain() ? 0.1f : PeriodLength();
   ChangeNetworkedStartHour(startHour, elapsedRainTime);
 }
@@ -197,11 +203,15 @@ void DayNightManager::UpdateDayNight() {
   skyIntensity = (isRaining ? rainIntensity : sunBaseIntensity) + sunIntensity * sunVariation;
   for (auto& m : dayNightMats) {
     if (!m) continue;
-    if (isNightTime) m->EnableKeyword("NIGHT_ON");
-    else m->DisableKeyword("NIGHT_ON");
+    if (isNightTime)
+      m->EnableKeyword("NIGHT_ON");
+    else
+      m->DisableKeyword("NIGHT_ON");
   }
-  if (currWeather == Weather::Storm) RainLighting();
-  else DryLighting();
+  if (currWeather == Weather::Storm)
+    RainLighting();
+  else
+    DryLighting();
   if (mainCamera) mainCamera->SetCullingMask(isNightTime ? mainCameraNightMask : mainCameraDayMask);
 }
 
@@ -228,7 +238,8 @@ void DayNightManager::RainLighting() {
     rainWaterEffect->transform().SetPosition({p.x, rainYOffset, p.z});
   }
   skyColor = isNightTime ? rainMoonColor.Evaluate(sunIntensity) : rainColor.Evaluate(sunIntensity);
-  skyAmbientColor = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity) : rainAmbientColor.Evaluate(sunIntensity);
+  skyAmbientColor = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity)
+                                : rainAmbientColor.Evaluate(sunIntensity);
   if (!isLightning || isCurrentlyTransition) {
     skyExposure = 0.1f;
     if (Material* sky = Sky()) sky->SetFloat("_Exposure", 0.1f);
@@ -283,7 +294,8 @@ Routine DayNightManager::WeatherTransition() {
   float toExposure = 0.1f;
   if (rainComing) {
     toColor = isNightTime ? rainMoonColor.Evaluate(sunIntensity) : rainColor.Evaluate(sunIntensity);
-    toAmbient = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity) : rainAmbientColor.Evaluate(sunIntensity);
+    toAmbient = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity)
+                            : rainAmbientColor.Evaluate(sunIntensity);
   } else if (isNightTime) {
     toColor = moonColor.Evaluate(sunIntensity);
     toAmbient = ambientMoonColor.Evaluate(sunIntensity);
@@ -299,7 +311,9 @@ Routine DayNightManager::WeatherTransition() {
     if (Light* l = SceneSun()) l->SetColor(c);
     SetSky(c, Mathf::Lerp(startExposure, toExposure, t));
     RenderSettings::SetAmbientLight(Color::Lerp(startAmbient, toAmbient, t));
-    if (sound) sound->SetWeatherVolume(rainComing ? Mathf::Lerp(0, kRainVolume, t) : Mathf::Lerp(kRainVolume, 0, t));
+    if (sound)
+      sound->SetWeatherVolume(rainComing ? Mathf::Lerp(0, kRainVolume, t)
+                                         : Mathf::Lerp(kRainVolume, 0, t));
     co_await NextFrame{};
     transitionElapsed += Time::deltaTime();
   }
@@ -319,8 +333,10 @@ void DayNightManager::RainGlassWiperSimulation(bool isClear) {
       m->SetMainTexture(isClear ? rainBackClearTexture : rainBackFullTexture);
   for (RotateObject* w : rainGlassRotateWipers) {
     if (!w) continue;
-    if (isClear) w->RotateWiper();
-    else w->StopWiper();
+    if (isClear)
+      w->RotateWiper();
+    else
+      w->StopWiper();
   }
 }
 

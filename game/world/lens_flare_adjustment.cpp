@@ -26,20 +26,23 @@ void LensFlareAdjustment::OnEnable() {
   if (!cameraMain) cameraMain = world().FindWithTag("MainCamera");
   Transform* root = transform().root();
   if (!body && root) body = root->gameObject().GetComponent<Rigidbody>();
-  if (!visualEffects && root) visualEffects = root->gameObject().GetComponent<VehicleVisualEffects>();
+  if (!visualEffects && root)
+    visualEffects = root->gameObject().GetComponent<VehicleVisualEffects>();
   SetFlaresOnOff(false);
   if (body) body->SetInterpolation(RigidbodyInterpolation::Interpolate);
 }
 
 void LensFlareAdjustment::SetInterpolation(bool extrapolate) {
   if (!body) return;
-  auto want = extrapolate ? RigidbodyInterpolation::Extrapolate : RigidbodyInterpolation::Interpolate;
+  auto want =
+      extrapolate ? RigidbodyInterpolation::Extrapolate : RigidbodyInterpolation::Interpolate;
   if (body->interpolation() != want) body->SetInterpolation(want);
 }
 
 void LensFlareAdjustment::Update() {
   if (!visualEffects)  // the vehicle's light logic may be added after its lamps
-    if (Transform* root = transform().root()) visualEffects = root->gameObject().GetComponent<VehicleVisualEffects>();
+    if (Transform* root = transform().root())
+      visualEffects = root->gameObject().GetComponent<VehicleVisualEffects>();
   if (!cameraMain) cameraMain = world().FindWithTag("MainCamera");
   if (!cameraMain || !visualEffects) return;
   const Vector3 cam = cameraMain->transform().position();
@@ -60,8 +63,10 @@ void LensFlareAdjustment::Update() {
       SetBrightness(0);
       SetInterpolation(false);
     } else {
-      if (relativeAngle > -90 && relativeAngle < 90) SetInterpolation(false);
-      else if (std::fabs(relativeAngle) > 90 && std::fabs(relativeAngle) < 180) SetInterpolation(true);
+      if (relativeAngle > -90 && relativeAngle < 90)
+        SetInterpolation(false);
+      else if (std::fabs(relativeAngle) > 90 && std::fabs(relativeAngle) < 180)
+        SetInterpolation(true);
       SetBrightness(shown);
       return;
     }

@@ -17,8 +17,10 @@ void Locomotion::Do(float speed, float direction, float dt) {
   AnimatorStateInfo state = animator_->GetCurrentAnimatorStateInfo(0);
   bool inTransition = animator_->IsInTransition(0);
   float speedDamp = state.IsName("Locomotion.Idle") ? 0.0f : speedDampTime;
-  float angularDamp = state.IsName("Locomotion.WalkRun") || inTransition ? angularSpeedDampTime : 0.0f;
-  bool turning = state.IsName("Locomotion.TurnOnSpot") || state.IsName("Locomotion.PlantNTurnLeft") ||
+  float angularDamp =
+      state.IsName("Locomotion.WalkRun") || inTransition ? angularSpeedDampTime : 0.0f;
+  bool turning = state.IsName("Locomotion.TurnOnSpot") ||
+                 state.IsName("Locomotion.PlantNTurnLeft") ||
                  state.IsName("Locomotion.PlantNTurnRight");
   float directionDamp = turning || inTransition ? 1000000.0f : 0.0f;
 
@@ -26,7 +28,8 @@ void Locomotion::Do(float speed, float direction, float dt) {
   animator_->SetFloat(speedParam, Damp(animator_->GetFloat(speedParam), speed, speedDamp, dt));
   animator_->SetFloat(angularSpeedParam,
                       Damp(animator_->GetFloat(angularSpeedParam), angularSpeed, angularDamp, dt));
-  animator_->SetFloat(directionParam, Damp(animator_->GetFloat(directionParam), direction, directionDamp, dt));
+  animator_->SetFloat(directionParam,
+                      Damp(animator_->GetFloat(directionParam), direction, directionDamp, dt));
 }
 
 }  // namespace ronda

@@ -15,7 +15,8 @@
 namespace ronda {
 
 void ManualBatch::Combine() {
-  using Key = std::tuple<Material*, int, bool, int, int>;  // material, shadow casting, receives, cell x, cell z
+  using Key = std::tuple<Material*, int, bool, int,
+                         int>;  // material, shadow casting, receives, cell x, cell z
   struct Batch {
     std::shared_ptr<Material> material;
     std::shared_ptr<Mesh> mesh;
@@ -27,12 +28,13 @@ void ManualBatch::Combine() {
   const Matrix4 toRoot = transform().worldToLocalMatrix();
   for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>()) {
     Mesh* mesh = r->mesh();
-    if (!r->enabled() || !mesh || mesh->subMeshCount() != 1 || r->sharedMaterials().size() != 1) continue;
+    if (!r->enabled() || !mesh || mesh->subMeshCount() != 1 || r->sharedMaterials().size() != 1)
+      continue;
     const auto& mat = r->sharedMaterials()[0];
     if (!mat) continue;
     const Vector3 p = r->transform().position();
-    Key key{mat.get(), int(r->shadowCastingMode()), r->receiveShadows(), int(std::floor(p.x / kCell)),
-            int(std::floor(p.z / kCell))};
+    Key key{mat.get(), int(r->shadowCastingMode()), r->receiveShadows(),
+            int(std::floor(p.x / kCell)), int(std::floor(p.z / kCell))};
     Batch& b = groups[key];
     if (!b.mesh) {
       b.material = mat;
@@ -48,7 +50,8 @@ void ManualBatch::Combine() {
   }
   for (auto& [key, b] : groups) {
     b.mesh->MarkChanged();
-    GameObject* go = world().CreateGameObject("StaticBatch" + std::to_string(batches), &transform());
+    GameObject* go =
+        world().CreateGameObject("StaticBatch" + std::to_string(batches), &transform());
     go->SetLayer(b.layer);
     auto* r = go->AddComponent<MeshRenderer>(b.mesh, b.material);
     r->SetShadowCastingMode(b.cast);

@@ -1,8 +1,8 @@
 #include "game/world/pedestrian_controller.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/traffic/pedestrian_ai.h"
@@ -78,14 +78,16 @@ void PedestrianController::Update() {
   if (locomotion_) locomotion_->Do(speed, direction * 45.0f, Time::deltaTime());
 }
 
-void PedestrianController::OnPedestrianKilled(PedestrianController* pedestrian, Vector3 hitPoint, float force) {
+void PedestrianController::OnPedestrianKilled(PedestrianController* pedestrian, Vector3 hitPoint,
+                                              float force) {
   if (pedestrian != this) return;
   // One death, one fine: reports that come in after it (a second bullet, the
   // car still touching) change nothing.
   if (!doWalking) return;
   Log::Info("Pedestrian killed: " + gameObject().name() + ", force " + std::to_string(int(force)));
   if (!tempRagdoll && !ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd = world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
+    GameObject* rd =
+        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
     tempRagdoll = rd;
     if (rd)
       for (Component* c : rd->GetComponentsInChildren<Component>(true))
@@ -95,7 +97,8 @@ void PedestrianController::OnPedestrianKilled(PedestrianController* pedestrian, 
         }
   }
   if (SoundManager::Instance)
-    SoundManager::Instance->PlaySoundEffect(isMan ? EffectSounds::MAN_DIE : EffectSounds::WOMEN_DIE);
+    SoundManager::Instance->PlaySoundEffect(isMan ? EffectSounds::MAN_DIE
+                                                  : EffectSounds::WOMEN_DIE);
   DataManager::AddPlayerMoney(-kFine);
   SaveManager::SaveBySerialization();
   if (UIManager::Instance) UIManager::Instance->ShowPenaltyPanel(&gameObject(), true);

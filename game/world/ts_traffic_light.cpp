@@ -13,17 +13,23 @@ namespace ronda {
 
 const char* LightTypeName(LightType t) {
   switch (t) {
-    case LightType::Green: return "Green";
-    case LightType::Red: return "Red";
-    case LightType::Yellow: return "Yellow";
-    default: return "NoLights";
+    case LightType::Green:
+      return "Green";
+    case LightType::Red:
+      return "Red";
+    case LightType::Yellow:
+      return "Yellow";
+    default:
+      return "NoLights";
   }
 }
 
 void TSTrafficLight::Start() {
   trafficLightID = int(InstanceId() & 0x3fffffff);
   if (trafficLightID == 0) trafficLightID = 1;
-  if (!manager) manager = TrafficManager::Instance ? TrafficManager::Instance : world().FindObjectOfType<TrafficManager>();
+  if (!manager)
+    manager = TrafficManager::Instance ? TrafficManager::Instance
+                                       : world().FindObjectOfType<TrafficManager>();
   weHaveManager = manager != nullptr;
   for (size_t i = 0; i < lights.size(); ++i) LampOff(i);
   if (!lights.empty() && weHaveManager) routine_ = StartRoutine(NormalCycle());
@@ -35,7 +41,8 @@ void TSTrafficLight::OnDestroy() { UnRegisterIntoLanes(); }
 void TSTrafficLight::RegisterIntoLanes() {
   if (!weHaveManager) return;
   for (const auto& p : pointsNormalLight)
-    if (p.lane >= 0 && p.lane < int(manager->lanes.size())) manager->lanes[size_t(p.lane)].trafficLight = this;
+    if (p.lane >= 0 && p.lane < int(manager->lanes.size()))
+      manager->lanes[size_t(p.lane)].trafficLight = this;
 }
 
 void TSTrafficLight::UnRegisterIntoLanes() {
@@ -51,7 +58,8 @@ void TSTrafficLight::ChangeReservation(const TSPointReference& p, int ID, int lI
   if (!manager || p.lane < 0 || p.lane >= int(manager->lanes.size())) return;
   TrafficLane& lane = manager->lanes[size_t(p.lane)];
   if (p.connector == -1) {
-    if (p.point >= 0 && p.point < int(lane.points.size())) lane.points[size_t(p.point)].reservationID = ID;
+    if (p.point >= 0 && p.point < int(lane.points.size()))
+      lane.points[size_t(p.point)].reservationID = ID;
     return;
   }
   if (p.connector < 0 || p.connector >= int(lane.connectors.size())) return;
@@ -80,8 +88,10 @@ void TSTrafficLight::Release() {
 void TSTrafficLight::LampOn(size_t i) {
   TSLight& l = lights[i];
   if (Renderer* r = l.lightMeshRenderer.get()) {
-    if (l.enableDisableRenderer) r->SetEnabled(true);
-    else if (Material* m = r->material()) m->SetTexture(l.shaderTexturePropertyName, l.lightTexture);
+    if (l.enableDisableRenderer)
+      r->SetEnabled(true);
+    else if (Material* m = r->material())
+      m->SetTexture(l.shaderTexturePropertyName, l.lightTexture);
   }
   if (GameObject* o = l.lampObject.get()) o->SetActive(true);
 }
@@ -118,12 +128,17 @@ Routine TSTrafficLight::NormalCycle() {
     lit_ = lightToPlay;
     LampOn(i);
     switch (lights[i].lightType) {
-      case LightType::Green: Release(); break;
-      case LightType::Red: Hold(); break;
+      case LightType::Green:
+        Release();
+        break;
+      case LightType::Red:
+        Hold();
+        break;
       case LightType::Yellow:
         if (yellowLightsStopTraffic) Hold();
         break;
-      default: break;
+      default:
+        break;
     }
     // A lamp of no time would spin the routine within one frame.
     co_await WaitForSeconds(lights[i].lightTime > 0.05f ? lights[i].lightTime : 0.05f);
@@ -140,8 +155,10 @@ Routine TSTrafficLight::ManualControl() {
   }
   lit_ = -1;
   while (true) {
-    if (playerInRange) Release();
-    else Hold();
+    if (playerInRange)
+      Release();
+    else
+      Hold();
     co_await NextFrame();
   }
 }

@@ -120,7 +120,8 @@ void LoadWorker::OnReceive(Client& c, const uint8_t* data, size_t size, int64_t 
         Error("operation " + std::to_string(m.op) + " failed: " + m.message);
         break;
       }
-      default: break;  // lobby, players, objects: not measured
+      default:
+        break;  // lobby, players, objects: not measured
     }
   }
 }
@@ -215,7 +216,8 @@ void LoadWorker::Run() {
             Error("client " + std::to_string(c->index) + " lost its link");
           }
           break;
-        default: break;
+        default:
+          break;
       }
       r = enet_host_check_events(host, &ev);
     }

@@ -21,13 +21,14 @@ struct LoadOptions {
   int port = 5056;
   int clients = 30;
   int roomSize = 6;
-  double rate = 20;     // stream messages per client per second
-  int payload = 96;     // bytes of vehicle state (at least 16)
+  double rate = 20;          // stream messages per client per second
+  int payload = 96;          // bytes of vehicle state (at least 16)
   double changeSeconds = 3;  // mean time between light or siren changes
   std::string appId = "ronda";
   std::string version = "1.0";
   bool spin = false;
-  double connectRate = 2000;  // new connections per second over all threads  // poll without sleeping (lower latency, a busy core per thread)
+  double connectRate = 2000;  // new connections per second over all threads  // poll without
+                              // sleeping (lower latency, a busy core per thread)
 };
 
 /// Shared between the workers and the main thread.

@@ -4,9 +4,9 @@
 // light or siren change. Prints progress each second and, as its last line,
 // one JSON object with the relay rate and latencies of the measured window
 // (warm-up excluded).
-#include <CLI/CLI.hpp>
 #include <enet/enet.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,11 +41,15 @@ int main(int argc, char** argv) {
   app.add_option("--server", server, "room service HOST:PORT");
   app.add_option("--clients", opt.clients, "simulated clients")->check(CLI::Range(1, 20000));
   app.add_option("--room-size", opt.roomSize, "players per room")->check(CLI::Range(2, 64));
-  app.add_option("--rate", opt.rate, "vehicle states per client per second")->check(CLI::Range(1.0, 200.0));
+  app.add_option("--rate", opt.rate, "vehicle states per client per second")
+      ->check(CLI::Range(1.0, 200.0));
   app.add_option("--payload", opt.payload, "bytes per vehicle state")->check(CLI::Range(16, 8192));
-  app.add_option("--duration", duration, "measured seconds (after warm-up)")->check(CLI::Range(1.0, 86400.0));
-  app.add_option("--warmup", warmup, "seconds of streaming before measuring")->check(CLI::Range(0.0, 600.0));
-  app.add_option("--change-seconds", opt.changeSeconds, "mean seconds between light or siren changes")
+  app.add_option("--duration", duration, "measured seconds (after warm-up)")
+      ->check(CLI::Range(1.0, 86400.0));
+  app.add_option("--warmup", warmup, "seconds of streaming before measuring")
+      ->check(CLI::Range(0.0, 600.0));
+  app.add_option("--change-seconds", opt.changeSeconds,
+                 "mean seconds between light or siren changes")
       ->check(CLI::Range(0.05, 3600.0));
   app.add_option("--threads", threads, "client threads (0 = one per 150 clients, up to 16)")
       ->check(CLI::Range(0, 64));
@@ -53,7 +57,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(10.0, 100000.0));
   app.add_flag("--spin", opt.spin, "client threads poll without sleeping");
   app.add_option("--metrics", metrics, "the server's HTTP endpoint HOST:PORT, for its cpu use");
-  app.add_option("--join-timeout", joinTimeout, "seconds allowed for every client to reach its room");
+  app.add_option("--join-timeout", joinTimeout,
+                 "seconds allowed for every client to reach its room");
   CLI11_PARSE(app, argc, argv);
   if (!SplitHostPort(server, opt.host, opt.port)) {
     std::fprintf(stderr, "ronda-loadtest: --server wants HOST:PORT, not '%s'\n", server.c_str());
@@ -77,9 +82,8 @@ int main(int argc, char** argv) {
   // whole rooms per thread where possible, so a room's traffic crosses threads only at the edges
   int perThread = (opt.clients + threads - 1) / threads;
   for (int first = 0; first < opt.clients; first += perThread)
-    workers.push_back(std::make_unique<LoadWorker>(opt, control, first,
-                                                   std::min(perThread, opt.clients - first),
-                                                   threads));
+    workers.push_back(std::make_unique<LoadWorker>(
+        opt, control, first, std::min(perThread, opt.clients - first), threads));
   std::vector<std::thread> running;
   running.reserve(workers.size());
   for (auto& w : workers) running.emplace_back([&w] { w->Run(); });
@@ -104,10 +108,12 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   int joined = int(sum(&WorkerCounters::inRoom));
-  std::fprintf(stderr, "joined: %d/%d clients in rooms after %.1f s\n", joined, opt.clients, Now() - t0);
+  std::fprintf(stderr, "joined: %d/%d clients in rooms after %.1f s\n", joined, opt.clients,
+               Now() - t0);
   std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
 
-  auto before = metricsPort ? FetchMetrics(metricsHost, metricsPort) : std::map<std::string, double>{};
+  auto before =
+      metricsPort ? FetchMetrics(metricsHost, metricsPort) : std::map<std::string, double>{};
   double start = Now();
   control.measuring = true;
   windowMax();
@@ -119,14 +125,15 @@ int main(int argc, char** argv) {
     double t = Now();
     uint64_t recv = sum(&WorkerCounters::streamsReceived);
     std::fprintf(stderr, "t=%5.0fs in_room=%d relayed/s=%.0f max_ms=%.2f errors=%llu\n", t - start,
-                 int(sum(&WorkerCounters::inRoom)), double(recv - lastRecv) / (t - lastT), windowMax(),
-                 (unsigned long long)sum(&WorkerCounters::errors));
+                 int(sum(&WorkerCounters::inRoom)), double(recv - lastRecv) / (t - lastT),
+                 windowMax(), (unsigned long long)sum(&WorkerCounters::errors));
     lastRecv = recv;
     lastT = t;
   }
   control.measuring = false;
   double elapsed = Now() - start;
-  auto after = metricsPort ? FetchMetrics(metricsHost, metricsPort) : std::map<std::string, double>{};
+  auto after =
+      metricsPort ? FetchMetrics(metricsHost, metricsPort) : std::map<std::string, double>{};
   control.stop = true;
   for (auto& t : running) t.join();
 
@@ -138,7 +145,8 @@ int main(int argc, char** argv) {
     for (auto& note : w->errorNotes()) std::fprintf(stderr, "error: %s\n", note.c_str());
   }
   errors += uint64_t(opt.clients - joined);
-  uint64_t sent = sum(&WorkerCounters::streamsSent), received = sum(&WorkerCounters::streamsReceived);
+  uint64_t sent = sum(&WorkerCounters::streamsSent),
+           received = sum(&WorkerCounters::streamsReceived);
   uint64_t callsReceived = sum(&WorkerCounters::callsReceived);
   // a full room relays each state to room-size - 1 others
   double expected = 0;
@@ -150,17 +158,21 @@ int main(int argc, char** argv) {
 
   char cpu[32] = "null", rss[32] = "null";
   if (before.count("ronda_cpu_seconds_total") && after.count("ronda_cpu_seconds_total"))
-    std::snprintf(cpu, sizeof cpu, "%.1f",
-                  100.0 * (after["ronda_cpu_seconds_total"] - before["ronda_cpu_seconds_total"]) / elapsed);
-  if (after.count("ronda_resident_kb")) std::snprintf(rss, sizeof rss, "%.0f", after["ronda_resident_kb"]);
+    std::snprintf(
+        cpu, sizeof cpu, "%.1f",
+        100.0 * (after["ronda_cpu_seconds_total"] - before["ronda_cpu_seconds_total"]) / elapsed);
+  if (after.count("ronda_resident_kb"))
+    std::snprintf(rss, sizeof rss, "%.0f", after["ronda_resident_kb"]);
   std::fflush(stderr);
   std::printf(
-      "{\"clients\": %d, \"rooms\": %d, \"relayed_per_s\": %.0f, \"p50_ms\": %.3f, \"p99_ms\": %.3f, "
+      "{\"clients\": %d, \"rooms\": %d, \"relayed_per_s\": %.0f, \"p50_ms\": %.3f, \"p99_ms\": "
+      "%.3f, "
       "\"max_ms\": %.3f, \"server_cpu_pct\": %s, \"errors\": %llu, \"delivered_pct\": %.2f, "
       "\"calls_per_s\": %.0f, \"server_rss_kb\": %s, \"seconds\": %.1f}\n",
       opt.clients, rooms, double(received) / elapsed, all.QuantileMs(0.50), all.QuantileMs(0.99),
-      all.MaxMs(), cpu, (unsigned long long)errors, expected > 0 ? 100.0 * double(received) / expected : 0.0,
-      double(callsReceived) / elapsed, rss, elapsed);
+      all.MaxMs(), cpu, (unsigned long long)errors,
+      expected > 0 ? 100.0 * double(received) / expected : 0.0, double(callsReceived) / elapsed,
+      rss, elapsed);
   enet_deinitialize();
   return errors == 0 ? 0 : 1;
 }

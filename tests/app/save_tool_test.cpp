@@ -90,12 +90,18 @@ TEST_F(SaveToolTest, UnreadableSavesFailWithOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
   }
-  EXPECT_NE(Tool({"dump", kFixtures + "not-player.Data.text"}).err.find("not a PlayerData"), std::string::npos);
+  EXPECT_NE(Tool({"dump", kFixtures + "not-player.Data.text"}).err.find("not a PlayerData"),
+            std::string::npos);
 }
 
 TEST_F(SaveToolTest, RefusesJsonThatIsNoPlayer) {
-  const nlohmann::json good = nlohmann::json::parse(Tool({"dump", kFixtures + "default.Data.text"}).out);
-  struct Case { const char* what; std::string text; const char* reason; };
+  const nlohmann::json good =
+      nlohmann::json::parse(Tool({"dump", kFixtures + "default.Data.text"}).out);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
   auto with = [&](const char* key, nlohmann::json value) {
     nlohmann::json j = good;
     j[key] = std::move(value);
@@ -119,7 +125,8 @@ TEST_F(SaveToolTest, RefusesJsonThatIsNoPlayer) {
       {"livery key", badKey.dump(), "key \"seven\""},
       // What the game's reader would refuse is never written.
       {"name too long", with("name", std::string(70000, 'a')), "name longer than 65536 bytes"},
-      {"too many cars", with("carUnlocks", std::vector<int>(70000, 1)), "more than 65536 car entries"},
+      {"too many cars", with("carUnlocks", std::vector<int>(70000, 1)),
+       "more than 65536 car entries"},
   };
   ASSERT_TRUE(WriteFileAtomic(Path("Data.text"), "old"));
   for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 // Two real game processes play a match through a real ronda-server on
 // loopback, each driven by its automation script (player input only).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,17 +39,19 @@ Game StartGame(const std::string& script, int port, const fs::path& dir) {
     std::string text = ss.str();
     const std::string key = "@FIXTURES@";
     std::string media = std::string(RONDA_SOURCE_DIR) + "/tests/scripts/fixtures/media";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) text.replace(at, key.size(), media);
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+      text.replace(at, key.size(), media);
     scriptPath = (dir / script).string();
     std::ofstream(scriptPath) << text;
   }
   std::string data = (dir / "data").string();
-  std::vector<std::string> args = {bin, "--headless", "--data-dir", data, "--frames", "200000", "--script", scriptPath};
+  std::vector<std::string> args = {bin,        "--headless", "--data-dir", data,
+                                   "--frames", "200000",     "--script",   scriptPath};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = {"RONDA_SERVER=127.0.0.1:" + std::to_string(port), "SDL_AUDIODRIVER=dummy",
-                                  "ALSOFT_DRIVERS=null"};
+  std::vector<std::string> env = {"RONDA_SERVER=127.0.0.1:" + std::to_string(port),
+                                  "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "RONDA_SERVER=", 13) != 0) env.push_back(*e);
   std::vector<char*> envp;
@@ -72,7 +73,8 @@ Game StartGame(const std::string& script, int port, const fs::path& dir) {
 int Wait(Game& g, int seconds) {
   for (int i = 0; i < seconds * 20; ++i) {
     int status = 0;
-    if (waitpid(g.pid, &status, WNOHANG) == g.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (waitpid(g.pid, &status, WNOHANG) == g.pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     usleep(50000);
   }
   kill(g.pid, SIGKILL);

@@ -22,7 +22,8 @@ bool AskedAndAnswered(int devmode) {
   tw.Frames(1);
   dm->ShowDeveloperMode(devmode != 1);  // start from the other state
   for (int i = 0; i < 20; ++i) dm->IncreaseCounter();
-  for (int i = 0; i < 4000 && dm->shown() != (devmode == 1); ++i) {  // a loaded machine answers late
+  for (int i = 0; i < 4000 && dm->shown() != (devmode == 1);
+       ++i) {  // a loaded machine answers late
     tw.Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -53,7 +53,9 @@ struct ForgingPeer {
     }
     return done();
   }
-  bool Heard(wire::MsgType t) const { return std::find(heard.begin(), heard.end(), t) != heard.end(); }
+  bool Heard(wire::MsgType t) const {
+    return std::find(heard.begin(), heard.end(), t) != heard.end();
+  }
   bool SayHello(const std::string& nick) {
     Send(wire::Encode(wire::Hello{"ronda", "1.0", nick, nick + "-id", ""}));
     return Pump(10, [&] { return Heard(wire::MsgType::Welcome); });
@@ -87,9 +89,13 @@ TEST_F(ForgedTrafficTest, ServerMessagesFromAClientCostItsLink) {
   Join(alice, "room1", {});
   alice->ChatSubscribe("world");
   PumpFor({&alice}, 0.1);
-  struct Case { const char* what; wire::Bytes packet; };
+  struct Case {
+    const char* what;
+    wire::Bytes packet;
+  };
   std::vector<Case> cases = {
-      {"chat line naming alice", wire::Encode(wire::ChatMessage{"world", "alice", "aku keluar", false})},
+      {"chat line naming alice",
+       wire::Encode(wire::ChatMessage{"world", "alice", "aku keluar", false})},
       {"call naming the master", wire::Encode(wire::RpcCall{1, 1001, "KickPlayer", {}})},
       {"stream naming another sender", wire::Encode(wire::StreamData{1, 1001, wire::Bytes(96, 3)})},
       {"master hand-over", wire::Encode(wire::MasterSwitched{2})},
@@ -101,7 +107,8 @@ TEST_F(ForgedTrafficTest, ServerMessagesFromAClientCostItsLink) {
     ASSERT_TRUE(mallory.SayHello("mallory"));
     mallory.Send(wire::Encode(wire::JoinRoom{"room1", ""}));
     mallory.Send(wire::Encode(wire::ChatSubscribe{"world"}));
-    ASSERT_TRUE(mallory.Pump(10, [&] { return mallory.Heard(wire::MsgType::RoomJoined); })) << c.what;
+    ASSERT_TRUE(mallory.Pump(10, [&] { return mallory.Heard(wire::MsgType::RoomJoined); }))
+        << c.what;
     alice.rec.chats.clear();
     alice.rec.calls.clear();
     alice.rec.streams.clear();
@@ -183,11 +190,21 @@ TEST_F(ForgedTrafficTest, ObjectsOfAnotherPlayerCannotBeCreatedOrDestroyed) {
   int car = alice->AllocateViewId();
   alice->Instantiate(car, "Car/Police", {0, 0, 0}, {0, 0, 0, 1});
   ASSERT_TRUE(PumpUntil({&alice, &bob}, [&] { return !bob.rec.instantiated.empty(); }));
-  struct Case { const char* what; std::function<void()> send; const char* logged; };
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    const char* logged;
+  };
   std::vector<Case> cases = {
-      {"create under alice's id", [&] { bob->Instantiate(car + 1, "Car/Thief", {0, 0, 0}, {0, 0, 0, 1}); },
+      {"create under alice's id",
+       [&] {
+         bob->Instantiate(car + 1, "Car/Thief", {0, 0, 0}, {0, 0, 0, 1});
+       },
        "tried to create view"},
-      {"create a scene view", [&] { bob->Instantiate(5, "Car/Thief", {0, 0, 0}, {0, 0, 0, 1}); },
+      {"create a scene view",
+       [&] {
+         bob->Instantiate(5, "Car/Thief", {0, 0, 0}, {0, 0, 0, 1});
+       },
        "tried to create view 5"},
       {"destroy alice's car", [&] { bob->NetDestroy(car); }, "tried to destroy view"},
   };
@@ -228,14 +245,21 @@ TEST_F(ForgedTrafficTest, OversizedFloodingAndMisplacedMessages) {
   for (int i = 0; i < 4; ++i) huge[4 + i] = uint8_t(claimed >> (8 * i));
   wire::Bytes flood;
   for (int i = 0; i < 200; ++i) wire::Encode(wire::Ping{double(i)}, flood);
-  struct Case { const char* what; std::vector<std::pair<wire::Bytes, uint8_t>> packets; const char* logged; };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<wire::Bytes, uint8_t>> packets;
+    const char* logged;
+  };
   std::vector<Case> cases = {
       {"frame over every cap", {{huge, wire::kChannelReliable}}, "frame too large"},
       {"lobby request on the stream channel",
        {{wire::Encode(wire::JoinLobby{"myLobby"}), wire::kChannelStream}},
        "non-stream message on the stream channel"},
-      {"second hello", {{wire::Encode(wire::Hello{"ronda", "1.0", "again", "a", ""}), 0}}, "second hello"},
-      {"flood", std::vector<std::pair<wire::Bytes, uint8_t>>(40, {flood, wire::kChannelReliable}), "flooding"},
+      {"second hello",
+       {{wire::Encode(wire::Hello{"ronda", "1.0", "again", "a", ""}), 0}},
+       "second hello"},
+      {"flood", std::vector<std::pair<wire::Bytes, uint8_t>>(40, {flood, wire::kChannelReliable}),
+       "flooding"},
   };
   for (auto& c : cases) {
     ForgingPeer mallory(server.port());

@@ -1,8 +1,7 @@
 // The room service end to end: a real ronda-server process, real clients on loopback.
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,7 +21,9 @@ net::RoomOptions Options(int maxPlayers, const std::string& password = "") {
   net::RoomOptions o;
   o.maxPlayers = maxPlayers;
   o.password = password;
-  o.props = {{"mode", Value(int32_t(0))}, {"lap", Value(int32_t(2))}, {"time", Value(int32_t(180))},
+  o.props = {{"mode", Value(int32_t(0))},
+             {"lap", Value(int32_t(2))},
+             {"time", Value(int32_t(180))},
              {"maxpl", Value(int32_t(maxPlayers))}};
   o.lobbyKeys = {"pass", "mode"};
   return o;
@@ -64,7 +65,8 @@ TEST_F(RoomServiceTest, LobbyListsRoomsWithLockedFlagAndStatistics) {
   EXPECT_EQ(locked->props.count("mode"), 1u);
   EXPECT_EQ(locked->props.count("lap"), 0u);
   EXPECT_EQ(locked->props.count("pass"), 0u);
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return b.rec.statsRooms == 2 && b.rec.statsPlayers == 3; }));
+  ASSERT_TRUE(
+      PumpUntil({&a, &b, &c}, [&] { return b.rec.statsRooms == 2 && b.rec.statsPlayers == 3; }));
   // a room that empties leaves every list
   a->LeaveRoom();
   ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return !b.rec.Room("open room"); }));
@@ -76,11 +78,16 @@ TEST_F(RoomServiceTest, PasswordCheckedByTheServer) {
   ASSERT_TRUE(ConnectToLobby(b, {&a}));
   a->CreateRoom("secret", Options(2, "Kunci"), false);
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.rec.joined; }));
-  struct Case { std::string typed; bool joins; };
-  for (const Case& c : {Case{"", false}, Case{"kunci", false}, Case{"Kunci ", false}, Case{"Kunci", true}}) {
+  struct Case {
+    std::string typed;
+    bool joins;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{"kunci", false}, Case{"Kunci ", false}, Case{"Kunci", true}}) {
     b.rec.joinFailures.clear();
     b->JoinRoom("secret", c.typed);
-    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.joined || !b.rec.joinFailures.empty(); })) << c.typed;
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.joined || !b.rec.joinFailures.empty(); }))
+        << c.typed;
     EXPECT_EQ(b.rec.joined, c.joins) << "typed '" << c.typed << "'";
     if (!c.joins) {
       EXPECT_EQ(b.rec.joinFailures[0], int(ErrorCode::WrongPassword));
@@ -161,15 +168,19 @@ TEST_F(RoomServiceTest, NetworkObjectsGoWithTheirOwner) {
   EXPECT_EQ(wire::ViewOwner(v), b->localActor());
   b->Instantiate(v, "Car/Police", {1, 2, 3}, {0, 0, 0, 1});
   b->Rpc(v, "RPC_SirineSetup", RpcTarget::AllBuffered, {Value(true)});
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !a.rec.instantiated.empty() && a.rec.CallCount("RPC_SirineSetup"); }));
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return !a.rec.instantiated.empty() && a.rec.CallCount("RPC_SirineSetup"); }));
   EXPECT_EQ(a.rec.instantiated[0].second, "Car/Police");
   // a late joiner gets the object and its buffered call
   TestClient c(server.port(), "carol");
   ASSERT_TRUE(ConnectToLobby(c, {&a, &b}));
   c->JoinRoom("room1");
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return c.rec.CallCount("RPC_SirineSetup") == 1 && !c.rec.instantiated.empty(); }));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
+    return c.rec.CallCount("RPC_SirineSetup") == 1 && !c.rec.instantiated.empty();
+  }));
   b->LeaveRoom();
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return !a.rec.destroyed.empty() && !c.rec.destroyed.empty(); }));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c},
+                        [&] { return !a.rec.destroyed.empty() && !c.rec.destroyed.empty(); }));
   EXPECT_EQ(a.rec.destroyed[0], v);
 }
 
@@ -196,13 +207,23 @@ TEST_F(RoomServiceTest, ForgedCallsRefusedAndLogged) {
   TestClient a(server.port(), "alice"), b(server.port(), "bob");
   TwoInRoom(a, b, "room1", 3);
   int alicesCar = a->localActor() * wire::kViewIdsPerActor + 1;
-  struct Case { std::string name; int viewId; RpcTarget target; ErrorCode code; std::string logged; };
+  struct Case {
+    std::string name;
+    int viewId;
+    RpcTarget target;
+    ErrorCode code;
+    std::string logged;
+  };
   std::vector<Case> cases = {
-      {"KickPlayer", 2, RpcTarget::Player, ErrorCode::NotMaster, "is not the master and sent 'KickPlayer'"},
+      {"KickPlayer", 2, RpcTarget::Player, ErrorCode::NotMaster,
+       "is not the master and sent 'KickPlayer'"},
       {"RPC_ChaseGameIsEnd", 3, RpcTarget::All, ErrorCode::NotMaster, "sent 'RPC_ChaseGameIsEnd'"},
-      {"CorrectedTimeAndPosition", alicesCar, RpcTarget::All, ErrorCode::NotMaster, "sent 'CorrectedTimeAndPosition'"},
-      {"RPC_StartCountdownTimer", 3, RpcTarget::AllBuffered, ErrorCode::NotMaster, "sent 'RPC_StartCountdownTimer'"},
-      {"RPC_SirineSetup", alicesCar, RpcTarget::All, ErrorCode::NotOwner, "for view " + std::to_string(alicesCar)},
+      {"CorrectedTimeAndPosition", alicesCar, RpcTarget::All, ErrorCode::NotMaster,
+       "sent 'CorrectedTimeAndPosition'"},
+      {"RPC_StartCountdownTimer", 3, RpcTarget::AllBuffered, ErrorCode::NotMaster,
+       "sent 'RPC_StartCountdownTimer'"},
+      {"RPC_SirineSetup", alicesCar, RpcTarget::All, ErrorCode::NotOwner,
+       "for view " + std::to_string(alicesCar)},
   };
   for (auto& c : cases) {
     b.rec.refusals.clear();
@@ -217,7 +238,9 @@ TEST_F(RoomServiceTest, ForgedCallsRefusedAndLogged) {
   // the master may do all of it
   a->Rpc(2, "KickPlayer", RpcTarget::Player, {}, b->localActor());
   a->Rpc(alicesCar + 0, "CorrectedTimeAndPosition", RpcTarget::All, {Value(int32_t(1))});
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.CallCount("KickPlayer") == 1 && b.rec.CallCount("CorrectedTimeAndPosition") == 1; }));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return b.rec.CallCount("KickPlayer") == 1 && b.rec.CallCount("CorrectedTimeAndPosition") == 1;
+  }));
   // a non-master cannot close the room or load a scene either
   b.rec.refusals.clear();
   b->SetRoomFlags(false, false);
@@ -236,7 +259,8 @@ TEST_F(RoomServiceTest, MasterGoesToLowestRemainingNumber) {
   // bob (number 1) leaves, then alice (0): carol is number 2 and alone; before that,
   // after alice leaves with bob and carol present, bob becomes master
   a->LeaveRoom();
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return !b.rec.masters.empty() && !c.rec.masters.empty(); }));
+  ASSERT_TRUE(
+      PumpUntil({&a, &b, &c}, [&] { return !b.rec.masters.empty() && !c.rec.masters.empty(); }));
   EXPECT_EQ(b.rec.masters[0], b->localActor());
   EXPECT_TRUE(b->IsMasterClient());
   EXPECT_FALSE(c->IsMasterClient());
@@ -282,22 +306,28 @@ TEST_F(RoomServiceTest, ServerClockAgreesAcrossClients) {
 
 TEST_F(RoomServiceTest, ChatSenderNamedByTheServer) {
   TestClient a(server.port(), "alice"), b(server.port(), "bob"), c(server.port(), "carol");
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return a.rec.connected && b.rec.connected && c.rec.connected; }));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c},
+                        [&] { return a.rec.connected && b.rec.connected && c.rec.connected; }));
   a->ChatSubscribe("world");
   b->ChatSubscribe("world");
   c->ChatSubscribe("other");
   PumpFor({&a, &b, &c}, 0.1);
   a->ChatPublish("world", "halo <b>semua</b>");
   b->ChatPrivate("alice", "psst");
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return b.rec.chats.size() == 1 && a.rec.chats.size() == 2; }));
+  ASSERT_TRUE(
+      PumpUntil({&a, &b, &c}, [&] { return b.rec.chats.size() == 1 && a.rec.chats.size() == 2; }));
   EXPECT_EQ(b.rec.chats[0], "world|alice:halo <b>semua</b>");
   EXPECT_EQ(a.rec.chats[1], "(P)bob:psst");
   EXPECT_TRUE(c.rec.chats.empty());
 }
 
 TEST_F(RoomServiceTest, BadHelloRefused) {
-  struct Case { std::string nick, version; bool ok; };
-  for (auto& c : {Case{"", "1.0", false}, Case{std::string(40, 'x'), "1.0", false}, Case{"ok", "1.0", true}}) {
+  struct Case {
+    std::string nick, version;
+    bool ok;
+  };
+  for (auto& c : {Case{"", "1.0", false}, Case{std::string(40, 'x'), "1.0", false},
+                  Case{"ok", "1.0", true}}) {
     TestClient t(server.port(), c.nick, c.version);
     ASSERT_TRUE(PumpUntil({&t}, [&] { return t.rec.connected || !t.rec.refusals.empty(); }));
     EXPECT_EQ(t.rec.connected, c.ok) << c.nick;
@@ -318,7 +348,8 @@ struct RawPeer {
     ENetEvent ev;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (peer->state != ENET_PEER_STATE_CONNECTED && std::chrono::steady_clock::now() < until)
-      if (enet_host_service(host, &ev, 10) > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+      if (enet_host_service(host, &ev, 10) > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE)
+        enet_packet_destroy(ev.packet);
   }
   ~RawPeer() { enet_host_destroy(host); }
   void Send(const wire::Bytes& b, uint8_t ch = 0) {
@@ -349,10 +380,14 @@ TEST_F(RoomServiceTest, MalformedPacketsDisconnectAndAreLogged) {
   wire::Bytes unknownType = hello;
   unknownType[2] = 0xEE;
   wire::Bytes garbage = {1, 2, 3};
-  struct Case { const char* what; wire::Bytes packet; const char* logged; };
+  struct Case {
+    const char* what;
+    wire::Bytes packet;
+    const char* logged;
+  };
   std::vector<Case> cases = {
-      {"length", badLength, "short frame"},        {"version", badVersion, "protocol version"},
-      {"truncated", truncated, "short frame"},      {"trailing", trailing, "short frame"},
+      {"length", badLength, "short frame"},          {"version", badVersion, "protocol version"},
+      {"truncated", truncated, "short frame"},       {"trailing", trailing, "short frame"},
       {"type", unknownType, "message before hello"}, {"garbage", garbage, "short frame"},
   };
   for (auto& c : cases) {
@@ -384,7 +419,8 @@ TEST_F(RoomServiceTest, OversizedMessagesRefusedButLiveryAllowed) {
   EXPECT_TRUE(server.LogHas("sent a 2"));
   // a livery of 300 KB passes
   a->Rpc(car, "RPC_SendCustomVehicleSkin", RpcTarget::All, {Value(net::Bytes(300000, 5))});
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.CallCount("RPC_SendCustomVehicleSkin") == 1; }));
+  ASSERT_TRUE(
+      PumpUntil({&a, &b}, [&] { return b.rec.CallCount("RPC_SendCustomVehicleSkin") == 1; }));
   EXPECT_EQ(std::get<net::Bytes>(b.rec.calls.back().args[0]).size(), 300000u);
   // but not one over the livery cap
   a.rec.refusals.clear();
@@ -400,10 +436,13 @@ TEST_F(RoomServiceTest, DroppedLinkRejoinsTheSameRoom) {
   b->DropLinkForTest();
   EXPECT_TRUE(b->InRoom());
   EXPECT_TRUE(b->IsConnectedAndReady());
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b->state() == net::RoomClient::State::Connected; }, 8));
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return b->state() == net::RoomClient::State::Connected; }, 8));
   a->Rpc(1, "AfterReturn", RpcTarget::All, {});
   b->Rpc(1, "FromBob", RpcTarget::Others, {});
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.CallCount("AfterReturn") == 1 && a.rec.CallCount("FromBob") == 1; }));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return b.rec.CallCount("AfterReturn") == 1 && a.rec.CallCount("FromBob") == 1;
+  }));
   EXPECT_EQ(b->localActor(), bobActor);
   EXPECT_EQ(b->roomName(), "room1");
   EXPECT_TRUE(a.rec.leftPlayers.empty());
@@ -425,9 +464,15 @@ std::string HttpGet(int port, const std::string& path) {
   a.sin_family = AF_INET;
   a.sin_port = htons(uint16_t(port));
   inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) { close(fd); return ""; }
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return "";
+  }
   std::string req = "GET " + path + " HTTP/1.0\r\n\r\n";
-  if (write(fd, req.data(), req.size()) < 0) { close(fd); return ""; }
+  if (write(fd, req.data(), req.size()) < 0) {
+    close(fd);
+    return "";
+  }
   std::string out;
   char buf[4096];
   ssize_t n;

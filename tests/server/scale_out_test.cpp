@@ -1,7 +1,6 @@
 // Two ronda-server processes sharing one lobby through a redis-server on loopback.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,8 +22,9 @@ class RedisProcess {
     dir_ = std::filesystem::temp_directory_path() / ("ronda-redis-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     socket_ = (dir_ / "redis.sock").string();
-    std::vector<std::string> args = {"redis-server", "--port", "0", "--unixsocket", socket_, "--save", "",
-                                     "--appendonly", "no", "--dir", dir_.string()};
+    std::vector<std::string> args = {"redis-server", "--port", "0",          "--unixsocket",
+                                     socket_,        "--save", "",           "--appendonly",
+                                     "no",           "--dir",  dir_.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -70,14 +70,17 @@ TEST(ScaleOutTest, RoomOnOneProcessListedAndJoinedThroughTheOther) {
   o.lobbyKeys = {"pass", "mode"};
   host->CreateRoom("far room", o, false);
   // listed on the other process with its lobby keys and the lock
-  ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return guest.rec.Room("far room") != nullptr; }, 6));
+  ASSERT_TRUE(PumpUntil(
+      {&host, &guest}, [&] { return guest.rec.Room("far room") != nullptr; }, 6));
   const net::RoomInfo* info = guest.rec.Room("far room");
   EXPECT_TRUE(info->isLocked);
   EXPECT_EQ(std::get<int32_t>(info->props.at("mode")), 1);
-  ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return guest.rec.statsPlayers == 2; }, 4));
+  ASSERT_TRUE(PumpUntil(
+      {&host, &guest}, [&] { return guest.rec.statsPlayers == 2; }, 4));
   // joining through process two lands the guest in the room on process one
   guest->JoinRoom("far room", "Kunci");
-  ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return guest.rec.joined && !host.rec.entered.empty(); }, 6));
+  ASSERT_TRUE(PumpUntil(
+      {&host, &guest}, [&] { return guest.rec.joined && !host.rec.entered.empty(); }, 6));
   EXPECT_EQ(guest->settings().port, one.port());
   EXPECT_EQ(guest->players().size(), 2u);
   host->Rpc(1, "Hello", net::RpcTarget::Others, {});

@@ -171,7 +171,8 @@ TestClient::TestClient(int port, const std::string& nick, const std::string& ver
   client.Connect(s, nick, nick + "-id");
 }
 
-bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done, double seconds) {
+bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done,
+               double seconds) {
   double until = Now() + seconds;
   while (Now() < until) {
     for (auto* c : clients) c->client.Service();
@@ -182,7 +183,8 @@ bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& do
 }
 
 void PumpFor(std::vector<TestClient*> clients, double seconds) {
-  PumpUntil(clients, [] { return false; }, seconds);
+  PumpUntil(
+      clients, [] { return false; }, seconds);
 }
 
 bool ConnectToLobby(TestClient& c, std::vector<TestClient*> others) {

@@ -41,7 +41,8 @@ class ServerProcess {
 int FreeTcpPort();
 /// A server asked to put its HTTP endpoint on a free port (written to `asked`);
 /// tries again when the port was taken in between. Never null; check running().
-std::unique_ptr<ServerProcess> StartWithHttp(std::vector<std::string> args = {}, int* asked = nullptr);
+std::unique_ptr<ServerProcess> StartWithHttp(std::vector<std::string> args = {},
+                                             int* asked = nullptr);
 
 /// A RoomClient that records what it heard.
 struct Recorder : net::RoomClientListener {
@@ -63,22 +64,35 @@ struct Recorder : net::RoomClientListener {
   std::vector<std::pair<int, net::Props>> propUpdates;
 
   void OnConnectedToMaster() override { connected = true; }
-  void OnDisconnected(const std::string&) override { connected = false; ++disconnects; }
+  void OnDisconnected(const std::string&) override {
+    connected = false;
+    ++disconnects;
+  }
   void OnJoinedLobby() override { inLobby = true; }
   void OnRoomListUpdate(const std::vector<net::RoomInfo>& list) override;
-  void OnLobbyStatisticsUpdate(int r, int p) override { statsRooms = r; statsPlayers = p; }
+  void OnLobbyStatisticsUpdate(int r, int p) override {
+    statsRooms = r;
+    statsPlayers = p;
+  }
   void OnCreatedRoom() override { created = true; }
   void OnCreateRoomFailed(int code, const std::string&) override { createFailures.push_back(code); }
-  void OnJoinedRoom() override { joined = true; left = false; }
+  void OnJoinedRoom() override {
+    joined = true;
+    left = false;
+  }
   void OnJoinRoomFailed(int code, const std::string&) override { joinFailures.push_back(code); }
-  void OnLeftRoom() override { left = true; joined = false; }
+  void OnLeftRoom() override {
+    left = true;
+    joined = false;
+  }
   void OnPlayerEnteredRoom(const net::NetPlayer& p) override { entered.push_back(p.actor); }
   void OnPlayerLeftRoom(const net::NetPlayer& p) override { leftPlayers.push_back(p.actor); }
   void OnMasterClientSwitched(const net::NetPlayer& p) override { masters.push_back(p.actor); }
   void OnPlayerPropertiesUpdate(const net::NetPlayer& p, const net::Props& c) override {
     propUpdates.emplace_back(p.actor, c);
   }
-  void OnRpc(int sender, int viewId, const std::string& name, const std::vector<net::Value>& args) override {
+  void OnRpc(int sender, int viewId, const std::string& name,
+             const std::vector<net::Value>& args) override {
     calls.push_back({sender, viewId, name, args});
   }
   void OnInstantiate(int, int viewId, const std::string& t, const std::array<float, 3>&,
@@ -101,12 +115,14 @@ struct Recorder : net::RoomClientListener {
 struct TestClient {
   net::RoomClient client;
   Recorder rec;
-  explicit TestClient(int port, const std::string& nick = "player", const std::string& version = "1.0");
+  explicit TestClient(int port, const std::string& nick = "player",
+                      const std::string& version = "1.0");
   net::RoomClient* operator->() { return &client; }
 };
 
 /// Services every client until `done` holds or `seconds` pass; whether it held.
-bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done, double seconds = 10);
+bool PumpUntil(std::vector<TestClient*> clients, const std::function<bool()>& done,
+               double seconds = 10);
 /// Services the clients for a while (to show that nothing arrives).
 void PumpFor(std::vector<TestClient*> clients, double seconds);
 

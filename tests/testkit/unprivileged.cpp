@@ -1,7 +1,7 @@
 #include "tests/testkit/unprivileged.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +15,8 @@ bool Run(const std::function<void()>& check, bool dropRights) {
   if (pid == 0) {
     if (dropRights && ::geteuid() == 0) {
       constexpr gid_t kNobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(3);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        _exit(3);
     }
     check();
     _exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -60,7 +60,8 @@ TEST_F(GeneratedAssets, EveryManifestNameExistsAndDecodes) {
       std::ifstream f(path, std::ios::binary);
       unsigned char magic[4] = {};
       f.read(reinterpret_cast<char*>(magic), 4);
-      EXPECT_TRUE(magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0) << "a TrueType file";
+      EXPECT_TRUE(magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0)
+          << "a TrueType file";
     } else {
       ImageData img;
       ASSERT_TRUE(Resources::LoadImage(name, img));
@@ -71,9 +72,12 @@ TEST_F(GeneratedAssets, EveryManifestNameExistsAndDecodes) {
 
 TEST_F(GeneratedAssets, SetsHaveTheSizesTheGameIndexes) {
   std::vector<std::string> names = Manifest();
-  auto has = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  auto has = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
   for (int v = 0; v < 30; ++v)
-    for (int s = 0; s < 3; ++s) EXPECT_TRUE(has("Textures/car_livery_" + std::to_string(v) + "_" + std::to_string(s)));
+    for (int s = 0; s < 3; ++s)
+      EXPECT_TRUE(has("Textures/car_livery_" + std::to_string(v) + "_" + std::to_string(s)));
   for (int i = 0; i < 108; ++i) EXPECT_TRUE(has("Textures/Stickers/sticker_" + std::to_string(i)));
   EXPECT_FALSE(has("Textures/Stickers/sticker_108"));
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(has("Textures/Items/item_" + std::to_string(i)));
@@ -144,11 +148,12 @@ double Rms(const std::vector<double>& x) {
 }
 
 TEST_F(GeneratedAssets, LoopsJoinWithoutAClick) {
-  const char* loops[] = {"Audios/car_sirine_0", "Audios/car_sirine_1", "Audios/car_sirine_2",
-                         "Audios/car_sirine_3", "Audios/car_sirine_4", "Audios/car_sirine_5",
-                         "Audios/car_horn",     "Audios/car_wiper",    "Audios/car_reverse_beep",
-                         "Audios/car_skid",     "Audios/bike_engine_idle", "Audios/bike_engine_high",
-                         "Audios/rain_loop",    "Audios/bgm_loop"};
+  const char* loops[] = {
+      "Audios/car_sirine_0", "Audios/car_sirine_1",     "Audios/car_sirine_2",
+      "Audios/car_sirine_3", "Audios/car_sirine_4",     "Audios/car_sirine_5",
+      "Audios/car_horn",     "Audios/car_wiper",        "Audios/car_reverse_beep",
+      "Audios/car_skid",     "Audios/bike_engine_idle", "Audios/bike_engine_high",
+      "Audios/rain_loop",    "Audios/bgm_loop"};
   for (const char* name : loops) {
     std::vector<double> x = Channel0(Sound(name));
     ASSERT_GT(x.size(), 1000u) << name;
@@ -194,12 +199,14 @@ std::vector<double> Contour(const std::vector<double>& x) {
 
 TEST_F(GeneratedAssets, SixSirenTonesAreDistinct) {
   std::vector<std::vector<double>> contours;
-  for (int i = 0; i < 6; ++i) contours.push_back(Contour(Channel0(Sound("Audios/car_sirine_" + std::to_string(i)))));
+  for (int i = 0; i < 6; ++i)
+    contours.push_back(Contour(Channel0(Sound("Audios/car_sirine_" + std::to_string(i)))));
   for (int a = 0; a < 6; ++a)
     for (int b = a + 1; b < 6; ++b) {
       double diff = 0;
       size_t n = std::min(contours[size_t(a)].size(), contours[size_t(b)].size());
-      for (size_t k = 0; k < n; ++k) diff += std::fabs(contours[size_t(a)][k] - contours[size_t(b)][k]);
+      for (size_t k = 0; k < n; ++k)
+        diff += std::fabs(contours[size_t(a)][k] - contours[size_t(b)][k]);
       EXPECT_GT(diff / double(n), 3.0) << "sirens " << a << " and " << b << " sound alike";
     }
 }
@@ -225,7 +232,8 @@ std::string Slurp(const fs::path& p) {
 TEST(AssetGenerator, SameInputSameBytes) {
   std::string dir = MakeTempDir("ronda-assetgen");
   for (const char* run : {"a", "b"}) {
-    std::string cmd = std::string("\"") + RONDA_ASSETGEN + "\" sirens \"" + dir + "/" + run + "\" > /dev/null";
+    std::string cmd =
+        std::string("\"") + RONDA_ASSETGEN + "\" sirens \"" + dir + "/" + run + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   int compared = 0;
@@ -233,11 +241,14 @@ TEST(AssetGenerator, SameInputSameBytes) {
     if (!e.is_regular_file()) continue;
     fs::path rel = fs::relative(e.path(), dir + "/a");
     EXPECT_EQ(Slurp(e.path()), Slurp(fs::path(dir) / "b" / rel)) << rel;
-    EXPECT_EQ(Slurp(e.path()), Slurp(fs::path(RONDA_GENERATED_ASSETS) / rel)) << rel << " differs from the build's";
+    EXPECT_EQ(Slurp(e.path()), Slurp(fs::path(RONDA_GENERATED_ASSETS) / rel))
+        << rel << " differs from the build's";
     ++compared;
   }
   EXPECT_EQ(compared, 6);
-  EXPECT_NE(std::system((std::string("\"") + RONDA_ASSETGEN + "\" nosuchgroup /tmp 2> /dev/null").c_str()), 0);
+  EXPECT_NE(std::system(
+                (std::string("\"") + RONDA_ASSETGEN + "\" nosuchgroup /tmp 2> /dev/null").c_str()),
+            0);
   fs::remove_all(dir);
 }
 

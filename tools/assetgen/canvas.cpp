@@ -1,14 +1,14 @@
 #include "tools/assetgen/canvas.h"
 
+#include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
 
 namespace gen {
 
@@ -41,7 +41,9 @@ void BoxBlur1D(std::vector<float>& v, int w, int h, int r, bool horizontal) {
   std::vector<float> line(size_t(horizontal ? w : h));
   int n = horizontal ? w : h, lines = horizontal ? h : w;
   for (int l = 0; l < lines; ++l) {
-    auto idx = [&](int i) { return horizontal ? size_t(l) * size_t(w) + size_t(i) : size_t(i) * size_t(w) + size_t(l); };
+    auto idx = [&](int i) {
+      return horizontal ? size_t(l) * size_t(w) + size_t(i) : size_t(i) * size_t(w) + size_t(l);
+    };
     float sum = 0;
     for (int i = -r; i <= r; ++i) sum += v[idx(std::clamp(i, 0, n - 1))];
     for (int i = 0; i < n; ++i) {
@@ -67,12 +69,16 @@ void GaussLike(std::vector<float>& v, int w, int h, float radius) {
 RGBA Hex(const char* hex, float alpha) {
   unsigned v = 0;
   std::sscanf(hex + (hex[0] == '#' ? 1 : 0), "%x", &v);
-  return {float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f, float(v & 255) / 255.0f, alpha};
+  return {float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f, float(v & 255) / 255.0f,
+          alpha};
 }
 RGBA Mix(const RGBA& a, const RGBA& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
-RGBA Shade(const RGBA& c, float f) { return {Clamp01(c.r * f), Clamp01(c.g * f), Clamp01(c.b * f), c.a}; }
+RGBA Shade(const RGBA& c, float f) {
+  return {Clamp01(c.r * f), Clamp01(c.g * f), Clamp01(c.b * f), c.a};
+}
 RGBA WithAlpha(const RGBA& c, float a) { return {c.r, c.g, c.b, a}; }
 
 Paint Solid(RGBA c) {
@@ -86,7 +92,8 @@ Paint Linear(Vec2 p0, RGBA c0, Vec2 p1, RGBA c1) {
   };
 }
 Paint Radial(Vec2 c, float radius, RGBA inner, RGBA outer) {
-  return [=](float x, float y) { return Mix(inner, outer, Clamp01(Len(x - c.x, y - c.y) / radius)); };
+  return
+      [=](float x, float y) { return Mix(inner, outer, Clamp01(Len(x - c.x, y - c.y) / radius)); };
 }
 
 // --- shapes -----------------------------------------------------------------------
@@ -133,7 +140,8 @@ Shape Polygon(std::vector<Vec2> pts) {
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
       const Vec2 &a = pts[i], &b = pts[j];
       d = std::min(d, SegmentDistance(x, y, a, b));
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+        inside = !inside;
     }
     return inside ? -d : d;
   };
@@ -230,8 +238,10 @@ void Canvas::DrawScaled(const Canvas& over, float x0, float y0, float x1, float 
     for (int x = ix0; x < ix1; ++x) {
       float u = (float(x) + 0.5f - x0) / (x1 - x0) * float(over.w_) - 0.5f;
       float v = (float(y) + 0.5f - y0) / (y1 - y0) * float(over.h_) - 0.5f;
-      if (u < -0.5f || v < -0.5f || u > float(over.w_) - 0.5f || v > float(over.h_) - 0.5f) continue;
-      int ux = std::clamp(int(std::floor(u)), 0, over.w_ - 1), vy = std::clamp(int(std::floor(v)), 0, over.h_ - 1);
+      if (u < -0.5f || v < -0.5f || u > float(over.w_) - 0.5f || v > float(over.h_) - 0.5f)
+        continue;
+      int ux = std::clamp(int(std::floor(u)), 0, over.w_ - 1),
+          vy = std::clamp(int(std::floor(v)), 0, over.h_ - 1);
       int ux1 = std::min(ux + 1, over.w_ - 1), vy1 = std::min(vy + 1, over.h_ - 1);
       float fu = Clamp01(u - float(ux)), fv = Clamp01(v - float(vy));
       // Interpolate premultiplied so transparent texels do not darken edges.
@@ -270,7 +280,9 @@ void Canvas::Multiply(const Shape& shape, const Paint& paint) {
 void Canvas::Shadow(const Shape& shape, float dx, float dy, float blur, RGBA c) {
   std::vector<float> m(size_t(w_) * size_t(h_));
   for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) m[size_t(y) * size_t(w_) + size_t(x)] = Clamp01(0.5f - shape(float(x) + 0.5f - dx, float(y) + 0.5f - dy));
+    for (int x = 0; x < w_; ++x)
+      m[size_t(y) * size_t(w_) + size_t(x)] =
+          Clamp01(0.5f - shape(float(x) + 0.5f - dx, float(y) + 0.5f - dy));
   if (blur > 0) GaussLike(m, w_, h_, blur);
   for (size_t i = 0; i < m.size(); ++i) Over(px_[i], c, m[i]);
 }
@@ -278,7 +290,9 @@ void Canvas::Shadow(const Shape& shape, float dx, float dy, float blur, RGBA c) 
 void Canvas::Glow(const Shape& shape, float blur, RGBA c, float strength) {
   std::vector<float> m(size_t(w_) * size_t(h_));
   for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) m[size_t(y) * size_t(w_) + size_t(x)] = Clamp01(0.5f - shape(float(x) + 0.5f, float(y) + 0.5f));
+    for (int x = 0; x < w_; ++x)
+      m[size_t(y) * size_t(w_) + size_t(x)] =
+          Clamp01(0.5f - shape(float(x) + 0.5f, float(y) + 0.5f));
   if (blur > 0) GaussLike(m, w_, h_, blur);
   for (size_t i = 0; i < m.size(); ++i) {
     float k = Clamp01(m[i] * strength * c.a);
@@ -321,7 +335,8 @@ void Canvas::Blur(float radius) {
 
 void Canvas::MaskBy(const Shape& shape) {
   for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) at(x, y).a *= Clamp01(0.5f - shape(float(x) + 0.5f, float(y) + 0.5f));
+    for (int x = 0; x < w_; ++x)
+      at(x, y).a *= Clamp01(0.5f - shape(float(x) + 0.5f, float(y) + 0.5f));
 }
 
 bool Canvas::SaveJpg(const std::string& path, int quality) const {
@@ -374,10 +389,18 @@ Mask Font::Render(const std::string& text, float pixelHeight, float tracking) co
   for (size_t i = 0; i < text.size();) {  // UTF-8
     unsigned char c = (unsigned char)text[i];
     int cp = c, extra = 0;
-    if (c >= 0xF0) { cp = c & 7; extra = 3; }
-    else if (c >= 0xE0) { cp = c & 15; extra = 2; }
-    else if (c >= 0xC0) { cp = c & 31; extra = 1; }
-    for (int k = 1; k <= extra && i + size_t(k) < text.size(); ++k) cp = (cp << 6) | (text[i + size_t(k)] & 63);
+    if (c >= 0xF0) {
+      cp = c & 7;
+      extra = 3;
+    } else if (c >= 0xE0) {
+      cp = c & 15;
+      extra = 2;
+    } else if (c >= 0xC0) {
+      cp = c & 31;
+      extra = 1;
+    }
+    for (int k = 1; k <= extra && i + size_t(k) < text.size(); ++k)
+      cp = (cp << 6) | (text[i + size_t(k)] & 63);
     cps.push_back(cp);
     i += size_t(extra) + 1;
   }
@@ -386,7 +409,8 @@ Mask Font::Render(const std::string& text, float pixelHeight, float tracking) co
     int adv, lsb;
     stbtt_GetCodepointHMetrics(info, cps[i], &adv, &lsb);
     width += float(adv) * scale + tracking;
-    if (i + 1 < cps.size()) width += float(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
+    if (i + 1 < cps.size())
+      width += float(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
   }
   int pad = 2;
   m.w = int(std::ceil(width)) + 2 * pad;
@@ -404,7 +428,8 @@ Mask Font::Render(const std::string& text, float pixelHeight, float tracking) co
     int gw = x1 - x0, gh = y1 - y0;
     if (gw > 0 && gh > 0) {
       glyph.assign(size_t(gw) * size_t(gh), 0);
-      stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), gw, gh, gw, scale, scale, sx, 0, cps[i]);
+      stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), gw, gh, gw, scale, scale, sx, 0,
+                                        cps[i]);
       int ox = int(std::floor(x)) + x0, oy = int(std::lround(baseline)) + y0;
       for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx) {
@@ -415,7 +440,8 @@ Mask Font::Render(const std::string& text, float pixelHeight, float tracking) co
         }
     }
     x += float(adv) * scale + tracking;
-    if (i + 1 < cps.size()) x += float(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
+    if (i + 1 < cps.size())
+      x += float(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
   }
   return m;
 }

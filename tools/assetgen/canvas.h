@@ -16,7 +16,7 @@ struct RGBA {
 };
 RGBA Hex(const char* hex, float alpha = 1.0f);  // "#RRGGBB"
 RGBA Mix(const RGBA& a, const RGBA& b, float t);
-RGBA Shade(const RGBA& c, float factor);        // multiplies rgb, keeps alpha
+RGBA Shade(const RGBA& c, float factor);  // multiplies rgb, keeps alpha
 RGBA WithAlpha(const RGBA& c, float a);
 
 struct Vec2 {
@@ -35,8 +35,8 @@ Shape Circle(Vec2 c, float r);
 Shape Ellipse(Vec2 c, float rx, float ry);
 Shape RoundRect(float x0, float y0, float x1, float y1, float radius);
 Shape Rect(float x0, float y0, float x1, float y1);
-Shape Capsule(Vec2 a, Vec2 b, float r);           // a thick line with round ends
-Shape Polygon(std::vector<Vec2> points);          // any simple polygon
+Shape Capsule(Vec2 a, Vec2 b, float r);   // a thick line with round ends
+Shape Polygon(std::vector<Vec2> points);  // any simple polygon
 Shape Ring(Vec2 c, float r, float halfWidth);
 /// Ring part between two angles in degrees (0 = +x, counter-clockwise on screen: y down).
 Shape Arc(Vec2 c, float r, float halfWidth, float a0, float a1);
@@ -45,8 +45,8 @@ Shape RegularPolygon(Vec2 c, float r, int sides, float rotationDeg = -90);
 Shape Union(Shape a, Shape b);
 Shape Subtract(Shape a, Shape b);
 Shape Intersect(Shape a, Shape b);
-Shape Outline(Shape s, float halfWidth);          // a band along the edge
-Shape Offset(Shape s, float by);                  // grow (positive) or shrink
+Shape Outline(Shape s, float halfWidth);  // a band along the edge
+Shape Offset(Shape s, float by);          // grow (positive) or shrink
 
 struct Box {
   int x0, y0, x1, y1;  // pixel bounds, x1/y1 exclusive
@@ -61,8 +61,11 @@ class Canvas {
   const RGBA& at(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
 
   /// Paints `shape` over the canvas inside `bounds` (whole canvas when empty).
-  void Fill(const Shape& shape, const Paint& paint, Box bounds = {0, 0, 0, 0}, float opacity = 1.0f);
-  void Fill(const Shape& shape, RGBA c, Box bounds = {0, 0, 0, 0}) { Fill(shape, Solid(c), bounds); }
+  void Fill(const Shape& shape, const Paint& paint, Box bounds = {0, 0, 0, 0},
+            float opacity = 1.0f);
+  void Fill(const Shape& shape, RGBA c, Box bounds = {0, 0, 0, 0}) {
+    Fill(shape, Solid(c), bounds);
+  }
   /// Paints the whole canvas.
   void FillAll(const Paint& paint);
   /// Composites `over` at (dx, dy), scaled by `opacity`.
@@ -131,7 +134,7 @@ class Rng {
  public:
   explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
   uint64_t Next();
-  float Uniform() { return float(Next() >> 40) / float(1 << 24); }        // 0..1
+  float Uniform() { return float(Next() >> 40) / float(1 << 24); }  // 0..1
   float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
   int Int(int lo, int hi) { return lo + int(Next() % uint64_t(hi - lo + 1)); }  // inclusive
   float Gauss();

@@ -9,9 +9,9 @@
 namespace gen {
 
 struct Context {
-  std::string root;      // the generated assets folder
-  std::string preview;   // optional folder for contact sheets ("" = none)
-  bool stats = false;    // print loudness and pitch figures of each sound
+  std::string root;     // the generated assets folder
+  std::string preview;  // optional folder for contact sheets ("" = none)
+  bool stats = false;   // print loudness and pitch figures of each sound
   std::vector<std::string> written;
 
   /// Saves "<root>/<name>.png" (name like "Textures/UI/icon_horn").
@@ -27,12 +27,12 @@ struct Context {
 
 // One function per group of assets; each writes every file of its group.
 void GenerateLiveries(Context& ctx);
-void GenerateUi(Context& ctx);        // light bar strip, icons, buttons, rich-text sprites
+void GenerateUi(Context& ctx);  // light bar strip, icons, buttons, rich-text sprites
 void GenerateStickers(Context& ctx);
-void GeneratePeople(Context& ctx);    // driver photos, profile picture, luggage items
-void GenerateWorld(Context& ctx);     // ground, road, building, rain and particle textures
+void GeneratePeople(Context& ctx);  // driver photos, profile picture, luggage items
+void GenerateWorld(Context& ctx);   // ground, road, building, rain and particle textures
 void GenerateSirens(Context& ctx);
-void GenerateEffects(Context& ctx);   // horn, tick, starter, wiper, beeper, click, cries, ...
-void GenerateMusic(Context& ctx);     // music loop, jingles, rain loop
+void GenerateEffects(Context& ctx);  // horn, tick, starter, wiper, beeper, click, cries, ...
+void GenerateMusic(Context& ctx);    // music loop, jingles, rain loop
 
 }  // namespace gen

@@ -19,7 +19,8 @@ Buffer Horn() {
   // Two disc horns a major third apart; both whole cycles in 1 s.
   int n = Frames(1.0);
   Osc a(Osc::Pulse, 0.18f), b(Osc::Pulse, 0.22f);
-  Biquad body = Biquad::Peak(1800, 1.5f, 6), lp = Biquad::LowPass(4500, 0.7f), hp = Biquad::HighPass(250, 0.7f);
+  Biquad body = Biquad::Peak(1800, 1.5f, 6), lp = Biquad::LowPass(4500, 0.7f),
+         hp = Biquad::HighPass(250, 0.7f);
   Buffer out(static_cast<size_t>(n));
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < n; ++i) {
@@ -40,7 +41,8 @@ Buffer Tick() {
   for (int i = 0; i < Frames(0.06); ++i) {
     double t = double(i) / kRate;
     float click = bp.Process(nz.White()) * Decay(t, 0.0015) * 1.5f;
-    float ping = float(std::sin(kTau * 2300 * t)) * Decay(t, 0.006) * 0.5f + float(std::sin(kTau * 5100 * t)) * Decay(t, 0.003) * 0.25f;
+    float ping = float(std::sin(kTau * 2300 * t)) * Decay(t, 0.006) * 0.5f +
+                 float(std::sin(kTau * 5100 * t)) * Decay(t, 0.003) * 0.25f;
     float thump = float(std::sin(kTau * 170 * t)) * Decay(t, 0.012) * 0.6f;
     out[size_t(i)] = click + ping + thump;
   }
@@ -53,18 +55,25 @@ Buffer Starter() {
   Buffer out(size_t(n), 0.0f);
   Osc motor(Osc::Saw), gear(Osc::Square), fire(Osc::Pulse, 0.2f);
   Noise nz(7);
-  Biquad mlp = Biquad::LowPass(1400, 0.9f), flp = Biquad::LowPass(380, 1.0f), nlp = Biquad::LowPass(900, 0.7f);
+  Biquad mlp = Biquad::LowPass(1400, 0.9f), flp = Biquad::LowPass(380, 1.0f),
+         nlp = Biquad::LowPass(900, 0.7f);
   for (int i = 0; i < n; ++i) {
     double t = double(i) / kRate;
     // Cranking: the starter whines and slows on each compression stroke.
     double crank = 7.5 + 2.5 * std::min(t / 0.8, 1.0);
     double stroke = 0.5 + 0.5 * std::sin(kTau * crank * t);
     float crankEnv = float(std::clamp((0.9 - t) / 0.1, 0.0, 1.0) * std::min(1.0, t / 0.02));
-    float whine = mlp.Process(0.6f * motor.Next(190 + 50 * stroke) + 0.25f * gear.Next(760 + 200 * stroke));
+    float whine =
+        mlp.Process(0.6f * motor.Next(190 + 50 * stroke) + 0.25f * gear.Next(760 + 200 * stroke));
     float chug = float(stroke * stroke) * 0.7f;
-    float crankSound = (whine * (0.55f + 0.45f * float(stroke)) + chug * nlp.Process(nz.White()) * 1.2f) * crankEnv;
+    float crankSound =
+        (whine * (0.55f + 0.45f * float(stroke)) + chug * nlp.Process(nz.White()) * 1.2f) *
+        crankEnv;
     // The engine catches at 0.8 s and settles to idle.
-    float catchEnv = t < 0.8 ? 0.0f : float(std::min(1.0, (t - 0.8) / 0.03) * (0.5 + 0.5 * std::exp(-(t - 0.8) / 0.12)));
+    float catchEnv =
+        t < 0.8
+            ? 0.0f
+            : float(std::min(1.0, (t - 0.8) / 0.03) * (0.5 + 0.5 * std::exp(-(t - 0.8) / 0.12)));
     double firing = 40 + 35 * std::exp(-(t - 0.8) / 0.1);
     float engine = flp.Process(fire.Next(firing) + 0.3f * nz.White()) * catchEnv;
     out[size_t(i)] = SoftClip(1.2f * (crankSound + engine * 0.7f));
@@ -86,7 +95,8 @@ Buffer Wiper() {
       double t = double(i) / kRate, p = std::fmod(t, 0.8) / 0.8;
       float sweep = float(std::pow(std::sin(p * kTau / 2), 1.5));
       float rub = swish.Process(nz.White()) * sweep * 0.9f;
-      float squeak = float(std::sin(kTau * (1250 + 180 * std::sin(kTau * 3.75 * t)) * t)) * sweep * sweep * 0.08f;
+      float squeak = float(std::sin(kTau * (1250 + 180 * std::sin(kTau * 3.75 * t)) * t)) * sweep *
+                     sweep * 0.08f;
       float motor = humLp.Process(hum.Next(100)) * 0.25f + whine.Next(625) * 0.04f;
       double knockT = std::fmod(t, 0.8);
       float knock = float(std::sin(kTau * 140 * knockT)) * Decay(knockT, 0.02) * 0.5f;
@@ -104,7 +114,8 @@ Buffer Beeper() {
     if (t >= 0.5) continue;
     float env = float(std::min({1.0, t / 0.006, (0.5 - t) / 0.006}));
     double ph = kTau * 1000 * t;
-    out[size_t(i)] = env * float(0.8 * std::sin(ph) + 0.2 * std::sin(3 * ph) + 0.08 * std::sin(5 * ph));
+    out[size_t(i)] =
+        env * float(0.8 * std::sin(ph) + 0.2 * std::sin(3 * ph) + 0.08 * std::sin(5 * ph));
   }
   Normalize(out, -3);
   return out;
@@ -116,7 +127,8 @@ Buffer Click() {
   Biquad hp = Biquad::HighPass(2500, 0.7f);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
-    out[i] = float(std::sin(kTau * 1900 * t)) * Decay(t, 0.006) * 0.8f + hp.Process(nz.White()) * Decay(t, 0.0012) * 0.6f;
+    out[i] = float(std::sin(kTau * 1900 * t)) * Decay(t, 0.006) * 0.8f +
+             hp.Process(nz.White()) * Decay(t, 0.0012) * 0.6f;
   }
   FadeEdges(out, 0.0005, 0.01);
   Normalize(out, -4);
@@ -128,7 +140,8 @@ Buffer CounterTick() {
   Buffer out(size_t(Frames(0.25)), 0.0f);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
-    out[i] = float(std::sin(kTau * 1318.5 * t)) * Decay(t, 0.06) + 0.35f * float(std::sin(kTau * 5274 * t)) * Decay(t, 0.015) +
+    out[i] = float(std::sin(kTau * 1318.5 * t)) * Decay(t, 0.06) +
+             0.35f * float(std::sin(kTau * 5274 * t)) * Decay(t, 0.015) +
              0.2f * float(std::sin(kTau * 2637 * t)) * Decay(t, 0.03);
   }
   FadeEdges(out, 0.001, 0.02);
@@ -146,8 +159,10 @@ Buffer Cry(bool female, uint64_t seed) {
   Biquad tilt = Biquad::LowPass(female ? 3200.0f : 2400.0f, 0.6f);
   float f0a = female ? 420 : 210, f0b = female ? 240 : 105;
   // Vowel moves from "aa" to a closing "uh".
-  const float fa[3] = {female ? 950.0f : 780.0f, female ? 1550.0f : 1250.0f, female ? 2950.0f : 2550.0f};
-  const float fb[3] = {female ? 650.0f : 520.0f, female ? 1150.0f : 950.0f, female ? 2700.0f : 2350.0f};
+  const float fa[3] = {female ? 950.0f : 780.0f, female ? 1550.0f : 1250.0f,
+                       female ? 2950.0f : 2550.0f};
+  const float fb[3] = {female ? 650.0f : 520.0f, female ? 1150.0f : 950.0f,
+                       female ? 2700.0f : 2350.0f};
   float jitter = 0;
   for (int i = 0; i < n; ++i) {
     double t = double(i) / kRate, u = t / len;
@@ -186,9 +201,12 @@ Buffer Door() {
   Biquad lp = Biquad::LowPass(600, 0.9f), bp = Biquad::BandPass(2800, 2.0f);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
-    float thud = (float(std::sin(kTau * 85 * t)) * 0.8f + lp.Process(nz.White()) * 1.5f) * Decay(t, 0.06);
+    float thud =
+        (float(std::sin(kTau * 85 * t)) * 0.8f + lp.Process(nz.White()) * 1.5f) * Decay(t, 0.06);
     double lt = t - 0.012;
-    float latch = lt > 0 ? bp.Process(nz.White()) * Decay(lt, 0.008) * 1.2f + float(std::sin(kTau * 1900 * lt)) * Decay(lt, 0.02) * 0.3f : 0.0f;
+    float latch = lt > 0 ? bp.Process(nz.White()) * Decay(lt, 0.008) * 1.2f +
+                               float(std::sin(kTau * 1900 * lt)) * Decay(lt, 0.02) * 0.3f
+                         : 0.0f;
     float rattle = float(std::sin(kTau * 240 * t)) * Decay(t, 0.09) * 0.15f;
     out[i] = SoftClip(thud + latch + rattle);
   }
@@ -200,7 +218,8 @@ Buffer Door() {
 Buffer Crash() {
   Buffer out(size_t(Frames(1.2)), 0.0f);
   Noise nz(23);
-  Biquad lp = Biquad::LowPass(900, 0.7f), m1 = Biquad::BandPass(1750, 12), m2 = Biquad::BandPass(3100, 14), m3 = Biquad::BandPass(620, 10);
+  Biquad lp = Biquad::LowPass(900, 0.7f), m1 = Biquad::BandPass(1750, 12),
+         m2 = Biquad::BandPass(3100, 14), m3 = Biquad::BandPass(620, 10);
   Rng r(24);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
@@ -224,7 +243,9 @@ Buffer Shot() {
     double t = double(i) / kRate;
     float w = nz.White();
     float crack = w * Decay(t, 0.004) * 1.5f;
-    float boom = (lp.Process(w) * 1.4f + float(std::sin(kTau * (110 - 60 * std::min(t / 0.05, 1.0)) * t)) * 1.0f) * Decay(t, 0.03);
+    float boom = (lp.Process(w) * 1.4f +
+                  float(std::sin(kTau * (110 - 60 * std::min(t / 0.05, 1.0)) * t)) * 1.0f) *
+                 Decay(t, 0.03);
     float body = tail.Process(w) * Decay(t, 0.12) * 0.8f;
     float dry = SoftClip(2.0f * (crack + boom + body));
     float l, rr;
@@ -242,7 +263,8 @@ Buffer Impact(uint64_t seed) {
   Biquad bp = Biquad::BandPass(1400, 1.2f);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
-    out[i] = bp.Process(nz.White()) * Decay(t, 0.02) * 2.0f + float(std::sin(kTau * 320 * t)) * Decay(t, 0.03) * 0.4f;
+    out[i] = bp.Process(nz.White()) * Decay(t, 0.02) * 2.0f +
+             float(std::sin(kTau * 320 * t)) * Decay(t, 0.03) * 0.4f;
   }
   FadeEdges(out, 0.0005, 0.05);
   Normalize(out, -3);
@@ -257,7 +279,8 @@ Buffer Footstep(uint64_t seed) {
   Biquad lp = Biquad::LowPass(700 * pitch, 0.8f), grit = Biquad::BandPass(3500 * pitch, 1.0f);
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
-    float heel = lp.Process(nz.White()) * Decay(t, 0.025) * 2.2f + float(std::sin(kTau * 90 * pitch * t)) * Decay(t, 0.02) * 0.6f;
+    float heel = lp.Process(nz.White()) * Decay(t, 0.025) * 2.2f +
+                 float(std::sin(kTau * 90 * pitch * t)) * Decay(t, 0.02) * 0.6f;
     double tt = t - 0.05;
     float toe = tt > 0 ? grit.Process(nz.White()) * Decay(tt, 0.03) * 0.35f : 0.0f;
     out[i] = heel + toe;
@@ -288,7 +311,8 @@ Buffer GearShift() {
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / kRate;
     double t2 = t - 0.09;
-    out[i] = bp.Process(nz.White()) * (Decay(t, 0.015) + (t2 > 0 ? Decay(t2, 0.02) * 0.7f : 0.0f)) * 2.0f +
+    out[i] = bp.Process(nz.White()) * (Decay(t, 0.015) + (t2 > 0 ? Decay(t2, 0.02) * 0.7f : 0.0f)) *
+                 2.0f +
              float(std::sin(kTau * 180 * t)) * Decay(t, 0.03) * 0.5f;
   }
   FadeEdges(out, 0.0005, 0.05);
@@ -323,10 +347,12 @@ Buffer Skid() {
 }
 
 Buffer Nitro() {
-  Biquad hp = Biquad::HighPass(900, 0.7f), lp = Biquad::LowPass(7000, 0.7f), body = Biquad::LowPass(250, 0.8f);
+  Biquad hp = Biquad::HighPass(900, 0.7f), lp = Biquad::LowPass(7000, 0.7f),
+         body = Biquad::LowPass(250, 0.8f);
   Buffer out = NoiseLoop(2.0, 53, [&](Noise& nz, double t) {
     float w = nz.White();
-    return lp.Process(hp.Process(w)) * 0.8f + body.Process(nz.White()) * 1.5f * (0.9f + 0.1f * float(std::sin(kTau * 3 * t)));
+    return lp.Process(hp.Process(w)) * 0.8f +
+           body.Process(nz.White()) * 1.5f * (0.9f + 0.1f * float(std::sin(kTau * 3 * t)));
   });
   Normalize(out, -4);
   return out;
@@ -339,12 +365,13 @@ Buffer BikeEngine(double firing, double roughness, uint64_t seed) {
   Buffer raw(static_cast<size_t>(n + tail));
   Osc pulse(Osc::Pulse, 0.25f), sub(Osc::Sine), harm(Osc::Saw);
   Noise nz(seed);
-  Biquad lp = Biquad::LowPass(float(std::min(4000.0, firing * 14)), 1.1f), nlp = Biquad::LowPass(1200, 0.7f);
+  Biquad lp = Biquad::LowPass(float(std::min(4000.0, firing * 14)), 1.1f),
+         nlp = Biquad::LowPass(1200, 0.7f);
   for (int i = 0; i < n + tail; ++i) {
     double t = double(i) / kRate;
     float flutter = 1.0f + float(roughness) * 0.15f * float(std::sin(kTau * firing / 4 * t));
-    float v = lp.Process(pulse.Next(firing) * flutter + 0.5f * harm.Next(firing * 2)) + 0.6f * sub.Next(firing / 2) +
-              nlp.Process(nz.White()) * float(roughness) * 0.5f;
+    float v = lp.Process(pulse.Next(firing) * flutter + 0.5f * harm.Next(firing * 2)) +
+              0.6f * sub.Next(firing / 2) + nlp.Process(nz.White()) * float(roughness) * 0.5f;
     raw[size_t(i)] = SoftClip(1.5f * v);
   }
   Buffer out(raw.begin(), raw.begin() + n);
@@ -379,7 +406,8 @@ void GenerateEffects(Context& ctx) {
   ctx.Wav("Audios/woman_die", Cry(true, 72));
   ctx.Wav("Audios/pistol_shot", Shot());
   ctx.Wav("Audios/bullet_impact", Impact(81));
-  for (int i = 0; i < 4; ++i) ctx.Wav("Audios/footstep_" + std::to_string(i), Footstep(90 + uint64_t(i)));
+  for (int i = 0; i < 4; ++i)
+    ctx.Wav("Audios/footstep_" + std::to_string(i), Footstep(90 + uint64_t(i)));
   ctx.Wav("Audios/player_jump", Jump());
   ctx.Wav("Audios/silence", Buffer(size_t(Frames(0.1)), 0.0f));
 }

@@ -27,7 +27,8 @@ void PaintGrain(Canvas& c, uint32_t seed, float amount) {
   if (field.empty()) {
     field.resize(size_t(S) * S);
     for (int y = 0; y < S; ++y)
-      for (int x = 0; x < S; ++x) field[size_t(y) * S + size_t(x)] = TileFbm(float(x) / S, float(y) / S, 32, 3, 99) - 0.5f;
+      for (int x = 0; x < S; ++x)
+        field[size_t(y) * S + size_t(x)] = TileFbm(float(x) / S, float(y) / S, 32, 3, 99) - 0.5f;
   }
   int ox = int(seed * 37 % S), oy = int(seed * 91 % S);
   for (int y = 0; y < S; ++y)
@@ -42,8 +43,11 @@ void PaintGrain(Canvas& c, uint32_t seed, float amount) {
 
 // Body gradient: light from above, a highlight line along the shoulder.
 void BodyPaint(Canvas& c, RGBA base, float y0, float y1) {
-  c.Fill(Rect(0, y0, S, y1), Linear({0, y0}, Mix(base, Hex("#ffffff"), 0.18f), {0, y1}, Shade(base, 0.82f)), Band(y0, y1));
-  c.Fill(Rect(0, y0 + 8, S, y0 + 14), WithAlpha(Mix(base, Hex("#ffffff"), 0.6f), 0.5f), Band(y0 + 8, y0 + 14));
+  c.Fill(Rect(0, y0, S, y1),
+         Linear({0, y0}, Mix(base, Hex("#ffffff"), 0.18f), {0, y1}, Shade(base, 0.82f)),
+         Band(y0, y1));
+  c.Fill(Rect(0, y0 + 8, S, y0 + 14), WithAlpha(Mix(base, Hex("#ffffff"), 0.6f), 0.5f),
+         Band(y0 + 8, y0 + 14));
 }
 
 void Battenburg(Canvas& c, float y0, float y1, RGBA a, RGBA b, int rows, int offset) {
@@ -53,7 +57,8 @@ void Battenburg(Canvas& c, float y0, float y1, RGBA a, RGBA b, int rows, int off
     for (int i = -1; i * w < S; ++i) {
       float x0 = float(i) * w, yy = y0 + float(r) * h;
       bool first = ((i + r + offset) % 2 + 2) % 2 == 0;
-      c.Fill(Rect(x0, yy, x0 + w, yy + h), first ? a : b, {int(x0) - 1, int(yy) - 1, int(x0 + w) + 2, int(yy + h) + 2});
+      c.Fill(Rect(x0, yy, x0 + w, yy + h), first ? a : b,
+             {int(x0) - 1, int(yy) - 1, int(x0 + w) + 2, int(yy + h) + 2});
     }
 }
 
@@ -95,14 +100,22 @@ struct Scheme {
 };
 
 const Scheme kSchemesTable[kSchemes] = {
-    {"white_blue", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#173c8c"), Hex("#ffffff"), Hex("#0c2460"), Hex("#22262c")},
-    {"white_black", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#141518"), Hex("#141518"), Hex("#ffffff"), Hex("#1a1c20")},
-    {"hivis_yellow", Hex("#f4f6f8"), Hex("#c9f21c"), Hex("#1843a8"), Hex("#12307a"), Hex("#ffffff"), Hex("#22262c")},
-    {"navy_silver", Hex("#1a2b58"), Hex("#15254d"), Hex("#0b1430"), Hex("#ffffff"), Hex("#d9a400"), Hex("#0c0f16")},
-    {"black_gold", Hex("#16171a"), Hex("#121316"), Hex("#050506"), Hex("#e8b830"), Hex("#3a2a00"), Hex("#050506")},
-    {"white_orange", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#1b3f94"), Hex("#1b3f94"), Hex("#ffffff"), Hex("#22262c")},
-    {"silver_blue", Hex("#c9cfd6"), Hex("#c2c9d2"), Hex("#2a3340"), Hex("#123a9a"), Hex("#ffffff"), Hex("#1b1e24")},
-    {"highway_patrol", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#b3121b"), Hex("#0f3a92"), Hex("#ffffff"), Hex("#22262c")},
+    {"white_blue", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#173c8c"), Hex("#ffffff"), Hex("#0c2460"),
+     Hex("#22262c")},
+    {"white_black", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#141518"), Hex("#141518"), Hex("#ffffff"),
+     Hex("#1a1c20")},
+    {"hivis_yellow", Hex("#f4f6f8"), Hex("#c9f21c"), Hex("#1843a8"), Hex("#12307a"), Hex("#ffffff"),
+     Hex("#22262c")},
+    {"navy_silver", Hex("#1a2b58"), Hex("#15254d"), Hex("#0b1430"), Hex("#ffffff"), Hex("#d9a400"),
+     Hex("#0c0f16")},
+    {"black_gold", Hex("#16171a"), Hex("#121316"), Hex("#050506"), Hex("#e8b830"), Hex("#3a2a00"),
+     Hex("#050506")},
+    {"white_orange", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#1b3f94"), Hex("#1b3f94"), Hex("#ffffff"),
+     Hex("#22262c")},
+    {"silver_blue", Hex("#c9cfd6"), Hex("#c2c9d2"), Hex("#2a3340"), Hex("#123a9a"), Hex("#ffffff"),
+     Hex("#1b1e24")},
+    {"highway_patrol", Hex("#f4f6f8"), Hex("#f7f8fa"), Hex("#b3121b"), Hex("#0f3a92"),
+     Hex("#ffffff"), Hex("#22262c")},
 };
 
 Canvas Livery(int vehicle, int slot) {
@@ -119,7 +132,8 @@ Canvas Livery(int vehicle, int slot) {
   BodyPaint(c, sc.roof, 0, 120);
   float roofLight = sc.roof.r * 0.3f + sc.roof.g * 0.59f + sc.roof.b * 0.11f;
   DrawText(c, unit, 256, 60, 92, Solid(roofLight > 0.5f ? sc.sill : Hex("#ffffff")), 0, true, 6);
-  c.Fill(Rect(0, 120, S, 150), Linear({0, 120}, sc.trim, {0, 150}, Shade(sc.trim, 0.6f)), Band(120, 150));
+  c.Fill(Rect(0, 120, S, 150), Linear({0, 120}, sc.trim, {0, 150}, Shade(sc.trim, 0.6f)),
+         Band(120, 150));
   c.Fill(Rect(0, 124, S, 126), Hex("#ffffff", 0.25f), Band(124, 126));
   BodyPaint(c, sc.body, 150, 430);
   BodyPaint(c, sc.sill, 430, S);
@@ -127,7 +141,8 @@ Canvas Livery(int vehicle, int slot) {
   RGBA blue = Hex("#1d4fb8"), yellow = Hex("#f5c400"), red = Hex("#d01f2a");
   switch (schemeIndex) {
     case 0:  // white with a blue band and yellow pinstripes
-      c.Fill(Rect(0, 248, S, 342), Linear({0, 248}, Hex("#2a62d0"), {0, 342}, Hex("#12378a")), Band(248, 342));
+      c.Fill(Rect(0, 248, S, 342), Linear({0, 248}, Hex("#2a62d0"), {0, 342}, Hex("#12378a")),
+             Band(248, 342));
       c.Fill(Rect(0, 236, S, 242), yellow, Band(236, 242));
       c.Fill(Rect(0, 348, S, 354), yellow, Band(348, 354));
       DrawText(c, "POLISI", 276, 295, 84, Solid(sc.text), 390, true, 8, 3, sc.textOutline);
@@ -146,7 +161,8 @@ Canvas Livery(int vehicle, int slot) {
       DrawText(c, "110", 256, 392, 40, Solid(sc.text), 0, true, 2);
       break;
     case 3:  // navy with a silver stripe
-      c.Fill(Rect(0, 268, S, 300), Linear({0, 268}, Hex("#eef2f6"), {0, 300}, Hex("#9aa6b4")), Band(268, 300));
+      c.Fill(Rect(0, 268, S, 300), Linear({0, 268}, Hex("#eef2f6"), {0, 300}, Hex("#9aa6b4")),
+             Band(268, 300));
       c.Fill(Rect(0, 306, S, 312), Hex("#d9a400"), Band(306, 312));
       DrawText(c, "POLISI", 276, 220, 82, Solid(sc.text), 390, true, 8, 3, sc.textOutline);
       break;
@@ -175,12 +191,14 @@ Canvas Livery(int vehicle, int slot) {
   // Badge and unit code on every scheme.
   bool dark = schemeIndex == 3 || schemeIndex == 4;
   bool darkLower = dark || schemeIndex == 1;
-  Emblem(c, 58, 196, 30, dark ? Hex("#e8b830") : Hex("#d9a400"), dark ? Hex("#15254d") : Hex("#173c8c"));
+  Emblem(c, 58, 196, 30, dark ? Hex("#e8b830") : Hex("#d9a400"),
+         dark ? Hex("#15254d") : Hex("#173c8c"));
   DrawText(c, code, 420, 404, 26, Solid(darkLower ? Hex("#ffffff") : Hex("#22262c")), 0, true, 1);
   DrawText(c, "POLRI", 58, 250, 20, Solid(dark ? Hex("#ffffff") : Hex("#173c8c")), 0, true, 1);
   // Sill highlight and panel seams.
   c.Fill(Rect(0, 430, S, 433), Hex("#ffffff", 0.25f), Band(430, 433));
-  for (float x : {170.0f, 342.0f}) c.Fill(Rect(x, 150, x + 2, 430), Hex("#000000", 0.18f), {int(x) - 1, 150, int(x) + 3, 430});
+  for (float x : {170.0f, 342.0f})
+    c.Fill(Rect(x, 150, x + 2, 430), Hex("#000000", 0.18f), {int(x) - 1, 150, int(x) + 3, 430});
   PaintGrain(c, uint32_t(vehicle * 31 + slot), 0.05f);
   return c;
 }

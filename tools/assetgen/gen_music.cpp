@@ -25,7 +25,8 @@ Buffer Kick() {
     double t = double(i) / kRate;
     double f = 45 + 85 * std::exp(-t / 0.03);
     ph += kTau * f / kRate;
-    b[i] = float(std::sin(ph)) * Decay(t, 0.11) + float(std::sin(kTau * 1800 * t)) * Decay(t, 0.002) * 0.2f;
+    b[i] = float(std::sin(ph)) * Decay(t, 0.11) +
+           float(std::sin(kTau * 1800 * t)) * Decay(t, 0.002) * 0.2f;
   }
   return b;
 }
@@ -36,7 +37,8 @@ Buffer Snare(uint64_t seed) {
   Biquad bp = Biquad::BandPass(3500, 0.8f);
   for (size_t i = 0; i < b.size(); ++i) {
     double t = double(i) / kRate;
-    b[i] = bp.Process(nz.White()) * Decay(t, 0.05) * 1.2f + float(std::sin(kTau * 190 * t)) * Decay(t, 0.03) * 0.6f;
+    b[i] = bp.Process(nz.White()) * Decay(t, 0.05) * 1.2f +
+           float(std::sin(kTau * 190 * t)) * Decay(t, 0.03) * 0.6f;
   }
   return b;
 }
@@ -45,7 +47,8 @@ Buffer Hat(bool open, uint64_t seed) {
   Buffer b(size_t(Frames(open ? 0.3 : 0.06)));
   Noise nz(seed);
   Biquad hp = Biquad::HighPass(7500, 0.7f);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = hp.Process(nz.White()) * Decay(double(i) / kRate, open ? 0.09 : 0.015);
+  for (size_t i = 0; i < b.size(); ++i)
+    b[i] = hp.Process(nz.White()) * Decay(double(i) / kRate, open ? 0.09 : 0.015);
   return b;
 }
 
@@ -73,7 +76,8 @@ Buffer Keys(double note, double len) {
     pm += kTau * f * 1.0 / kRate;
     pc += kTau * f / kRate;
     float env = Adsr(t, len, 0.003f, 0.9f, 0.35f, 0.5f);
-    b[i] = float(std::sin(pc + index * std::sin(pm))) * env * 0.5f + float(std::sin(2 * pc)) * env * Decay(t, 0.1) * 0.15f;
+    b[i] = float(std::sin(pc + index * std::sin(pm))) * env * 0.5f +
+           float(std::sin(2 * pc)) * env * Decay(t, 0.1) * 0.15f;
   }
   return b;
 }
@@ -112,7 +116,8 @@ Buffer Bell(double note) {
   double f = Midi(note);
   for (size_t i = 0; i < b.size(); ++i) {
     double t = double(i) / kRate;
-    b[i] = float(std::sin(kTau * f * t)) * Decay(t, 0.45) * 0.6f + float(std::sin(kTau * f * 2.76 * t)) * Decay(t, 0.18) * 0.3f +
+    b[i] = float(std::sin(kTau * f * t)) * Decay(t, 0.45) * 0.6f +
+           float(std::sin(kTau * f * 2.76 * t)) * Decay(t, 0.18) * 0.3f +
            float(std::sin(kTau * f * 5.4 * t)) * Decay(t, 0.06) * 0.15f;
   }
   return b;
@@ -174,23 +179,30 @@ Stereo Music() {
     t.Add(Snare(uint64_t(bar * 2 + 1)), b0 + 3 * beat, 0.55f, 0.05f, true);
     for (int e = 0; e < 8; ++e) {
       bool open = e == 7 && bar % 4 == 3;
-      t.Add(Hat(open, uint64_t(bar * 8 + e)), b0 + e * beat / 2, e % 2 ? 0.16f : 0.24f, 0.35f, true);
+      t.Add(Hat(open, uint64_t(bar * 8 + e)), b0 + e * beat / 2, e % 2 ? 0.16f : 0.24f, 0.35f,
+            true);
     }
     // Bass: root with an octave jump and a passing fifth.
-    const double bassRhythm[6][3] = {{0, 0, 0.9}, {1.5, 12, 0.4}, {2, 0, 0.45}, {2.5, 7, 0.4}, {3, 0, 0.4}, {3.5, 12, 0.4}};
-    for (auto& br : bassRhythm) t.Add(Bass(roots[c] + br[1], br[2] * beat), b0 + br[0] * beat, 0.55f, 0, true);
+    const double bassRhythm[6][3] = {{0, 0, 0.9},   {1.5, 12, 0.4}, {2, 0, 0.45},
+                                     {2.5, 7, 0.4}, {3, 0, 0.4},    {3.5, 12, 0.4}};
+    for (auto& br : bassRhythm)
+      t.Add(Bass(roots[c] + br[1], br[2] * beat), b0 + br[0] * beat, 0.55f, 0, true);
     // Keys: chord stabs on the off-beats.
     for (double off : {0.5, 1.5, 2.5, 3.5})
-      for (int k = 0; k < 4; ++k) t.Add(Keys(chords[c][k], 0.35 * beat), b0 + off * beat, 0.14f, -0.3f + 0.2f * float(k), true);
+      for (int k = 0; k < 4; ++k)
+        t.Add(Keys(chords[c][k], 0.35 * beat), b0 + off * beat, 0.14f, -0.3f + 0.2f * float(k),
+              true);
   }
   // Lead melody over the loop (bar, beat, note, length in beats).
   const double melody[][4] = {
-      {0, 0, 72, 1.5}, {0, 1.5, 69, 0.5}, {0, 2, 72, 1}, {0, 3, 74, 1},    {1, 0, 76, 2},   {1, 2.5, 74, 0.5},
-      {1, 3, 72, 1},   {2, 0, 71, 1.5},   {2, 1.5, 67, 0.5}, {2, 2, 71, 1}, {2, 3, 72, 1},   {3, 0, 74, 3},
-      {4, 0, 69, 1},   {4, 1, 72, 1},     {4, 2, 77, 1.5}, {4, 3.5, 76, 0.5}, {5, 0, 74, 2}, {5, 2, 72, 2},
-      {6, 0, 71, 1},   {6, 1, 72, 1},     {6, 2, 74, 1},   {6, 3, 76, 1},   {7, 0, 72, 2.5}, {7, 3, 67, 1},
+      {0, 0, 72, 1.5},   {0, 1.5, 69, 0.5}, {0, 2, 72, 1},   {0, 3, 74, 1},     {1, 0, 76, 2},
+      {1, 2.5, 74, 0.5}, {1, 3, 72, 1},     {2, 0, 71, 1.5}, {2, 1.5, 67, 0.5}, {2, 2, 71, 1},
+      {2, 3, 72, 1},     {3, 0, 74, 3},     {4, 0, 69, 1},   {4, 1, 72, 1},     {4, 2, 77, 1.5},
+      {4, 3.5, 76, 0.5}, {5, 0, 74, 2},     {5, 2, 72, 2},   {6, 0, 71, 1},     {6, 1, 72, 1},
+      {6, 2, 74, 1},     {6, 3, 76, 1},     {7, 0, 72, 2.5}, {7, 3, 67, 1},
   };
-  for (auto& m : melody) t.Add(Pluck(m[2], m[3] * beat * 0.9), (m[0] * 4 + m[1]) * beat, 0.32f, 0.15f, true);
+  for (auto& m : melody)
+    t.Add(Pluck(m[2], m[3] * beat * 0.9), (m[0] * 4 + m[1]) * beat, 0.32f, 0.15f, true);
   Stereo s = WithReverb(t, 0.9f, true);
   Normalize(s, -3);
   return s;
@@ -201,17 +213,21 @@ Stereo Jingle(bool win) {
   Track t(n);
   if (win) {
     // Rising fanfare C-E-G then a held C major chord with bells.
-    const double notes[][3] = {{60, 0.0, 0.16}, {64, 0.16, 0.16}, {67, 0.32, 0.16}, {72, 0.48, 1.3}};
+    const double notes[][3] = {
+        {60, 0.0, 0.16}, {64, 0.16, 0.16}, {67, 0.32, 0.16}, {72, 0.48, 1.3}};
     for (auto& nt : notes) t.Add(Brass(nt[0], nt[2], 0.0), nt[1], 0.5f, 0, false);
     for (int k : {64, 67}) t.Add(Brass(k, 1.3, 0.0), 0.48, 0.35f, k == 64 ? -0.4f : 0.4f, false);
     t.Add(Bass(36, 1.2), 0.48, 0.5f, 0, false);
-    for (int i = 0; i < 4; ++i) t.Add(Bell(84 + (i % 2) * 7), 0.48 + i * 0.12, 0.25f, -0.5f + 0.33f * float(i), false);
+    for (int i = 0; i < 4; ++i)
+      t.Add(Bell(84 + (i % 2) * 7), 0.48 + i * 0.12, 0.25f, -0.5f + 0.33f * float(i), false);
     t.Add(Kick(), 0.48, 0.7f, 0, false);
     t.Add(Hat(true, 3), 0.48, 0.25f, 0.3f, false);
   } else {
     // "Wah wah wah waaah": a falling trombone line ending on a wobbling note.
-    const double notes[][3] = {{67, 0.0, 0.34}, {66, 0.42, 0.34}, {65, 0.84, 0.34}, {64, 1.26, 1.0}};
-    for (int i = 0; i < 4; ++i) t.Add(Brass(notes[i][0] - 12, notes[i][2], i == 3 ? 0.03 : 0.0), notes[i][1], 0.6f, 0, false);
+    const double notes[][3] = {
+        {67, 0.0, 0.34}, {66, 0.42, 0.34}, {65, 0.84, 0.34}, {64, 1.26, 1.0}};
+    for (int i = 0; i < 4; ++i)
+      t.Add(Brass(notes[i][0] - 12, notes[i][2], i == 3 ? 0.03 : 0.0), notes[i][1], 0.6f, 0, false);
     t.Add(Bass(28, 1.0), 1.26, 0.4f, 0, false);
   }
   Stereo s = WithReverb(t, 0.8f, false);
@@ -230,11 +246,13 @@ Stereo Rain() {
   for (int ch = 0; ch < 2; ++ch) {
     Buffer& b = ch ? raw.r : raw.l;
     Noise nz(uint64_t(100 + ch));
-    Biquad hp = Biquad::HighPass(350, 0.7f), lp = Biquad::LowPass(6500, 0.7f), rum = Biquad::LowPass(180, 0.7f);
+    Biquad hp = Biquad::HighPass(350, 0.7f), lp = Biquad::LowPass(6500, 0.7f),
+           rum = Biquad::LowPass(180, 0.7f);
     for (int i = 0; i < total; ++i) {
       double t = double(i) / kRate;
       float swell = 0.85f + 0.15f * float(std::sin(kTau * 0.17 * t + ch));
-      b[size_t(i)] = lp.Process(hp.Process(nz.Pink())) * 0.9f * swell + rum.Process(nz.White()) * 0.5f;
+      b[size_t(i)] =
+          lp.Process(hp.Process(nz.Pink())) * 0.9f * swell + rum.Process(nz.White()) * 0.5f;
     }
     Rng r(uint64_t(200 + ch));
     for (int d = 0; d < 5200; ++d) {

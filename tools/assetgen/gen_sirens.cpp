@@ -54,10 +54,12 @@ void GenerateSirens(Context& ctx) {
     auto freq = [](double t) {
       double p = std::fmod(t, 4.4) / 4.4;
       double rise = 0.42;
-      double u = p < rise ? 1 - std::pow(1 - p / rise, 2.2) : std::pow(1 - (p - rise) / (1 - rise), 1.6);
+      double u =
+          p < rise ? 1 - std::pow(1 - p / rise, 2.2) : std::pow(1 - (p - rise) / (1 - rise), 1.6);
       return 620.0 + 830.0 * u;
     };
-    ctx.Wav("Audios/car_sirine_0", RenderLoop(4.4, freq, SirenVoice, [&](float x) { return hs.Process(x); }));
+    ctx.Wav("Audios/car_sirine_0",
+            RenderLoop(4.4, freq, SirenVoice, [&](float x) { return hs.Process(x); }));
   }
   // 1 yelp: fast sweeps, 0.3 s each.
   {
@@ -68,7 +70,8 @@ void GenerateSirens(Context& ctx) {
       u = std::sin(u * kTau / 4);
       return 680.0 + 820.0 * u;
     };
-    ctx.Wav("Audios/car_sirine_1", RenderLoop(1.8, freq, SirenVoice, [&](float x) { return hs.Process(x); }));
+    ctx.Wav("Audios/car_sirine_1",
+            RenderLoop(1.8, freq, SirenVoice, [&](float x) { return hs.Process(x); }));
   }
   // 2 hi-lo: two alternating pitches with a quick glide.
   {
@@ -84,7 +87,8 @@ void GenerateSirens(Context& ctx) {
     auto voice = [](Osc& sq, Osc& saw, double f, double) {
       return SoftClip(2.2f * (0.8f * sq.Next(f) + 0.2f * saw.Next(f * 2.0)));
     };
-    ctx.Wav("Audios/car_sirine_2", RenderLoop(2.0, freq, voice, [&](float x) { return hs.Process(x); }));
+    ctx.Wav("Audios/car_sirine_2",
+            RenderLoop(2.0, freq, voice, [&](float x) { return hs.Process(x); }));
   }
   // 3 phaser: very fast rising sweeps that blur into a warble.
   {
@@ -97,11 +101,13 @@ void GenerateSirens(Context& ctx) {
       float trem = 0.85f + 0.15f * float(std::sin(kTau * 5 * t));
       return trem * SoftClip(1.8f * (0.5f * sq.Next(f) + 0.5f * saw.Next(f)));
     };
-    ctx.Wav("Audios/car_sirine_3", RenderLoop(1.0, freq, voice, [&](float x) { return hs.Process(x); }));
+    ctx.Wav("Audios/car_sirine_3",
+            RenderLoop(1.0, freq, voice, [&](float x) { return hs.Process(x); }));
   }
   // 4 two-tone: a pair of brassy horn notes (A4 and D5) alternating.
   {
-    Biquad f1 = Biquad::Peak(700, 1.0f, 8), f2 = Biquad::Peak(1500, 1.4f, 5), lp = Biquad::LowPass(3800, 0.7f);
+    Biquad f1 = Biquad::Peak(700, 1.0f, 8), f2 = Biquad::Peak(1500, 1.4f, 5),
+           lp = Biquad::LowPass(3800, 0.7f);
     Biquad hp = Biquad::HighPass(200, 0.7f);
     int n = Frames(2.4);
     // Both notes are exact whole cycles per 0.6 s step, so the loop is seamless.
@@ -112,9 +118,11 @@ void GenerateSirens(Context& ctx) {
       for (int i = 0; i < n; ++i) {
         double t = double(i) / kRate, p = std::fmod(t, 1.2);
         double target = p < 0.6 ? lo : hi;
-        double edge = std::min(std::fabs(p - 0.0), std::min(std::fabs(p - 0.6), std::fabs(p - 1.2)));
+        double edge =
+            std::min(std::fabs(p - 0.0), std::min(std::fabs(p - 0.6), std::fabs(p - 1.2)));
         float dip = float(std::clamp(edge / 0.02, 0.35, 1.0));  // the valve switching between horns
-        float v = 0.45f * a.Next(target) + 0.35f * b.Next(target + 1.0 / 0.6) + 0.2f * c.Next(target);
+        float v =
+            0.45f * a.Next(target) + 0.35f * b.Next(target + 1.0 / 0.6) + 0.2f * c.Next(target);
         v = lp.Process(f2.Process(f1.Process(hp.Process(SoftClip(1.4f * v))))) * dip;
         if (pass == 1) out[size_t(i)] = v;
       }
@@ -150,11 +158,14 @@ void GenerateSirens(Context& ctx) {
     for (int pass = 0; pass < 2; ++pass)
       for (int i = 0; i < n; ++i) {
         double t = double(i) / kRate;
-        float low = 0.7f * lp.Process(sq.Next(f[size_t(i)])) + 0.6f * sub.Process(sine.Next(half[size_t(i)]));
+        float low = 0.7f * lp.Process(sq.Next(f[size_t(i)])) +
+                    0.6f * sub.Process(sine.Next(half[size_t(i)]));
         // Air horn: 1.0 s on in each 2 s loop, chord of three horns (whole cycles per loop).
         double p = std::fmod(t, 2.0);
-        float env = p < 1.0 ? float(std::min(1.0, p / 0.03) * std::min(1.0, (1.0 - p) / 0.08)) : 0.0f;
-        float horn = 0.4f * h1.Next(311.0) + 0.35f * h2.Next(370.0) + 0.3f * h3.Next(466.0) + 0.05f * hiss.White();
+        float env =
+            p < 1.0 ? float(std::min(1.0, p / 0.03) * std::min(1.0, (1.0 - p) / 0.08)) : 0.0f;
+        float horn = 0.4f * h1.Next(311.0) + 0.35f * h2.Next(370.0) + 0.3f * h3.Next(466.0) +
+                     0.05f * hiss.White();
         horn = hornLp.Process(hornBody.Process(SoftClip(2.0f * horn)));
         float v = SoftClip(1.3f * low) * 0.8f + horn * env * 0.55f;
         v = 0.75f * v + 0.25f * hs.Process(v);

@@ -20,20 +20,22 @@ struct Palette {
 };
 
 const Palette kPalettes[8] = {
-    {Hex("#f5c400"), Hex("#173c8c"), Hex("#ffffff"), Hex("#f5c400")},   // police blue and gold
-    {Hex("#ffffff"), Hex("#c8102e"), Hex("#ffffff"), Hex("#1a1a1a")},   // red and white
-    {Hex("#1a1a1a"), Hex("#f5c400"), Hex("#1a1a1a"), Hex("#ffffff")},   // yellow and black
-    {Hex("#d9dde3"), Hex("#1a1d22"), Hex("#00e0ff"), Hex("#d9dde3")},   // black and cyan
-    {Hex("#ffffff"), Hex("#0f7a4a"), Hex("#ffffff"), Hex("#f5c400")},   // green
-    {Hex("#e8b830"), Hex("#3a0d0d"), Hex("#e8b830"), Hex("#ffffff")},   // maroon and gold
-    {Hex("#ffffff"), Hex("#ff6a00"), Hex("#ffffff"), Hex("#1b3f94")},   // orange
-    {Hex("#0c2460"), Hex("#e9eef5"), Hex("#0c2460"), Hex("#c8102e")},   // white and navy
+    {Hex("#f5c400"), Hex("#173c8c"), Hex("#ffffff"), Hex("#f5c400")},  // police blue and gold
+    {Hex("#ffffff"), Hex("#c8102e"), Hex("#ffffff"), Hex("#1a1a1a")},  // red and white
+    {Hex("#1a1a1a"), Hex("#f5c400"), Hex("#1a1a1a"), Hex("#ffffff")},  // yellow and black
+    {Hex("#d9dde3"), Hex("#1a1d22"), Hex("#00e0ff"), Hex("#d9dde3")},  // black and cyan
+    {Hex("#ffffff"), Hex("#0f7a4a"), Hex("#ffffff"), Hex("#f5c400")},  // green
+    {Hex("#e8b830"), Hex("#3a0d0d"), Hex("#e8b830"), Hex("#ffffff")},  // maroon and gold
+    {Hex("#ffffff"), Hex("#ff6a00"), Hex("#ffffff"), Hex("#1b3f94")},  // orange
+    {Hex("#0c2460"), Hex("#e9eef5"), Hex("#0c2460"), Hex("#c8102e")},  // white and navy
 };
 
 Shape BaseShape(int kind) {
   switch (kind) {
-    case 0: return Circle({C, C}, 112);
-    case 1: return ShieldShape(30, 14, 226, 246);
+    case 0:
+      return Circle({C, C}, 112);
+    case 1:
+      return ShieldShape(30, 14, 226, 246);
     case 2: {  // sheriff-style star with ball tips
       Shape s = Star({C, C + 4}, 118, 62, 6);
       for (int i = 0; i < 6; ++i) {
@@ -42,9 +44,12 @@ Shape BaseShape(int kind) {
       }
       return s;
     }
-    case 3: return RegularPolygon({C, C}, 116, 6, 0);
-    case 4: return RoundRect(20, 20, 236, 236, 40);
-    case 5: return RegularPolygon({C, C}, 120, 4, -90);
+    case 3:
+      return RegularPolygon({C, C}, 116, 6, 0);
+    case 4:
+      return RoundRect(20, 20, 236, 236, 40);
+    case 5:
+      return RegularPolygon({C, C}, 120, 4, -90);
     case 6: {  // badge with wings
       Shape wings = Polygon({{8, 100}, {84, 92}, {84, 150}, {40, 140}, {20, 124}});
       wings = Union(wings, MirrorX(wings, C));
@@ -68,8 +73,12 @@ void Symbol(Canvas& c, int kind, int base, const Palette& p, int index) {
     return;
   }
   switch (kind) {
-    case 0: c.Fill(T(Star({C, C + 4}, 64, 26, 5)), p.symbol); break;
-    case 1: c.Fill(T(Bolt(86, 50, 170, 206)), p.symbol); break;
+    case 0:
+      c.Fill(T(Star({C, C + 4}, 64, 26, 5)), p.symbol);
+      break;
+    case 1:
+      c.Fill(T(Bolt(86, 50, 170, 206)), p.symbol);
+      break;
     case 2: {
       Shape s = Union(Capsule({80, 110}, {C, 74}, 12), Capsule({C, 74}, {176, 110}, 12));
       s = Union(s, Union(Capsule({80, 150}, {C, 114}, 12), Capsule({C, 114}, {176, 150}, 12)));
@@ -79,24 +88,35 @@ void Symbol(Canvas& c, int kind, int base, const Palette& p, int index) {
     }
     case 3: {
       Shape w = Union(Ring({C, C}, 58, 10), Circle({C, C}, 14));
-      w = Union(w, Union(Capsule({C, C}, {C, C + 56}, 8), Union(Capsule({C, C}, {C - 50, C - 20}, 8), Capsule({C, C}, {C + 50, C - 20}, 8))));
+      w = Union(
+          w, Union(Capsule({C, C}, {C, C + 56}, 8), Union(Capsule({C, C}, {C - 50, C - 20}, 8),
+                                                          Capsule({C, C}, {C + 50, C - 20}, 8))));
       c.Fill(T(w), p.symbol);
       break;
     }
     case 4: {
-      Shape siren = Union(Intersect(Circle({C, 150}, 50), Rect(0, 0, S, 150)), RoundRect(70, 148, 186, 172, 6));
-      siren = Union(siren, Union(Capsule({C, 60}, {C, 82}, 7), Union(Capsule({66, 86}, {80, 100}, 7), Capsule({190, 86}, {176, 100}, 7))));
+      Shape siren = Union(Intersect(Circle({C, 150}, 50), Rect(0, 0, S, 150)),
+                          RoundRect(70, 148, 186, 172, 6));
+      siren = Union(
+          siren, Union(Capsule({C, 60}, {C, 82}, 7),
+                       Union(Capsule({66, 86}, {80, 100}, 7), Capsule({190, 86}, {176, 100}, 7))));
       c.Fill(T(siren), p.symbol);
       break;
     }
-    case 5: c.Fill(T(CarSide(50, 82, 206, 180)), p.symbol); break;
+    case 5:
+      c.Fill(T(CarSide(50, 82, 206, 180)), p.symbol);
+      break;
     case 6: {
       char num[8];
       std::snprintf(num, sizeof num, "%d", 10 + index * 7 % 90);
-      DrawText(c, num, C, C + 2, base == 6 ? 56 : 96, Solid(p.symbol), base == 6 ? 100 : 150, true, 2);
+      DrawText(c, num, C, C + 2, base == 6 ? 56 : 96, Solid(p.symbol), base == 6 ? 100 : 150, true,
+               2);
       break;
     }
-    default: DrawText(c, words[index % 8], C, C + 2, base == 6 ? 30 : 46, Solid(p.symbol), base == 6 ? 110 : 160, true, 2); break;
+    default:
+      DrawText(c, words[index % 8], C, C + 2, base == 6 ? 30 : 46, Solid(p.symbol),
+               base == 6 ? 110 : 160, true, 2);
+      break;
   }
 }
 
@@ -128,7 +148,8 @@ Shape Flame(float x0, float y0, float x1, float y1, int tongues) {
       float s = float(k) / 6.0f;
       float u = u0 + (u1 - u0) * s;
       float up = std::sin(s * 3.14159f);
-      pts.push_back({x0 + u * w + up * 0.25f * w / float(tongues), y1 - h * (0.25f + (1 - tip) * up * 0.75f)});
+      pts.push_back({x0 + u * w + up * 0.25f * w / float(tongues),
+                     y1 - h * (0.25f + (1 - tip) * up * 0.75f)});
     }
   }
   pts.push_back({x1, y1});
@@ -141,7 +162,8 @@ Canvas Graphic(int j) {
   const Palette& p = kPalettes[(variant * 3 + kind) % 8];
   switch (kind) {
     case 0: {  // flames, three layers
-      RGBA outer = variant % 2 ? Hex("#1e78ff") : Hex("#e8261a"), mid = variant % 2 ? Hex("#7fd0ff") : Hex("#ff8a00");
+      RGBA outer = variant % 2 ? Hex("#1e78ff") : Hex("#e8261a"),
+           mid = variant % 2 ? Hex("#7fd0ff") : Hex("#ff8a00");
       c.Fill(Flame(10, 40, 246, 230, 5), outer);
       c.Fill(Flame(30, 90, 236, 230, 4), mid);
       c.Fill(Flame(60, 150, 220, 230, 3), Hex("#fff2a8"));
@@ -152,7 +174,8 @@ Canvas Graphic(int j) {
       c.Fill(Capsule({48, 30}, {48, 240}, 7), Hex("#5a5f66"));
       for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 8; ++x) {
-          Shape cell = Intersect(flag, Rect(56 + float(x) * 22.5f, 40 + float(y) * 24.5f, 78.5f + float(x) * 22.5f, 64.5f + float(y) * 24.5f));
+          Shape cell = Intersect(flag, Rect(56 + float(x) * 22.5f, 40 + float(y) * 24.5f,
+                                            78.5f + float(x) * 22.5f, 64.5f + float(y) * 24.5f));
           c.Fill(cell, (x + y) % 2 ? Hex("#111111") : Hex("#ffffff"));
         }
       c.Fill(Outline(flag, 2), Hex("#111111"));
@@ -163,7 +186,8 @@ Canvas Graphic(int j) {
       c.Fill(plate, variant % 2 ? Hex("#ffffff") : Hex("#f5c400"));
       for (int i = -3; i < 10; ++i) {
         float x = float(i) * 36;
-        c.Fill(Intersect(Offset(plate, -6), Polygon({{x, 186}, {x + 18, 186}, {x + 70, 70}, {x + 52, 70}})),
+        c.Fill(Intersect(Offset(plate, -6),
+                         Polygon({{x, 186}, {x + 18, 186}, {x + 70, 70}, {x + 52, 70}})),
                variant % 2 ? Hex("#c8102e") : Hex("#111111"));
       }
       c.Fill(Outline(plate, 3), Hex("#111111"));
@@ -172,14 +196,23 @@ Canvas Graphic(int j) {
     case 3: {  // speed arrows
       for (int a = 0; a < 3; ++a) {
         float x = 30 + float(a) * 62;
-        Shape arrow = Polygon({{x, 64}, {x + 40, 64}, {x + 90, C}, {x + 40, 192}, {x, 192}, {x + 50, C}});
+        Shape arrow =
+            Polygon({{x, 64}, {x + 40, 64}, {x + 90, C}, {x + 40, 192}, {x, 192}, {x + 50, C}});
         c.Fill(arrow, Mix(p.fill, p.accent, float(a) / 2));
         c.Fill(Outline(arrow, 2), Hex("#111111", 0.5f));
       }
       break;
     }
     case 4: {  // wings with a star
-      Shape wing = Polygon({{C, 110}, {18, 70}, {30, 96}, {10, 104}, {34, 124}, {18, 134}, {48, 148}, {40, 160}, {C, 160}});
+      Shape wing = Polygon({{C, 110},
+                            {18, 70},
+                            {30, 96},
+                            {10, 104},
+                            {34, 124},
+                            {18, 134},
+                            {48, 148},
+                            {40, 160},
+                            {C, 160}});
       Shape both = Union(wing, MirrorX(wing, C));
       c.Fill(both, p.rim);
       c.Fill(Offset(both, -5), p.fill);
@@ -201,10 +234,10 @@ Canvas Graphic(int j) {
 // --- lettering ----------------------------------------------------------------------
 
 Canvas Lettering(int k) {
-  static const char* words[20] = {"POLISI", "POLANTAS", "PATROLI", "110",       "RONDA",
-                                  "STOP",   "HATI-HATI", "SIAGA",  "JAGA JARAK", "TERTIB",
-                                  "AMAN",   "SIGAP",    "LALU LINTAS", "K-9",   "UNIT 01",
-                                  "RESMOB", "PJR",      "TURBO",   "SPEED",     "V8"};
+  static const char* words[20] = {"POLISI", "POLANTAS",  "PATROLI",     "110",        "RONDA",
+                                  "STOP",   "HATI-HATI", "SIAGA",       "JAGA JARAK", "TERTIB",
+                                  "AMAN",   "SIGAP",     "LALU LINTAS", "K-9",        "UNIT 01",
+                                  "RESMOB", "PJR",       "TURBO",       "SPEED",      "V8"};
   Canvas c(S, S);
   const Palette& p = kPalettes[(k * 3) % 8];
   std::string w = words[k];

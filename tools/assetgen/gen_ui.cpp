@@ -23,15 +23,30 @@ constexpr float kPi = 3.14159265358979f;
 //   14 outer lamps k >= 2 lit, 15 dark (pattern 5).
 bool LampLit(int frame, bool left, int k) {
   switch (frame) {
-    case 1: return true;
-    case 2: return !left;
-    case 3: return left;
-    case 4: case 5: case 6: case 7: return k == frame - 4;
-    case 8: case 9: case 10: case 11: return k == 11 - frame;
-    case 12: return left ? k % 2 == 0 : k % 2 == 1;
-    case 13: return left ? k % 2 == 1 : k % 2 == 0;
-    case 14: return k >= 2;
-    default: return false;
+    case 1:
+      return true;
+    case 2:
+      return !left;
+    case 3:
+      return left;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return k == frame - 4;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      return k == 11 - frame;
+    case 12:
+      return left ? k % 2 == 0 : k % 2 == 1;
+    case 13:
+      return left ? k % 2 == 1 : k % 2 == 0;
+    case 14:
+      return k >= 2;
+    default:
+      return false;
   }
 }
 
@@ -54,7 +69,8 @@ Canvas LightBarFrame(int frame) {
         c.Fill(lamp, Linear({0, 22}, Shade(base, 0.34f), {0, 106}, Shade(base, 0.16f)));
         // Reflector ridges of a dark lens.
         for (int r = 0; r < 6; ++r)
-          c.Fill(Rect(cx - 6, 30 + float(r) * 12, cx + 6, 31.5f + float(r) * 12), WithAlpha(Shade(base, 0.5f), 0.6f));
+          c.Fill(Rect(cx - 6, 30 + float(r) * 12, cx + 6, 31.5f + float(r) * 12),
+                 WithAlpha(Shade(base, 0.5f), 0.6f));
       }
       c.Fill(Outline(lamp, 0.8f), Hex("#000000", 0.6f));
       c.Fill(RoundRect(cx - 5, 25, cx - 2, 60, 1.5f), Hex("#ffffff", lit ? 0.55f : 0.18f));
@@ -120,20 +136,25 @@ std::vector<Icon> Icons() {
     return Union(Union(cone, mouth), waves);
   });
   S("headlight", [] {
-    Shape lamp = Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
+    Shape lamp =
+        Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
     lamp = Subtract(lamp, Intersect(Ellipse({62, 64}, 24, 24), Rect(0, 0, 56, 128)));
     Shape beams = Capsule({76, 40}, {108, 40}, 4);
-    for (float y : {52.0f, 64.0f, 76.0f, 88.0f}) beams = Union(beams, Capsule({76, y}, {108, y}, 4));
+    for (float y : {52.0f, 64.0f, 76.0f, 88.0f})
+      beams = Union(beams, Capsule({76, y}, {108, y}, 4));
     return Union(lamp, beams);
   });
   S("headlight_far", [] {
-    Shape lamp = Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
+    Shape lamp =
+        Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
     Shape beams = Capsule({76, 36}, {110, 36}, 4);
-    for (float y : {50.0f, 64.0f, 78.0f, 92.0f}) beams = Union(beams, Capsule({76, y}, {110, y}, 4));
+    for (float y : {50.0f, 64.0f, 78.0f, 92.0f})
+      beams = Union(beams, Capsule({76, y}, {110, y}, 4));
     return Union(lamp, beams);
   });
   S("headlight_near", [] {
-    Shape lamp = Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
+    Shape lamp =
+        Union(Intersect(Ellipse({62, 64}, 34, 34), Rect(0, 0, 62, 128)), Rect(56, 30, 64, 98));
     Shape beams = Capsule({76, 40}, {106, 50}, 4);
     for (float y : {54.0f, 68.0f, 82.0f}) beams = Union(beams, Capsule({76, y}, {106, y + 10}, 4));
     return Union(lamp, beams);
@@ -173,13 +194,15 @@ std::vector<Icon> Icons() {
   S("handbrake", [] {
     Shape ring = Ring({64, 64}, 32, 5);
     Shape brackets = Union(Arc({64, 64}, 46, 5, 125, 235), Arc({64, 64}, 46, 5, -55, 55));
-    Shape p = Union(Rect(54, 46, 62, 84), Subtract(RoundRect(54, 46, 80, 68, 11), RoundRect(62, 53, 72, 61, 4)));
+    Shape p = Union(Rect(54, 46, 62, 84),
+                    Subtract(RoundRect(54, 46, 80, 68, 11), RoundRect(62, 53, 72, 61, 4)));
     return Union(Union(ring, brackets), p);
   });
   S("star", [] { return Star({64, 68}, 56, 23, 5); });
   S("rank", [] {
     auto up = [](float cy) {
-      return Union(Capsule({34, cy + 16}, {64, cy - 6}, 7), Capsule({64, cy - 6}, {94, cy + 16}, 7));
+      return Union(Capsule({34, cy + 16}, {64, cy - 6}, 7),
+                   Capsule({64, cy - 6}, {94, cy + 16}, 7));
     };
     return Union(Union(up(58), up(82)), Union(up(106), Star({64, 24}, 16, 7, 5)));
   });
@@ -196,10 +219,12 @@ std::vector<Icon> Icons() {
   });
   S("exit_car", [] {
     Shape car = ScaleAbout(CarSide(8, 40, 120, 110), 48, 80, 0.72f);
-    Shape arrow = Union(Capsule({74, 34}, {108, 34}, 5), Polygon({{104, 20}, {122, 34}, {104, 48}}));
+    Shape arrow =
+        Union(Capsule({74, 34}, {108, 34}, 5), Polygon({{104, 20}, {122, 34}, {104, 48}}));
     return Union(car, arrow);
   });
-  v.push_back({"drive_reverse", [](Canvas& c, const Paint& p) { DrawText(c, "D/R", 64, 64, 52, p); }});
+  v.push_back(
+      {"drive_reverse", [](Canvas& c, const Paint& p) { DrawText(c, "D/R", 64, 64, 52, p); }});
   v.push_back({"drive", [](Canvas& c, const Paint& p) { DrawText(c, "D", 64, 64, 76, p); }});
   v.push_back({"reverse", [](Canvas& c, const Paint& p) { DrawText(c, "R", 64, 64, 76, p); }});
   S("tow", [] {
@@ -215,7 +240,8 @@ std::vector<Icon> Icons() {
     return Union(Union(bag, pocket), handle);
   });
   S("sirine_light", [] {
-    Shape bar = Subtract(RoundRect(12, 58, 116, 86, 10), Union(RoundRect(22, 64, 58, 80, 4), RoundRect(70, 64, 106, 80, 4)));
+    Shape bar = Subtract(RoundRect(12, 58, 116, 86, 10),
+                         Union(RoundRect(22, 64, 58, 80, 4), RoundRect(70, 64, 106, 80, 4)));
     Shape lamps = Union(RoundRect(26, 67, 54, 77, 3), RoundRect(74, 67, 102, 77, 3));
     Shape rays = Union(Union(Capsule({40, 30}, {40, 46}, 4), Capsule({88, 30}, {88, 46}, 4)),
                        Union(Capsule({18, 38}, {26, 48}, 4), Capsule({110, 38}, {102, 48}, 4)));
@@ -223,7 +249,8 @@ std::vector<Icon> Icons() {
     return Union(Union(Union(bar, lamps), rays), foot);
   });
   S("next_siren", [] {
-    Shape a = Union(Polygon({{20, 34}, {60, 64}, {20, 94}}), Polygon({{58, 34}, {98, 64}, {58, 94}}));
+    Shape a =
+        Union(Polygon({{20, 34}, {60, 64}, {20, 94}}), Polygon({{58, 34}, {98, 64}, {58, 94}}));
     return Union(a, RoundRect(98, 34, 110, 94, 3));
   });
   S("settings", [] { return Gear({64, 64}, 34, 48, 8, 14); });
@@ -234,7 +261,8 @@ std::vector<Icon> Icons() {
   S("plus", [] { return Union(Capsule({64, 26}, {64, 102}, 8), Capsule({26, 64}, {102, 64}, 8)); });
   S("minus", [] { return Capsule({26, 64}, {102, 64}, 8); });
   S("garage", [] {
-    Shape house = Polygon({{10, 56}, {64, 16}, {118, 56}, {106, 56}, {106, 112}, {22, 112}, {22, 56}});
+    Shape house =
+        Polygon({{10, 56}, {64, 16}, {118, 56}, {106, 56}, {106, 112}, {22, 112}, {22, 56}});
     Shape door = Rect(36, 62, 92, 112);
     Shape slats = Rect(40, 66, 88, 74);
     for (float y : {80.0f, 94.0f}) slats = Union(slats, Rect(40, y, 88, y + 8));
@@ -260,13 +288,16 @@ std::vector<Icon> Icons() {
     return Union(Subtract(sheet, Offset(star, 0)), Subtract(curl, Rect(0, 0, 0, 0)));
   });
   S("lock", [] {
-    Shape body = Subtract(RoundRect(26, 58, 102, 112, 8), Union(Circle({64, 80}, 8), Rect(61, 80, 67, 98)));
+    Shape body =
+        Subtract(RoundRect(26, 58, 102, 112, 8), Union(Circle({64, 80}, 8), Rect(61, 80, 67, 98)));
     Shape shackle = Intersect(Ring({64, 56}, 24, 6), Rect(0, 0, 128, 60));
     return Union(Union(body, shackle), Union(Rect(34, 54, 46, 60), Rect(82, 54, 94, 60)));
   });
   S("unlock", [] {
-    Shape body = Subtract(RoundRect(26, 58, 102, 112, 8), Union(Circle({64, 80}, 8), Rect(61, 80, 67, 98)));
-    Shape shackle = Union(Intersect(Ring({88, 40}, 24, 6), Rect(0, 0, 128, 42)), Rect(106, 40, 118, 58));
+    Shape body =
+        Subtract(RoundRect(26, 58, 102, 112, 8), Union(Circle({64, 80}, 8), Rect(61, 80, 67, 98)));
+    Shape shackle =
+        Union(Intersect(Ring({88, 40}, 24, 6), Rect(0, 0, 128, 42)), Rect(106, 40, 118, 58));
     return Union(body, shackle);
   });
   S("mirror_paint", [] {
@@ -295,18 +326,32 @@ std::vector<Icon> Icons() {
   });
   S("aim", [] {
     Shape ring = Ring({64, 64}, 36, 5);
-    Shape ticks = Union(Union(Rect(61, 10, 67, 40), Rect(61, 88, 67, 118)), Union(Rect(10, 61, 40, 67), Rect(88, 61, 118, 67)));
+    Shape ticks = Union(Union(Rect(61, 10, 67, 40), Rect(61, 88, 67, 118)),
+                        Union(Rect(10, 61, 40, 67), Rect(88, 61, 118, 67)));
     return Union(Union(ring, ticks), Circle({64, 64}, 6));
   });
   S("shoot", [] {
-    Shape bullet = Union(Rect(40, 50, 88, 110), Intersect(Ellipse({64, 50}, 24, 36), Rect(0, 0, 128, 50)));
+    Shape bullet =
+        Union(Rect(40, 50, 88, 110), Intersect(Ellipse({64, 50}, 24, 36), Rect(0, 0, 128, 50)));
     Shape rim = RoundRect(36, 100, 92, 112, 2);
     return Subtract(Union(bullet, rim), Rect(40, 92, 88, 96));
   });
-  S("crouch", [] { return Union(RotateAbout(Chevron(64, 44, 26, 8, true), 64, 44, 90), RotateAbout(Chevron(64, 80, 26, 8, true), 64, 80, 90)); });
+  S("crouch", [] {
+    return Union(RotateAbout(Chevron(64, 44, 26, 8, true), 64, 44, 90),
+                 RotateAbout(Chevron(64, 80, 26, 8, true), 64, 80, 90));
+  });
   S("vest", [] {
-    Shape v = Polygon({{30, 20}, {50, 20}, {64, 44}, {78, 20}, {98, 20}, {110, 50}, {106, 112}, {22, 112}, {18, 50}});
-    return Subtract(v, Union(Rect(62, 44, 66, 112), Union(Rect(30, 70, 52, 74), Rect(76, 70, 98, 74))));
+    Shape v = Polygon({{30, 20},
+                       {50, 20},
+                       {64, 44},
+                       {78, 20},
+                       {98, 20},
+                       {110, 50},
+                       {106, 112},
+                       {22, 112},
+                       {18, 50}});
+    return Subtract(
+        v, Union(Rect(62, 44, 66, 112), Union(Rect(30, 70, 52, 74), Rect(76, 70, 98, 74))));
   });
   S("pistol", [] {
     Shape slide = RoundRect(14, 34, 112, 56, 4);
@@ -323,8 +368,13 @@ std::vector<Icon> Icons() {
                  c.Fill(Ring({64, 64}, 48, 6), p);
                  c.Fill(Union(Circle({64, 38}, 7), RoundRect(58, 54, 70, 94, 3)), p);
                }});
-  S("sound_on", [] { return Union(Speaker(), Union(Arc({64, 64}, 16, 5, -50, 50), Arc({64, 64}, 32, 5, -50, 50))); });
-  S("sound_off", [] { return Union(Speaker(), Union(Capsule({76, 46}, {110, 82}, 5), Capsule({110, 46}, {76, 82}, 5))); });
+  S("sound_on", [] {
+    return Union(Speaker(), Union(Arc({64, 64}, 16, 5, -50, 50), Arc({64, 64}, 32, 5, -50, 50)));
+  });
+  S("sound_off", [] {
+    return Union(Speaker(),
+                 Union(Capsule({76, 46}, {110, 82}, 5), Capsule({110, 46}, {76, 82}, 5)));
+  });
   S("music", [] {
     Shape heads = Union(Ellipse({38, 98}, 16, 12), Ellipse({94, 88}, 16, 12));
     Shape stems = Union(Rect(48, 24, 56, 98), Rect(104, 14, 112, 88));
@@ -353,7 +403,8 @@ std::vector<Icon> Icons() {
   });
   S("upload", [] {
     Shape arrow = Union(Polygon({{64, 14}, {100, 52}, {28, 52}}), Rect(54, 48, 74, 88));
-    Shape tray = Union(Union(Rect(16, 104, 112, 114), Rect(16, 80, 26, 114)), Rect(102, 80, 112, 114));
+    Shape tray =
+        Union(Union(Rect(16, 104, 112, 114), Rect(16, 80, 26, 114)), Rect(102, 80, 112, 114));
     return Union(arrow, tray);
   });
   S("reset", [] {
@@ -366,7 +417,9 @@ std::vector<Icon> Icons() {
     return Subtract(p, Rect(24, 74, 104, 82));
   });
   S("traffic", [] {
-    Shape body = Subtract(RoundRect(40, 10, 88, 118, 12), Union(Circle({64, 34}, 10), Union(Circle({64, 64}, 10), Circle({64, 94}, 10))));
+    Shape body =
+        Subtract(RoundRect(40, 10, 88, 118, 12),
+                 Union(Circle({64, 34}, 10), Union(Circle({64, 64}, 10), Circle({64, 94}, 10))));
     return Union(body, Circle({64, 34}, 7));
   });
   S("escort", [] {
@@ -376,11 +429,13 @@ std::vector<Icon> Icons() {
   });
   S("chase", [] {
     Shape car = ScaleAbout(CarSide(8, 30, 120, 104), 80, 70, 0.7f);
-    Shape lines = Union(Union(Capsule({6, 50}, {28, 50}, 3), Capsule({2, 66}, {24, 66}, 3)), Capsule({6, 82}, {28, 82}, 3));
+    Shape lines = Union(Union(Capsule({6, 50}, {28, 50}, 3), Capsule({2, 66}, {24, 66}, 3)),
+                        Capsule({6, 82}, {28, 82}, 3));
     return Union(car, lines);
   });
   S("raid", [] {
-    Shape card = Subtract(RoundRect(10, 28, 118, 100, 8), Union(Circle({40, 58}, 12), Rect(62, 50, 106, 56)));
+    Shape card = Subtract(RoundRect(10, 28, 118, 100, 8),
+                          Union(Circle({40, 58}, 12), Rect(62, 50, 106, 56)));
     card = Subtract(card, Union(Rect(62, 64, 106, 70), Rect(22, 78, 106, 84)));
     return Union(card, Circle({40, 58}, 8));
   });
@@ -451,26 +506,31 @@ void Buttons(Context& ctx) {
   }
   {
     Canvas c(256, 256);
-    c.Fill(Circle({128, 128}, 124), Radial({128, 128}, 124, Hex("#000000", 0.15f), Hex("#000000", 0.42f)));
+    c.Fill(Circle({128, 128}, 124),
+           Radial({128, 128}, 124, Hex("#000000", 0.15f), Hex("#000000", 0.42f)));
     c.Fill(Ring({128, 128}, 120, 3), Hex("#ffffff", 0.6f));
     for (int i = 0; i < 4; ++i) {
       float a = float(i) * 90;
-      c.Fill(RotateAbout(Polygon({{128, 18}, {140, 32}, {116, 32}}), 128, 128, a), Hex("#ffffff", 0.7f));
+      c.Fill(RotateAbout(Polygon({{128, 18}, {140, 32}, {116, 32}}), 128, 128, a),
+             Hex("#ffffff", 0.7f));
     }
     ctx.Png("Textures/UI/joystick_base", c);
     Canvas k(128, 128);
     k.Shadow(Circle({64, 64}, 52), 0, 4, 5, Hex("#000000", 0.5f));
-    k.Fill(Circle({64, 64}, 52), Radial({50, 46}, 70, Hex("#ffffff", 0.95f), Hex("#9aa6b4", 0.95f)));
+    k.Fill(Circle({64, 64}, 52),
+           Radial({50, 46}, 70, Hex("#ffffff", 0.95f), Hex("#9aa6b4", 0.95f)));
     k.Fill(Ring({64, 64}, 51, 1.5f), Hex("#5f6b7a"));
     ctx.Png("Textures/UI/joystick_knob", k);
     // The on-screen steering wheel: rim, three spokes, hub and a top mark that
     // shows how far it is turned.
     Canvas w(256, 256);
     w.Shadow(Ring({128, 128}, 104, 16), 0, 4, 6, Hex("#000000", 0.45f));
-    w.Fill(Ring({128, 128}, 104, 16), Radial({110, 96}, 150, Hex("#4a5563", 0.95f), Hex("#1b222b", 0.95f)));
+    w.Fill(Ring({128, 128}, 104, 16),
+           Radial({110, 96}, 150, Hex("#4a5563", 0.95f), Hex("#1b222b", 0.95f)));
     w.Fill(Ring({128, 128}, 119, 1.5f), Hex("#ffffff", 0.35f));
-    Shape spokes = Union(Union(Capsule({30, 140}, {128, 140}, 12), Capsule({226, 140}, {128, 140}, 12)),
-                         Capsule({128, 140}, {128, 226}, 12));
+    Shape spokes =
+        Union(Union(Capsule({30, 140}, {128, 140}, 12), Capsule({226, 140}, {128, 140}, 12)),
+              Capsule({128, 140}, {128, 226}, 12));
     w.Fill(spokes, Hex("#2b333d", 0.95f));
     w.Fill(Circle({128, 136}, 34), Radial({120, 126}, 40, Hex("#5b6674"), Hex("#222a33")));
     w.Fill(Ring({128, 136}, 33, 2), Hex("#ffffff", 0.4f));
@@ -503,7 +563,8 @@ void Buttons(Context& ctx) {
     Canvas box(64, 64), tick(64, 64);
     box.Fill(RoundRect(6, 6, 58, 58, 8), Hex("#ffffff", 0.95f));
     box.Fill(Outline(RoundRect(6, 6, 58, 58, 8), 2), Hex("#65758a"));
-    tick.Fill(Union(Capsule({16, 34}, {28, 46}, 5), Capsule({28, 46}, {50, 20}, 5)), Hex("#14a06a"));
+    tick.Fill(Union(Capsule({16, 34}, {28, 46}, 5), Capsule({28, 46}, {50, 20}, 5)),
+              Hex("#14a06a"));
     ctx.Png("Textures/UI/checkbox", box);
     ctx.Png("Textures/UI/checkmark", tick);
   }
@@ -511,7 +572,8 @@ void Buttons(Context& ctx) {
     Canvas frame(256, 32), fill(256, 32);
     frame.Fill(RoundRect(1, 1, 255, 31, 10), Hex("#000000", 0.55f));
     frame.Fill(Outline(RoundRect(1, 1, 255, 31, 10), 1.5f), Hex("#ffffff", 0.8f));
-    fill.Fill(RoundRect(3, 3, 253, 29, 8), Linear({0, 0}, Hex("#ff6a5a"), {256, 0}, Hex("#ffd24a")));
+    fill.Fill(RoundRect(3, 3, 253, 29, 8),
+              Linear({0, 0}, Hex("#ff6a5a"), {256, 0}, Hex("#ffd24a")));
     fill.Fill(RoundRect(6, 5, 250, 12, 4), Hex("#ffffff", 0.35f));
     ctx.Png("Textures/UI/bar_frame", frame);
     ctx.Png("Textures/UI/bar_fill", fill);
@@ -522,7 +584,8 @@ void Buttons(Context& ctx) {
     Canvas s(128, 128);
     for (int i = 0; i < 12; ++i) {
       float a = float(i) * 30 * kPi / 180;
-      s.Fill(Capsule({64 + 34 * std::cos(a), 64 + 34 * std::sin(a)}, {64 + 52 * std::cos(a), 64 + 52 * std::sin(a)}, 6),
+      s.Fill(Capsule({64 + 34 * std::cos(a), 64 + 34 * std::sin(a)},
+                     {64 + 52 * std::cos(a), 64 + 52 * std::sin(a)}, 6),
              Hex("#ffffff", 0.25f + 0.75f * float(i) / 11));
     }
     ctx.Png("Textures/UI/spinner", s);
@@ -533,8 +596,9 @@ void Buttons(Context& ctx) {
 // One row-major sheet of 8 × 2 cells of 64 pixels, white so a colour tag tints them.
 // Index 8 is the statistics bar.
 void RichSprites(Context& ctx) {
-  const char* names[16] = {"money", "star", "clock", "car", "check", "cross", "warning", "siren",
-                           "bar", "heart", "arrow_up", "arrow_down", "person", "trophy", "key", "info"};
+  const char* names[16] = {"money",   "star",   "clock", "car",   "check",    "cross",
+                           "warning", "siren",  "bar",   "heart", "arrow_up", "arrow_down",
+                           "person",  "trophy", "key",   "info"};
   Canvas sheet(512, 128);
   auto cell = [&](int i) { return Vec2{float(i % 8) * 64, float(i / 8) * 64}; };
   RGBA w = Hex("#ffffff");
@@ -543,29 +607,71 @@ void RichSprites(Context& ctx) {
     auto T = [&](Shape s) { return Translate(ScaleAbout(s, 64, 64, 0.5f), o.x - 32, o.y - 32); };
     Shape s;
     switch (i) {
-      case 0: s = T(Union(Ring({64, 64}, 44, 8), Circle({64, 64}, 22))); break;
-      case 1: s = T(Star({64, 68}, 56, 23, 5)); break;
-      case 2: s = T(Union(Ring({64, 64}, 44, 8), Union(Capsule({64, 64}, {64, 34}, 6), Capsule({64, 64}, {86, 72}, 6)))); break;
-      case 3: s = T(CarSide(6, 28, 122, 108)); break;
-      case 4: s = T(Union(Capsule({24, 66}, {52, 94}, 11), Capsule({52, 94}, {106, 36}, 11))); break;
-      case 5: s = T(Union(Capsule({32, 32}, {96, 96}, 11), Capsule({96, 32}, {32, 96}, 11))); break;
-      case 6: s = T(Subtract(RegularPolygon({64, 72}, 56, 3, -90), Union(RoundRect(58, 44, 70, 80, 3), Circle({64, 92}, 6)))); break;
-      case 7: s = T(Union(Intersect(Circle({64, 84}, 32), Rect(0, 0, 128, 84)), RoundRect(24, 82, 104, 100, 5))); break;
-      case 8: s = RoundRect(o.x + 18, o.y + 6, o.x + 46, o.y + 58, 4); break;
-      case 9: s = T(Union(Union(Circle({44, 50}, 24), Circle({84, 50}, 24)), Polygon({{22, 60}, {106, 60}, {64, 108}}))); break;
-      case 10: s = T(Polygon({{64, 16}, {108, 76}, {80, 76}, {80, 112}, {48, 112}, {48, 76}, {20, 76}})); break;
-      case 11: s = T(Polygon({{64, 112}, {108, 52}, {80, 52}, {80, 16}, {48, 16}, {48, 52}, {20, 52}})); break;
-      case 12: s = T(Person(16, 12, 112, 116)); break;
-      case 13: s = T(Union(Intersect(Ellipse({64, 30}, 38, 58), Rect(0, 20, 128, 78)), Union(Rect(58, 76, 70, 98), RoundRect(36, 96, 92, 112, 3)))); break;
-      case 14: s = T(Union(Subtract(Circle({40, 64}, 26), Circle({40, 64}, 10)), Union(Rect(60, 58, 114, 70), Union(Rect(96, 70, 104, 86), Rect(82, 70, 90, 82))))); break;
-      default: s = T(Union(Subtract(Circle({64, 64}, 52), Union(Circle({64, 36}, 8), RoundRect(57, 52, 71, 96, 3))), Rect(0, 0, 0, 0))); break;
+      case 0:
+        s = T(Union(Ring({64, 64}, 44, 8), Circle({64, 64}, 22)));
+        break;
+      case 1:
+        s = T(Star({64, 68}, 56, 23, 5));
+        break;
+      case 2:
+        s = T(Union(Ring({64, 64}, 44, 8),
+                    Union(Capsule({64, 64}, {64, 34}, 6), Capsule({64, 64}, {86, 72}, 6))));
+        break;
+      case 3:
+        s = T(CarSide(6, 28, 122, 108));
+        break;
+      case 4:
+        s = T(Union(Capsule({24, 66}, {52, 94}, 11), Capsule({52, 94}, {106, 36}, 11)));
+        break;
+      case 5:
+        s = T(Union(Capsule({32, 32}, {96, 96}, 11), Capsule({96, 32}, {32, 96}, 11)));
+        break;
+      case 6:
+        s = T(Subtract(RegularPolygon({64, 72}, 56, 3, -90),
+                       Union(RoundRect(58, 44, 70, 80, 3), Circle({64, 92}, 6))));
+        break;
+      case 7:
+        s = T(Union(Intersect(Circle({64, 84}, 32), Rect(0, 0, 128, 84)),
+                    RoundRect(24, 82, 104, 100, 5)));
+        break;
+      case 8:
+        s = RoundRect(o.x + 18, o.y + 6, o.x + 46, o.y + 58, 4);
+        break;
+      case 9:
+        s = T(Union(Union(Circle({44, 50}, 24), Circle({84, 50}, 24)),
+                    Polygon({{22, 60}, {106, 60}, {64, 108}})));
+        break;
+      case 10:
+        s = T(Polygon({{64, 16}, {108, 76}, {80, 76}, {80, 112}, {48, 112}, {48, 76}, {20, 76}}));
+        break;
+      case 11:
+        s = T(Polygon({{64, 112}, {108, 52}, {80, 52}, {80, 16}, {48, 16}, {48, 52}, {20, 52}}));
+        break;
+      case 12:
+        s = T(Person(16, 12, 112, 116));
+        break;
+      case 13:
+        s = T(Union(Intersect(Ellipse({64, 30}, 38, 58), Rect(0, 20, 128, 78)),
+                    Union(Rect(58, 76, 70, 98), RoundRect(36, 96, 92, 112, 3))));
+        break;
+      case 14:
+        s = T(Union(
+            Subtract(Circle({40, 64}, 26), Circle({40, 64}, 10)),
+            Union(Rect(60, 58, 114, 70), Union(Rect(96, 70, 104, 86), Rect(82, 70, 90, 82)))));
+        break;
+      default:
+        s = T(Union(Subtract(Circle({64, 64}, 52),
+                             Union(Circle({64, 36}, 8), RoundRect(57, 52, 71, 96, 3))),
+                    Rect(0, 0, 0, 0)));
+        break;
     }
     sheet.Fill(s, w, {int(o.x), int(o.y), int(o.x) + 64, int(o.y) + 64});
   }
   ctx.Png("Textures/UI/rich_sprites", sheet);
   std::string file = ctx.root + "/Textures/UI/rich_sprites.txt";
   std::ofstream meta(file);
-  meta << "# Sprite sheet for <sprite=N>: 8 columns, 2 rows, 64 px cells, index = row * 8 + column\n";
+  meta << "# Sprite sheet for <sprite=N>: 8 columns, 2 rows, 64 px cells, index = row * 8 + "
+          "column\n";
   meta << "columns 8\nrows 2\ncell 64\n";
   for (int i = 0; i < 16; ++i) meta << i << " " << names[i] << "\n";
 }
@@ -578,9 +684,10 @@ void Logo(Context& ctx) {
   c.Fill(Offset(badge, -10), Linear({0, 24}, Hex("#234ea8"), {0, 232}, Hex("#0e2455")));
   c.Fill(Star({100, 118}, 52, 21, 5), Linear({0, 60}, Hex("#fff6c8"), {0, 170}, Hex("#e0a82a")));
   c.Fill(Rect(54, 190, 146, 200), Hex("#f5c400"));
-  DrawText(c, "RONDA", 344, 104, 96, Linear({0, 60}, Hex("#ffffff"), {0, 150}, Hex("#c9d6ea")), 320, true, 4, 5,
+  DrawText(c, "RONDA", 344, 104, 96, Linear({0, 60}, Hex("#ffffff"), {0, 150}, Hex("#c9d6ea")), 320,
+           true, 4, 5, Hex("#0e2455"));
+  DrawText(c, "POLISI LALU LINTAS", 344, 180, 30, Solid(Hex("#f5c400")), 320, true, 2, 3,
            Hex("#0e2455"));
-  DrawText(c, "POLISI LALU LINTAS", 344, 180, 30, Solid(Hex("#f5c400")), 320, true, 2, 3, Hex("#0e2455"));
   ctx.Png("Textures/UI/logo", c);
 }
 

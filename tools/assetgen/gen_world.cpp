@@ -35,7 +35,8 @@ void Speckle(Canvas& c, int count, float rMin, float rMax, RGBA col, uint64_t se
       for (int dx = -1; dx <= 1; ++dx) {
         float px = x + float(dx * w), py = y + float(dy * h);
         if (px < -rad || py < -rad || px > float(w) + rad || py > float(h) + rad) continue;
-        c.Fill(Circle({px, py}, rad), k, {int(px - rad) - 1, int(py - rad) - 1, int(px + rad) + 2, int(py + rad) + 2});
+        c.Fill(Circle({px, py}, rad), k,
+               {int(px - rad) - 1, int(py - rad) - 1, int(px + rad) + 2, int(py + rad) + 2});
       }
   }
 }
@@ -50,7 +51,8 @@ Canvas Asphalt(uint32_t seed) {
 
 void Dashes(Canvas& c, float x, float width, float dash, float gap, RGBA col) {
   for (float y = gap / 2; y < float(c.height()); y += dash + gap)
-    c.Fill(Rect(x - width / 2, y, x + width / 2, y + dash), col, {int(x - width), int(y) - 1, int(x + width) + 1, int(y + dash) + 2});
+    c.Fill(Rect(x - width / 2, y, x + width / 2, y + dash), col,
+           {int(x - width), int(y) - 1, int(x + width) + 1, int(y + dash) + 2});
 }
 
 // Worn paint: fades a marking where noise is low.
@@ -112,7 +114,8 @@ Canvas Paving(bool red) {
       float x = float(col) * bw + (row % 2 ? bw / 2 : 0), y = float(row) * bh;
       RGBA base = red ? Hex("#a0503a") : Hex("#9a9a94");
       base = Shade(base, r.Range(0.85f, 1.1f));
-      c.Fill(RoundRect(x + 2, y + 2, x + bw - 2, y + bh - 2, 3), Linear({0, y}, Mix(base, Hex("#ffffff"), 0.1f), {0, y + bh}, Shade(base, 0.85f)),
+      c.Fill(RoundRect(x + 2, y + 2, x + bw - 2, y + bh - 2, 3),
+             Linear({0, y}, Mix(base, Hex("#ffffff"), 0.1f), {0, y + bh}, Shade(base, 0.85f)),
              {int(x), int(y), int(x + bw) + 1, int(y + bh) + 1});
     }
   Canvas n(512, 512);
@@ -126,7 +129,9 @@ Canvas Kerb() {
   for (int i = 0; i < 4; ++i) {
     float x = float(i) * 128;
     RGBA col = i % 2 ? Hex("#f0f0ea") : Hex("#1c1c1e");
-    c.Fill(Rect(x, 0, x + 128, 128), Linear({0, 0}, Mix(col, Hex("#ffffff"), 0.1f), {0, 128}, Shade(col, 0.8f)), {int(x), 0, int(x) + 129, 128});
+    c.Fill(Rect(x, 0, x + 128, 128),
+           Linear({0, 0}, Mix(col, Hex("#ffffff"), 0.1f), {0, 128}, Shade(col, 0.8f)),
+           {int(x), 0, int(x) + 129, 128});
   }
   Canvas n(512, 128);
   NoiseFill(n, Hex("#000000", 0.0f), Hex("#3a3020", 0.35f), 8, 4, 17);
@@ -142,21 +147,24 @@ Canvas Grass() {
     float x = r.Range(4, 508), y = r.Range(4, 508), len = r.Range(3, 8), a = r.Range(-0.4f, 0.4f);
     RGBA col = Mix(Hex("#2f5e1e"), Hex("#a8c860"), r.Uniform());
     col.a = 0.7f;
-    c.Fill(Capsule({x, y}, {x + std::sin(a) * len, y - std::cos(a) * len}, 0.7f), col, {int(x) - 9, int(y) - 9, int(x) + 9, int(y) + 2});
+    c.Fill(Capsule({x, y}, {x + std::sin(a) * len, y - std::cos(a) * len}, 0.7f), col,
+           {int(x) - 9, int(y) - 9, int(x) + 9, int(y) + 2});
   }
   return c;
 }
 
 Canvas Concrete(bool floor) {
   Canvas c(512, 512);
-  NoiseFill(c, floor ? Hex("#7a8088") : Hex("#8e8e88"), floor ? Hex("#9aa0a8") : Hex("#b4b2aa"), 4, 6, floor ? 31 : 32);
+  NoiseFill(c, floor ? Hex("#7a8088") : Hex("#8e8e88"), floor ? Hex("#9aa0a8") : Hex("#b4b2aa"), 4,
+            6, floor ? 31 : 32);
   Speckle(c, 700, 0.5f, 1.2f, Hex("#5a5a56"), 33);
   if (floor) {  // garage floor: sealed, with a yellow bay line and joints
     c.Fill(Rect(0, 0, 512, 3), Hex("#404448"), {0, 0, 512, 4});
     c.Fill(Rect(0, 0, 3, 512), Hex("#404448"), {0, 0, 4, 512});
     c.Fill(Rect(0, 250, 512, 262), Hex("#e8b820", 0.85f), {0, 248, 512, 264});
     Canvas gloss(512, 512);
-    gloss.Fill(Ellipse({200, 160}, 260, 120), Radial({200, 160}, 260, Hex("#ffffff", 0.18f), Hex("#ffffff", 0.0f)));
+    gloss.Fill(Ellipse({200, 160}, 260, 120),
+               Radial({200, 160}, 260, Hex("#ffffff", 0.18f), Hex("#ffffff", 0.0f)));
     c.Draw(gloss, 0, 0);
   }
   return c;
@@ -170,7 +178,8 @@ Canvas Brick() {
     for (int col = -1; col < 9; ++col) {
       float x = float(col) * bw + (row % 2 ? bw / 2 : 0), y = float(row) * bh - 4;
       RGBA b = Shade(Hex("#9a4a30"), r.Range(0.8f, 1.15f));
-      c.Fill(RoundRect(x + 2, y + 2, x + bw - 2, y + bh - 2, 2), b, {int(x), int(y), int(x + bw) + 1, int(y + bh) + 1});
+      c.Fill(RoundRect(x + 2, y + 2, x + bw - 2, y + bh - 2, 2), b,
+             {int(x), int(y), int(x + bw) + 1, int(y + bh) + 1});
     }
   Canvas n(512, 512);
   NoiseFill(n, Hex("#000000", 0.0f), Hex("#201008", 0.3f), 16, 3, 42);
@@ -201,7 +210,11 @@ Facade Building(int kind) {
     n.Fill(frame, Hex("#16181c"), b);
     Shape glass = Rect(x0, y0, x1, y1);
     d.Fill(glass, Linear({x0, y0}, Hex("#9ec4e8"), {x1, y1}, Hex("#3a5a7a")), b);
-    d.Fill(Polygon({{x0, y1}, {x0 + (x1 - x0) * 0.4f, y0}, {x0 + (x1 - x0) * 0.6f, y0}, {x0 + (x1 - x0) * 0.2f, y1}}), Hex("#ffffff", 0.25f), b);
+    d.Fill(Polygon({{x0, y1},
+                    {x0 + (x1 - x0) * 0.4f, y0},
+                    {x0 + (x1 - x0) * 0.6f, y0},
+                    {x0 + (x1 - x0) * 0.2f, y1}}),
+           Hex("#ffffff", 0.25f), b);
     if (lit) {
       RGBA warm = Mix(Hex("#ffd890"), Hex("#fff4d8"), r.Uniform());
       n.Fill(glass, Linear({x0, y0}, warm, {x0, y1}, Shade(warm, 0.8f)), b);
@@ -226,7 +239,8 @@ Facade Building(int kind) {
     RGBA signCol = kind == 1 ? Hex("#c8102e") : Hex("#1b3f94");
     for (Canvas* c : {&d, &n}) {
       c->Fill(Rect(0, 262, 512, 318), c == &d ? signCol : Shade(signCol, 0.9f), {0, 260, 512, 320});
-      DrawText(*c, signs[0], 256, 290, 40, Solid(c == &d ? Hex("#ffffff") : Hex("#fff4c0")), 480, true, 3);
+      DrawText(*c, signs[0], 256, 290, 40, Solid(c == &d ? Hex("#ffffff") : Hex("#fff4c0")), 480,
+               true, 3);
     }
     for (int i = 0; i < 2; ++i) {
       float x0 = 16 + float(i) * 248, x1 = x0 + 232;
@@ -235,7 +249,9 @@ Facade Building(int kind) {
       n.Fill(Rect(x0, 330, x1, 512), i == 0 ? Hex("#ffe0a0") : Hex("#30343a"), b);
       for (float y = 334; y < 512; y += 10) {
         d.Fill(Rect(x0, y, x1, y + 2), Hex("#6a7078"), {int(x0), int(y), int(x1) + 1, int(y) + 3});
-        if (i == 1) n.Fill(Rect(x0, y, x1, y + 2), Hex("#181a1e"), {int(x0), int(y), int(x1) + 1, int(y) + 3});
+        if (i == 1)
+          n.Fill(Rect(x0, y, x1, y + 2), Hex("#181a1e"),
+                 {int(x0), int(y), int(x1) + 1, int(y) + 3});
       }
     }
   } else {  // apartment: windows with balconies
@@ -245,10 +261,13 @@ Facade Building(int kind) {
         window(x, y, x + 84, y + 70, r.Uniform() < 0.55f);
         for (Canvas* c : {&d, &n}) {
           Box b{int(x) - 10, int(y) + 80, int(x) + 96, int(y) + 112};
-          c->Fill(Rect(x - 8, y + 96, x + 92, y + 102), Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f), b);
+          c->Fill(Rect(x - 8, y + 96, x + 92, y + 102),
+                  Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f), b);
           for (float bx = x - 6; bx < x + 92; bx += 9)
-            c->Fill(Rect(bx, y + 80, bx + 2, y + 96), Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f), b);
-          c->Fill(Rect(x - 8, y + 78, x + 92, y + 82), Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f), b);
+            c->Fill(Rect(bx, y + 80, bx + 2, y + 96), Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f),
+                    b);
+          c->Fill(Rect(x - 8, y + 78, x + 92, y + 82), Shade(Hex("#6a6e74"), c == &d ? 1.0f : 0.3f),
+                  b);
         }
       }
   }
@@ -263,7 +282,8 @@ Canvas Roof() {
     c.Fill(Rect(0, y + 26, 512, y + 32), Hex("#000000", 0.3f), {0, int(y) + 24, 512, int(y) + 33});
     for (int i = 0; i < 16; ++i) {
       float x = float(i) * 32 + (row % 2 ? 16 : 0);
-      c.Fill(Rect(x, y, x + 2, y + 28), Hex("#000000", 0.2f), {int(x) - 1, int(y), int(x) + 3, int(y) + 29});
+      c.Fill(Rect(x, y, x + 2, y + 28), Hex("#000000", 0.2f),
+             {int(x) - 1, int(y), int(x) + 3, int(y) + 29});
     }
   }
   return c;
@@ -284,8 +304,10 @@ Canvas Leaves(uint64_t seed) {
   for (int i = 0; i < 420; ++i) {
     float a = r.Range(0, 2 * kPi), d = std::sqrt(r.Uniform()) * 104;
     float x = 128 + std::cos(a) * d, y = 120 + std::sin(a) * d * 0.9f;
-    RGBA col = Mix(Hex("#1f4a1a"), Hex("#6aa040"), std::clamp(0.3f + (128 - y) / 200 + r.Range(-0.2f, 0.2f), 0.0f, 1.0f));
-    c.Fill(RotRect(x, y, r.Range(8, 14), r.Range(14, 22), r.Range(0, 180), 6), col, {int(x) - 14, int(y) - 14, int(x) + 15, int(y) + 15});
+    RGBA col = Mix(Hex("#1f4a1a"), Hex("#6aa040"),
+                   std::clamp(0.3f + (128 - y) / 200 + r.Range(-0.2f, 0.2f), 0.0f, 1.0f));
+    c.Fill(RotRect(x, y, r.Range(8, 14), r.Range(14, 22), r.Range(0, 180), 6), col,
+           {int(x) - 14, int(y) - 14, int(x) + 15, int(y) + 15});
   }
   return c;
 }
@@ -296,9 +318,13 @@ Canvas Leaves(uint64_t seed) {
 void Drop(Canvas& c, float x, float y, float r, float stretch) {
   Box b{int(x - r) - 2, int(y - r * stretch) - 2, int(x + r) + 3, int(y + r * stretch) + 3};
   Shape s = Ellipse({x, y}, r, r * stretch);
-  c.Fill(s, Radial({x - r * 0.2f, y - r * 0.3f}, r * 1.4f, Hex("#ffffff", 0.10f), Hex("#c8d8e8", 0.28f)), b);
+  c.Fill(
+      s,
+      Radial({x - r * 0.2f, y - r * 0.3f}, r * 1.4f, Hex("#ffffff", 0.10f), Hex("#c8d8e8", 0.28f)),
+      b);
   c.Fill(Arc({x, y}, r * 0.78f, std::max(0.6f, r * 0.12f), 200, 340), Hex("#0a1420", 0.35f), b);
-  c.Fill(Circle({x - r * 0.35f, y - r * 0.35f * stretch}, std::max(0.7f, r * 0.18f)), Hex("#ffffff", 0.75f), b);
+  c.Fill(Circle({x - r * 0.35f, y - r * 0.35f * stretch}, std::max(0.7f, r * 0.18f)),
+         Hex("#ffffff", 0.75f), b);
 }
 
 Canvas RainGlass(bool wiped) {
@@ -316,7 +342,8 @@ Canvas RainGlass(bool wiped) {
     Drop(c, x, y, rad, r.Range(1.0f, 1.3f));
     if (rad > 6 && r.Uniform() < 0.35f) {  // a trail left by a running drop
       float len = r.Range(16, 60);
-      c.Fill(Capsule({x, y - len}, {x, y - rad}, 0.9f), Hex("#c8d8e8", 0.10f), {int(x) - 3, int(y - len) - 2, int(x) + 4, int(y) + 1});
+      c.Fill(Capsule({x, y - len}, {x, y - rad}, 0.9f), Hex("#c8d8e8", 0.10f),
+             {int(x) - 3, int(y - len) - 2, int(x) + 4, int(y) + 1});
     }
   }
   if (wiped) {  // water pushed to the edge of each sweep
@@ -341,7 +368,8 @@ Canvas RainScreen() {
     RGBA col = Hex("#d8e4f0", r.Range(0.12f, 0.35f));
     for (int wy = -1; wy <= 0; ++wy) {  // wrap vertically so the layer can scroll
       float oy = y + float(wy) * 512;
-      c.Fill(Capsule({x, oy}, {x - dx, oy + len}, 0.8f), col, {int(x - dx) - 2, int(oy) - 2, int(x) + 3, int(oy + len) + 3});
+      c.Fill(Capsule({x, oy}, {x - dx, oy + len}, 0.8f), col,
+             {int(x - dx) - 2, int(oy) - 2, int(x) + 3, int(oy + len) + 3});
     }
   }
   return c;
@@ -451,13 +479,15 @@ void GenerateWorld(Context& ctx) {
   png("Textures/Weather/rain_screen", RainScreen());
   {
     Canvas drop(16, 64);
-    drop.Fill(Capsule({8, 6}, {8, 58}, 2.2f), Linear({0, 0}, Hex("#dfe8f4", 0.0f), {0, 64}, Hex("#dfe8f4", 0.7f)));
+    drop.Fill(Capsule({8, 6}, {8, 58}, 2.2f),
+              Linear({0, 0}, Hex("#dfe8f4", 0.0f), {0, 64}, Hex("#dfe8f4", 0.7f)));
     png("Textures/Particles/rain_drop", drop);
     Canvas splash(64, 64);
     splash.Fill(Ring({32, 36}, 20, 2), Hex("#dfe8f4", 0.6f));
     for (int i = 0; i < 6; ++i) {
       float a = float(i) * 60 * kPi / 180;
-      splash.Fill(Circle({32 + 24 * std::cos(a), 36 + 14 * std::sin(a) - 6}, 2.5f), Hex("#dfe8f4", 0.7f));
+      splash.Fill(Circle({32 + 24 * std::cos(a), 36 + 14 * std::sin(a) - 6}, 2.5f),
+                  Hex("#dfe8f4", 0.7f));
     }
     png("Textures/Particles/rain_splash", splash);
   }

@@ -47,8 +47,9 @@ void Context::Wav(const std::string& name, const Buffer& mono) {
   }
   if (stats) {
     SoundStats s = Analyse(mono);
-    std::printf("%-36s %5.2fs peak %.2f rms %.3f dominant %6.0f Hz centroid %6.0f Hz loop-jump %.3f\n",
-                name.c_str(), s.seconds, s.peak, s.rms, s.dominantHz, s.centroidHz, s.loopJump);
+    std::printf(
+        "%-36s %5.2fs peak %.2f rms %.3f dominant %6.0f Hz centroid %6.0f Hz loop-jump %.3f\n",
+        name.c_str(), s.seconds, s.peak, s.rms, s.dominantHz, s.centroidHz, s.loopJump);
   }
   written.push_back(name);
 }
@@ -62,13 +63,16 @@ void Context::Wav(const std::string& name, const Stereo& st) {
   }
   if (stats) {
     SoundStats s = Analyse(st.l);
-    std::printf("%-36s %5.2fs peak %.2f rms %.3f dominant %6.0f Hz centroid %6.0f Hz loop-jump %.3f (stereo)\n",
-                name.c_str(), s.seconds, s.peak, s.rms, s.dominantHz, s.centroidHz, s.loopJump);
+    std::printf(
+        "%-36s %5.2fs peak %.2f rms %.3f dominant %6.0f Hz centroid %6.0f Hz loop-jump %.3f "
+        "(stereo)\n",
+        name.c_str(), s.seconds, s.peak, s.rms, s.dominantHz, s.centroidHz, s.loopJump);
   }
   written.push_back(name);
 }
 
-void Context::Sheet(const std::string& file, const std::vector<Canvas>& items, int columns, int cell) {
+void Context::Sheet(const std::string& file, const std::vector<Canvas>& items, int columns,
+                    int cell) {
   if (preview.empty() || items.empty()) return;
   int rows = int((items.size() + size_t(columns) - 1) / size_t(columns));
   Canvas sheet(columns * cell, rows * cell, Hex("#808890"));
@@ -106,7 +110,8 @@ const Group kGroups[] = {
 int Analyse(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     if (b.size() < 44) {
       std::fprintf(stderr, "%s: not a WAV\n", argv[i]);
       continue;
@@ -116,8 +121,8 @@ int Analyse(int argc, char** argv) {
     for (size_t p = 44; p + 2 * size_t(channels) <= b.size(); p += 2 * size_t(channels))
       mono.push_back(float(int16_t(b[p] | (b[p + 1] << 8))) / 32768.0f);
     gen::SoundStats s = gen::Analyse(mono);
-    std::printf("%s: %.2fs peak %.2f rms %.3f dominant %.0f Hz centroid %.0f Hz\n", argv[i], s.seconds,
-                s.peak, s.rms, s.dominantHz, s.centroidHz);
+    std::printf("%s: %.2fs peak %.2f rms %.3f dominant %.0f Hz centroid %.0f Hz\n", argv[i],
+                s.seconds, s.peak, s.rms, s.dominantHz, s.centroidHz);
   }
   return 0;
 }
@@ -127,8 +132,10 @@ int Analyse(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "analyse") == 0) return Analyse(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <group|all> <out dir> [--bold-font F] [--regular-font F] "
-                         "[--preview DIR] [--stats] [--stamp FILE]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <group|all> <out dir> [--bold-font F] [--regular-font F] "
+                 "[--preview DIR] [--stats] [--stamp FILE]\n",
+                 argv[0]);
     return 2;
   }
   stbi_write_png_compression_level = 3;  // much faster than the default 8, a little larger
@@ -139,13 +146,19 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--bold-font") bold = value();
-    else if (a == "--regular-font") regular = value();
-    else if (a == "--preview") ctx.preview = value();
-    else if (a == "--stats") ctx.stats = true;
-    else if (a == "--stamp") stamp = value();
+    if (a == "--bold-font")
+      bold = value();
+    else if (a == "--regular-font")
+      regular = value();
+    else if (a == "--preview")
+      ctx.preview = value();
+    else if (a == "--stats")
+      ctx.stats = true;
+    else if (a == "--stamp")
+      stamp = value();
   }
-  if (!bold.empty() && !gen::BoldFont().Load(bold)) std::fprintf(stderr, "assetgen: no font %s\n", bold.c_str());
+  if (!bold.empty() && !gen::BoldFont().Load(bold))
+    std::fprintf(stderr, "assetgen: no font %s\n", bold.c_str());
   if (!regular.empty() && !gen::RegularFont().Load(regular))
     std::fprintf(stderr, "assetgen: no font %s\n", regular.c_str());
   if (!gen::RegularFont().ok() && gen::BoldFont().ok()) gen::RegularFont().Load(bold);

@@ -23,7 +23,8 @@ Shape Gear(Vec2 c, float r0, float r1, int teeth, float hole) {
   for (int i = 0; i < teeth; ++i) {
     float a = 360.0f * float(i) / float(teeth);
     float rad = a * kPi / 180, mid = (r0 + r1) / 2 - 1;
-    g = Union(g, RotRect(c.x + mid * std::cos(rad), c.y + mid * std::sin(rad), r1 - r0 + 8, tw, a, 2));
+    g = Union(g,
+              RotRect(c.x + mid * std::cos(rad), c.y + mid * std::sin(rad), r1 - r0 + 8, tw, a, 2));
   }
   return Subtract(g, Circle(c, hole));
 }
@@ -31,14 +32,15 @@ Shape Gear(Vec2 c, float r0, float r1, int teeth, float hole) {
 Shape CarSide(float x0, float y0, float x1, float y1) {
   float w = x1 - x0, h = y1 - y0;
   auto P = [&](float u, float v) { return Vec2{x0 + u * w, y0 + v * h}; };
-  Shape body = Polygon({P(0.02f, 0.80f), P(0.03f, 0.55f), P(0.22f, 0.48f), P(0.36f, 0.14f), P(0.68f, 0.14f),
-                        P(0.83f, 0.46f), P(0.97f, 0.52f), P(0.99f, 0.80f)});
+  Shape body = Polygon({P(0.02f, 0.80f), P(0.03f, 0.55f), P(0.22f, 0.48f), P(0.36f, 0.14f),
+                        P(0.68f, 0.14f), P(0.83f, 0.46f), P(0.97f, 0.52f), P(0.99f, 0.80f)});
   body = Offset(body, 0.015f * w);
   float r = 0.14f * w;
   Shape wheels = Union(Circle(P(0.24f, 0.80f), r), Circle(P(0.78f, 0.80f), r));
   Shape arches = Union(Circle(P(0.24f, 0.80f), r * 1.22f), Circle(P(0.78f, 0.80f), r * 1.22f));
-  Shape windows = Union(Polygon({P(0.30f, 0.47f), P(0.40f, 0.22f), P(0.50f, 0.22f), P(0.50f, 0.47f)}),
-                        Polygon({P(0.54f, 0.47f), P(0.54f, 0.22f), P(0.65f, 0.22f), P(0.76f, 0.47f)}));
+  Shape windows =
+      Union(Polygon({P(0.30f, 0.47f), P(0.40f, 0.22f), P(0.50f, 0.22f), P(0.50f, 0.47f)}),
+            Polygon({P(0.54f, 0.47f), P(0.54f, 0.22f), P(0.65f, 0.22f), P(0.76f, 0.47f)}));
   return Union(Subtract(Subtract(body, arches), windows), Offset(wheels, -0.035f * w));
 }
 
@@ -74,7 +76,8 @@ Shape Bolt(float x0, float y0, float x1, float y1) {
 Shape Person(float x0, float y0, float x1, float y1) {
   float w = x1 - x0, h = y1 - y0;
   Shape head = Circle({x0 + 0.5f * w, y0 + 0.28f * h}, 0.22f * std::min(w, h));
-  Shape body = Intersect(Ellipse({x0 + 0.5f * w, y0 + 1.0f * h}, 0.46f * w, 0.48f * h), Rect(x0, y0, x1, y1));
+  Shape body = Intersect(Ellipse({x0 + 0.5f * w, y0 + 1.0f * h}, 0.46f * w, 0.48f * h),
+                         Rect(x0, y0, x1, y1));
   return Union(head, body);
 }
 

@@ -296,7 +296,9 @@ bool WriteInterleaved(const std::string& path, const std::vector<float>& data, i
 }
 }  // namespace
 
-bool WriteWav(const std::string& path, const Buffer& mono) { return WriteInterleaved(path, mono, 1); }
+bool WriteWav(const std::string& path, const Buffer& mono) {
+  return WriteInterleaved(path, mono, 1);
+}
 
 bool WriteWav(const std::string& path, const Stereo& s) {
   std::vector<float> inter(s.l.size() * 2);
@@ -322,7 +324,8 @@ SoundStats Analyse(const Buffer& b) {
   if (int(b.size()) >= n) {
     std::vector<double> mag(n / 2, 0.0);
     int windows = 0;
-    for (size_t start = 0; start + n <= b.size() && windows < 16; start += std::max<size_t>(n, (b.size() - n) / 15), ++windows) {
+    for (size_t start = 0; start + n <= b.size() && windows < 16;
+         start += std::max<size_t>(n, (b.size() - n) / 15), ++windows) {
       std::vector<std::complex<double>> x(n);
       for (int i = 0; i < n; ++i) {
         double w = 0.5 - 0.5 * std::cos(kTau * i / (n - 1));

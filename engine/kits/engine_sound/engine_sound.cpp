@@ -27,7 +27,8 @@ void EngineSound::Update() {
   synth_.SetInputs(in);
   synth_.SetVariant(variant);
   synth_.SetVolume(masterVolume);
-  if (stream_) stream_->SetSpatialBlend(variant == EngineSoundSynth::Variant::Helmet ? 0.0f : spatialBlend);
+  if (stream_)
+    stream_->SetSpatialBlend(variant == EngineSoundSynth::Variant::Helmet ? 0.0f : spatialBlend);
 }
 
 }  // namespace ronda

@@ -9,9 +9,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // One-pole low-pass coefficient for a cutoff in Hz.
-float PoleFor(float hz, int rate) {
-  return 1.0f - std::exp(-float(kTwoPi) * hz / float(rate));
-}
+float PoleFor(float hz, int rate) { return 1.0f - std::exp(-float(kTwoPi) * hz / float(rate)); }
 }  // namespace
 
 EngineSoundSynth::EngineSoundSynth(int sampleRate, int cylinders, int harmonics, uint32_t seed)
@@ -62,7 +60,8 @@ float EngineSoundSynth::Sample() {
   float s = tone * (0.45f + 0.55f * load_) + lp1_;
 
   if (whine_ > 0.001f) {
-    float wf = 350.0f + 1400.0f * std::clamp(std::fabs(in_.speed) / std::max(in_.maxSpeed, 0.1f), 0.0f, 1.0f);
+    float wf = 350.0f + 1400.0f * std::clamp(std::fabs(in_.speed) / std::max(in_.maxSpeed, 0.1f),
+                                             0.0f, 1.0f);
     whinePhase_ += kTwoPi * double(wf) * dt;
     if (whinePhase_ > kTwoPi * 64) whinePhase_ -= kTwoPi * 64;
     s += 0.12f * whine_ * std::sin(float(whinePhase_));

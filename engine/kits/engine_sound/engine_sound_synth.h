@@ -9,13 +9,13 @@
 namespace ronda {
 
 struct EngineSoundInputs {
-  float rpm = 800;          // current engine speed
-  float maxRpm = 7000;      // engine speed at the limiter
-  float speed = 0;          // vehicle speed, any unit matching maxSpeed
+  float rpm = 800;      // current engine speed
+  float maxRpm = 7000;  // engine speed at the limiter
+  float speed = 0;      // vehicle speed, any unit matching maxSpeed
   float maxSpeed = 50;
-  bool gasPedal = false;    // pressed: the engine is loaded
-  bool shifting = false;    // clutch open: load drops for a moment
-  bool reversing = false;   // the reverse gear whines
+  bool gasPedal = false;   // pressed: the engine is loaded
+  bool shifting = false;   // clutch open: load drops for a moment
+  bool reversing = false;  // the reverse gear whines
 };
 
 class EngineSoundSynth {

@@ -27,7 +27,8 @@ std::string For(MediaKind kind);
 bool Fits(MediaKind kind, const std::string& fileName);
 /// Lists `folder`; hidden entries are left out. False with `error` when the
 /// folder cannot be read.
-bool List(const std::string& folder, MediaKind kind, std::vector<Entry>& out, std::string* error = nullptr);
+bool List(const std::string& folder, MediaKind kind, std::vector<Entry>& out,
+          std::string* error = nullptr);
 /// The parent of a folder ("/" stays "/").
 std::string Parent(const std::string& folder);
 /// "~" and "~/x" expanded, trailing slashes dropped.

@@ -73,7 +73,8 @@ RoomClient::~RoomClient() {
 }
 
 void RoomClient::AddListener(RoomClientListener* l) {
-  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+    listeners_.push_back(l);
 }
 void RoomClient::RemoveListener(RoomClientListener* l) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
@@ -233,7 +234,8 @@ void RoomClient::Service() {
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
         std::vector<Frame> frames;
-        if (SplitFrames(ev.packet->data, ev.packet->dataLength, 64u << 20, frames) == FrameError::None) {
+        if (SplitFrames(ev.packet->data, ev.packet->dataLength, 64u << 20, frames) ==
+            FrameError::None) {
           for (auto& f : frames) {
             Dispatch(f.type, f.payload, f.size);
             if (!impl_->host) break;
@@ -249,7 +251,8 @@ void RoomClient::Service() {
           LinkLost(impl_->wantDisconnect ? "client disconnect" : "link lost");
         }
         return;
-      default: break;
+      default:
+        break;
     }
   }
   Flush();
@@ -283,7 +286,9 @@ namespace {
 RoomInfo ToInfo(const RoomListEntry& e) {
   return RoomInfo{e.name, e.removed, e.players, e.maxPlayers, e.open, e.locked, e.props};
 }
-NetPlayer ToPlayer(const PlayerInfo& p) { return NetPlayer{p.actor, p.number, p.nickname, p.userId, p.props}; }
+NetPlayer ToPlayer(const PlayerInfo& p) {
+  return NetPlayer{p.actor, p.number, p.nickname, p.userId, p.props};
+}
 }  // namespace
 
 void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
@@ -380,7 +385,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
     case MsgType::PlayerLeft: {
       PlayerLeft m;
       if (!DecodePayload(p, n, m)) return;
-      auto it = std::find_if(players_.begin(), players_.end(), [&](auto& x) { return x.actor == m.actor; });
+      auto it = std::find_if(players_.begin(), players_.end(),
+                             [&](auto& x) { return x.actor == m.actor; });
       if (it == players_.end()) return;
       NetPlayer gone = *it;
       players_.erase(it);
@@ -499,7 +505,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       impl_->Open(m.host, m.port);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

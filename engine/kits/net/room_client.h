@@ -69,7 +69,8 @@ class RoomClientListener {
   virtual void OnRpc(int /*sender*/, int /*viewId*/, const std::string& /*name*/,
                      const std::vector<Value>& /*args*/) {}
   virtual void OnInstantiate(int /*owner*/, int /*viewId*/, const std::string& /*templateName*/,
-                             const std::array<float, 3>& /*pos*/, const std::array<float, 4>& /*rot*/) {}
+                             const std::array<float, 3>& /*pos*/,
+                             const std::array<float, 4>& /*rot*/) {}
   virtual void OnNetDestroy(int /*viewId*/) {}
   virtual void OnStream(int /*sender*/, int /*viewId*/, const Bytes& /*data*/) {}
   /// The master asked the room to load a scene; incoming messages are held
@@ -171,8 +172,10 @@ class RoomClient {
   struct Impl;
   void Dispatch(wire::MsgType type, const uint8_t* p, size_t n);
   void HandleMessage(wire::MsgType type, const uint8_t* p, size_t n);
-  template <class M> void Queue(const M& m);
-  template <class F> void Each(F&& f);
+  template <class M>
+  void Queue(const M& m);
+  template <class F>
+  void Each(F&& f);
   void LinkLost(const std::string& cause);
   void SendHello();
   void ResetRoom();

@@ -17,8 +17,8 @@ namespace ronda {
 namespace {
 
 // Möller–Trumbore; t along a unit direction.
-bool RayTriangle(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b, const Vector3& c, float& t,
-                 float& u, float& v) {
+bool RayTriangle(const Vector3& o, const Vector3& d, const Vector3& a, const Vector3& b,
+                 const Vector3& c, float& t, float& u, float& v) {
   Vector3 e1 = b - a, e2 = c - a;
   Vector3 p = glm::cross(d, e2);
   float det = glm::dot(e1, p);
@@ -36,8 +36,8 @@ bool RayTriangle(const Vector3& o, const Vector3& d, const Vector3& a, const Vec
 
 Color Blend(const Color& under, const Color& over) {
   float a = Mathf::Clamp01(over.a);
-  return Color(under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a, under.b + (over.b - under.b) * a,
-               1.0f);
+  return Color(under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a,
+               under.b + (over.b - under.b) * a, 1.0f);
 }
 
 }  // namespace
@@ -83,7 +83,8 @@ bool PaintSurface::Raycast(const Ray& ray, PaintHit& hit) const {
     Vector3 local = o + d * t;
     hit.surface = const_cast<PaintSurface*>(this);
     hit.point = tf.TransformPoint(local);
-    hit.normal = Vec3::Normalized(tf.TransformDirection(glm::cross(b.position - a.position, c.position - a.position)));
+    hit.normal = Vec3::Normalized(
+        tf.TransformDirection(glm::cross(b.position - a.position, c.position - a.position)));
     hit.uv = a.uv * (1 - u - v) + b.uv * u + c.uv * v;
     hit.distance = glm::length(hit.point - ray.origin);
   }
@@ -113,7 +114,8 @@ int PaintSurface::Rasterise(const Vector3& centre, float radius,
   const int w = texture_->width(), h = texture_->height();
   int painted = 0;
   for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-    const MeshVertex* v[3] = {&mesh->vertices[mesh->indices[i]], &mesh->vertices[mesh->indices[i + 1]],
+    const MeshVertex* v[3] = {&mesh->vertices[mesh->indices[i]],
+                              &mesh->vertices[mesh->indices[i + 1]],
                               &mesh->vertices[mesh->indices[i + 2]]};
     Vector3 p[3];
     for (int k = 0; k < 3; ++k) p[k] = tf.TransformPoint(v[k]->position);
@@ -160,7 +162,8 @@ int PaintSurface::BrushSphere(const Vector3& centre, float radius, const Color& 
   });
 }
 
-int PaintSurface::StampDecal(const PaintHit& at, const Texture& decal, const Color& tint, float size) {
+int PaintSurface::StampDecal(const PaintHit& at, const Texture& decal, const Color& tint,
+                             float size) {
   if (size <= 0 || decal.width() <= 0) return 0;
   Vector3 n = Vec3::Normalized(at.normal);
   Vector3 helper = std::fabs(n.y) < 0.9f ? Vec3::up : Vector3(1, 0, 0);

@@ -6,7 +6,8 @@
 //   auto* s = body->AddComponent<PaintSurface>();   // on a MeshRenderer's object
 //   s->SetSource(liveryTexture);                     // copied, then shown on slot 0
 //   PaintHit hit;
-//   if (PaintSurface::HitScreen(camera, {x, y}, hit)) hit.surface->StampDecal(hit, sticker, white, 0.5f);
+//   if (PaintSurface::HitScreen(camera, {x, y}, hit)) hit.surface->StampDecal(hit, sticker, white,
+//   0.5f);
 //
 // Texture coordinates are those of the mesh; texel rows run bottom to top.
 #include <cstdint>
@@ -63,7 +64,8 @@ class PaintSurface : public Component {
   // Calls `paint(world point, world normal of the triangle)` for each texel of
   // the triangles reaching within `radius` of `centre`; it returns the colour
   // to blend (alpha 0: leave the texel).
-  int Rasterise(const Vector3& centre, float radius, const std::function<Color(const Vector3&, const Vector3&)>& paint);
+  int Rasterise(const Vector3& centre, float radius,
+                const std::function<Color(const Vector3&, const Vector3&)>& paint);
   MeshRenderer* renderer() const;
   std::shared_ptr<Texture> texture_;
 };

@@ -3,8 +3,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/render/graphics.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 
 namespace ronda {
@@ -24,14 +24,17 @@ int ScreenHitPainter::PaintAt(const Vector2& screen, DecalPainter* decal, Sphere
   Vector2 input = camera->world().Get<InputManager>().screenSize();
   const Graphics& g = camera->world().Get<Graphics>();
   Vector2 pixels = screen;
-  if (input.x > 0 && input.y > 0) pixels *= Vector2(float(g.screenWidth()) / input.x, float(g.screenHeight()) / input.y);
+  if (input.x > 0 && input.y > 0)
+    pixels *= Vector2(float(g.screenWidth()) / input.x, float(g.screenHeight()) / input.y);
   PaintHit hit;
   if (!PaintSurface::HitScreen(*camera, pixels, hit)) return 0;
   auto paint = [&](const PaintHit& h) {
     int n = 0;
     // The stroke reaches every active surface of the body (both sides of a seam).
-    if (decal) n += decal->Paint(h);
-    else if (brush) n += brush->Paint(h);
+    if (decal)
+      n += decal->Paint(h);
+    else if (brush)
+      n += brush->Paint(h);
     return n;
   };
   int painted = paint(hit);

@@ -9,8 +9,7 @@
 
 namespace ronda {
 
-class TouchButton : public Component,
-                    public IPointerDownHandler, public IPointerUpHandler {
+class TouchButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
   const std::string& buttonName() const { return name_; }
   void SetButtonName(std::string n);

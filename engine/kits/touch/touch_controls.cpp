@@ -52,7 +52,8 @@ void TouchJoystick::Follow(const Vector2& screen) {
   Rect r = rt->rect();
   Vector2 centre = r.center();
   Vector2 half = r.size() * 0.5f * range_;
-  Vector2 v{half.x > 0 ? (local.x - centre.x) / half.x : 0, half.y > 0 ? (local.y - centre.y) / half.y : 0};
+  Vector2 v{half.x > 0 ? (local.x - centre.x) / half.x : 0,
+            half.y > 0 ? (local.y - centre.y) / half.y : 0};
   float len = glm::length(v);
   if (len > 1) v /= len;
   value_ = v;

@@ -12,8 +12,10 @@ namespace ronda {
 class RectTransform;
 
 class TouchJoystick : public Component,
-                      public IPointerDownHandler, public IPointerUpHandler,
-                      public IInitializePotentialDragHandler, public IDragHandler {
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IInitializePotentialDragHandler,
+                      public IDragHandler {
  public:
   const std::string& horizontalAxis() const { return horizontal_; }
   const std::string& verticalAxis() const { return vertical_; }

@@ -12,8 +12,10 @@
 namespace ronda {
 
 class TouchLookArea : public Component,
-                      public IPointerDownHandler, public IPointerUpHandler,
-                      public IInitializePotentialDragHandler, public IDragHandler {
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IInitializePotentialDragHandler,
+                      public IDragHandler {
  public:
   std::string horizontalAxis = "Mouse X", verticalAxis = "Mouse Y";
   /// Axis units per canvas unit of finger motion (a mouse gives 0.1 per pixel).

@@ -12,8 +12,10 @@
 namespace ronda {
 
 class TouchSteeringWheel : public Component,
-                           public IPointerDownHandler, public IPointerUpHandler,
-                           public IInitializePotentialDragHandler, public IDragHandler {
+                           public IPointerDownHandler,
+                           public IPointerUpHandler,
+                           public IInitializePotentialDragHandler,
+                           public IDragHandler {
  public:
   std::string axisName = "Horizontal";
   /// Degrees of turn for a full reading.
@@ -36,7 +38,8 @@ class TouchSteeringWheel : public Component,
 
  private:
   static constexpr int kNone = -1000000;
-  /// Direction of the finger from the wheel's centre, degrees counter-clockwise; false at the centre.
+  /// Direction of the finger from the wheel's centre, degrees counter-clockwise; false at the
+  /// centre.
   bool FingerAngle(const Vector2& screen, float& degrees) const;
   void Publish();
   float angle_ = 0;

@@ -34,7 +34,8 @@ bool PedestrianAI::LookAhead(const Vector3& toward) const {
   // and walkers pass each other (the look goes on past them).
   for (int tries = 0; tries < 3 && left > 0.05f; ++tries) {
     RaycastHit hit;
-    if (!Physics::Raycast(from, dir, hit, left, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+    if (!Physics::Raycast(from, dir, hit, left, Physics::DefaultRaycastLayers,
+                          QueryTriggerInteraction::Ignore))
       return false;
     Rigidbody* other = hit.rigidbody;
     if (!other) return false;
@@ -45,7 +46,8 @@ bool PedestrianAI::LookAhead(const Vector3& toward) const {
   return false;
 }
 
-PedestrianAI::Controls PedestrianAI::Decide(const Vector3& local, float forwardSpeed, bool hold) const {
+PedestrianAI::Controls PedestrianAI::Decide(const Vector3& local, float forwardSpeed,
+                                            bool hold) const {
   Controls c{0, 0, 0};
   float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
   float dist = std::sqrt(local.x * local.x + local.z * local.z);
@@ -54,7 +56,8 @@ PedestrianAI::Controls PedestrianAI::Decide(const Vector3& local, float forwardS
   // Slow down for sharp turns so the walker does not circle its point.
   float wanted = hold ? 0.0f : maxSpeed * (std::fabs(angle) > 75.0f ? 0.25f : 1.0f);
   c.throttle = maxSpeed > 0 ? Mathf::Clamp01(wanted / maxSpeed) : 0.0f;
-  if (forwardSpeed > wanted + 0.05f && maxSpeed > 0) c.brake = Mathf::Clamp01((forwardSpeed - wanted) / maxSpeed);
+  if (forwardSpeed > wanted + 0.05f && maxSpeed > 0)
+    c.brake = Mathf::Clamp01((forwardSpeed - wanted) / maxSpeed);
   return c;
 }
 
@@ -78,7 +81,8 @@ void PedestrianAI::FixedUpdate() {
   if (onUpdate) onUpdate(steer_, brake_, throttle_, upsideDown);
 
   const float dt = Time::fixedDeltaTime();
-  pace_ = Mathf::MoveTowards(pace_, Mathf::Clamp01(throttle_ - brake_) * maxSpeed, acceleration * dt);
+  pace_ =
+      Mathf::MoveTowards(pace_, Mathf::Clamp01(throttle_ - brake_) * maxSpeed, acceleration * dt);
   // Never turn past the point in one step.
   float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
   float turn = Mathf::Clamp(steer_ * turnRate * dt, -std::fabs(angle), std::fabs(angle));

@@ -29,7 +29,8 @@ void PedestrianNavigation::PlaceOn(int link, int toward, float t) {
   Vector3 dir = network->node(to_).position - network->node(from_).position;
   dir.y = 0;
   transform().SetPosition(p);
-  if (Vec3::Magnitude(dir) > 1e-4f) transform().SetRotation(Quat::LookRotation(Vec3::Normalized(dir)));
+  if (Vec3::Magnitude(dir) > 1e-4f)
+    transform().SetRotation(Quat::LookRotation(Vec3::Normalized(dir)));
 }
 
 Vector3 PedestrianNavigation::Target() const {

@@ -48,7 +48,9 @@ class PedestrianNetwork {
   /// Whether walkers may step onto crossing `id` now (installed by the city's
   /// traffic lights; unset: always).
   std::function<bool(int crossing)> crossingOpen;
-  bool CanCross(int crossing) const { return crossing < 0 || !crossingOpen || crossingOpen(crossing); }
+  bool CanCross(int crossing) const {
+    return crossing < 0 || !crossingOpen || crossingOpen(crossing);
+  }
 
   /// The link a walker arriving at `at` along `cameFrom` takes next: a random
   /// other link, or back along `cameFrom` at a dead end. -1 for a lone point.

@@ -77,7 +77,8 @@ void PedestrianSpawner::Check() {
       continue;
     }
     awaySince_[i] = -1;
-    if (Flat(w->transform().position(), c) > maxDistance && !(isVisible && isVisible(w->transform().position())))
+    if (Flat(w->transform().position(), c) > maxDistance &&
+        !(isVisible && isVisible(w->transform().position())))
       Place(*w);
   }
 }

@@ -16,7 +16,9 @@ int NextReservationId() {
   static int next = 1 << 30;
   return next++;
 }
-float SafeSpeed(float distance, float decel) { return distance <= 0 ? 0.0f : std::sqrt(2.0f * decel * distance); }
+float SafeSpeed(float distance, float decel) {
+  return distance <= 0 ? 0.0f : std::sqrt(2.0f * decel * distance);
+}
 }  // namespace
 
 void TrafficCarAI::Awake() {
@@ -45,7 +47,8 @@ float TrafficCarAI::RemainingOnTurn() const {
   if (!m || !nav_ || !nav_->OnTurn()) return 0;
   const auto& pts = m->lanes[size_t(nav_->lane)].connectors[size_t(nav_->connector)].points;
   float rest = -nav_->along;
-  for (size_t i = size_t(nav_->segment) + 1; i < pts.size(); ++i) rest += Vec3::Distance(pts[i - 1].position, pts[i].position);
+  for (size_t i = size_t(nav_->segment) + 1; i < pts.size(); ++i)
+    rest += Vec3::Distance(pts[i - 1].position, pts[i].position);
   return rest;
 }
 
@@ -127,7 +130,8 @@ void TrafficCarAI::Think(float dt) {
   stoppedTime = std::abs(currentSpeed) < 0.5f ? stoppedTime + dt : 0.0f;
   // Kept standing (behind someone, or yielding) for long: a short spell of
   // going on regardless breaks a wait in which each side waits for the other.
-  if (impatience_ > 0) impatience_ -= dt;
+  if (impatience_ > 0)
+    impatience_ -= dt;
   else if (stoppedTime > patience && ((hold == Hold::Car && walkerAhead_) || hold == Hold::Yield)) {
     impatience_ = 2.0f;
     stoppedTime = 0;
@@ -180,8 +184,10 @@ void TrafficCarAI::Think(float dt) {
       TrafficConnector* c = m->Connector(id);
       float vt = std::sqrt(turn * turn + 2.0f * comfortDecel * std::max(0.0f, toEnd));
       v = std::min(v, vt);
-      float commit = std::max(6.0f, currentSpeed * currentSpeed / (2.0f * comfortDecel) + front + 2.0f);
-      if (c && c->junction >= 0 && toEnd < commit && nav_->claimed != id && hold != Hold::StopPoint) {
+      float commit =
+          std::max(6.0f, currentSpeed * currentSpeed / (2.0f * comfortDecel) + front + 2.0f);
+      if (c && c->junction >= 0 && toEnd < commit && nav_->claimed != id &&
+          hold != Hold::StopPoint) {
         bool clear = impatience_ > 0;
         if (!clear) {
           clear = true;

@@ -24,16 +24,16 @@ class TrafficCarAI : public Component {
   int reservationId() const { return reservationId_; }
 
   // --- tuning -----------------------------------------------------------------
-  float comfortDecel = 4.0f;   // m/s² used to plan stops
-  float carLength = 4.6f;      // metres, bumper to bumper
-  float minGap = 2.5f;         // metres kept to the car ahead when stopped
+  float comfortDecel = 4.0f;  // m/s² used to plan stops
+  float carLength = 4.6f;     // metres, bumper to bumper
+  float minGap = 2.5f;        // metres kept to the car ahead when stopped
   float turnSpeedKmh = 24.0f;
   float lookDistance = 45.0f;  // metres scanned ahead
   /// Seconds standing for a walker or yielding before the car goes on regardless for a moment.
   float patience = 8.0f;
 
   // --- output -----------------------------------------------------------------
-  float targetSpeed = 0;       // m/s
+  float targetSpeed = 0;  // m/s
   /// What holds the car now, for the dump and tests.
   enum class Hold { None, Car, StopPoint, Yield, DeadEnd };
   Hold hold = Hold::None;

@@ -75,8 +75,10 @@ void TrafficCarDriver::Update() {
   // Far away: glide along the lane at the AI's speed.
   float dt = Time::deltaTime();
   float target = ai_->targetSpeed;
-  if (kinSpeed_ < target) kinSpeed_ = std::min(target, kinSpeed_ + kinematicAccel * dt);
-  else kinSpeed_ = std::max(target, kinSpeed_ - kinematicDecel * dt);
+  if (kinSpeed_ < target)
+    kinSpeed_ = std::min(target, kinSpeed_ + kinematicAccel * dt);
+  else
+    kinSpeed_ = std::max(target, kinSpeed_ - kinematicDecel * dt);
   nav_->Advance(kinSpeed_ * dt);
   Vector3 tangent;
   Vector3 p = nav_->PointAhead(0, &tangent);
@@ -84,7 +86,8 @@ void TrafficCarDriver::Update() {
   Vector3 dir = ahead - p;
   dir.y = 0;
   if (Vec3::Magnitude(dir) < 0.1f) dir = Vector3(tangent.x, 0, tangent.z);
-  Quaternion rot = Vec3::Magnitude(dir) > 0.01f ? Quat::LookRotation(Vec3::Normalized(dir)) : transform().rotation();
+  Quaternion rot = Vec3::Magnitude(dir) > 0.01f ? Quat::LookRotation(Vec3::Normalized(dir))
+                                                : transform().rotation();
   transform().SetPositionAndRotation(p, rot);
   ai_->currentSpeed = kinSpeed_;
 }

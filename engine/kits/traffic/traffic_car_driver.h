@@ -18,9 +18,9 @@ class TrafficCarAI;
 
 class TrafficCarDriver : public Component {
  public:
-  float throttleGain = 0.5f;   // throttle per m/s below the target
-  float brakeGain = 0.35f;     // brake per m/s above it
-  float kinematicAccel = 2.5f; // m/s² of a far car
+  float throttleGain = 0.5f;    // throttle per m/s below the target
+  float brakeGain = 0.35f;      // brake per m/s above it
+  float kinematicAccel = 2.5f;  // m/s² of a far car
   float kinematicDecel = 6.0f;
   /// Extra metres beyond the manager's radii before a near car goes kinematic again.
   float hysteresis = 10.0f;

@@ -4,7 +4,8 @@ namespace ronda {
 
 float PolylineLength(const std::vector<TrafficPoint>& pts) {
   float len = 0;
-  for (size_t i = 1; i < pts.size(); ++i) len += Vec3::Distance(pts[i - 1].position, pts[i].position);
+  for (size_t i = 1; i < pts.size(); ++i)
+    len += Vec3::Distance(pts[i - 1].position, pts[i].position);
   return len;
 }
 

@@ -31,25 +31,25 @@ struct TrafficPoint {
 };
 
 struct TrafficConnector {
-  int nextLane = -1;                    // lane this turn path leads into
-  std::vector<TrafficPoint> points;     // from the lane's end to the next lane's start
+  int nextLane = -1;                 // lane this turn path leads into
+  std::vector<TrafficPoint> points;  // from the lane's end to the next lane's start
   bool isReservedByTrafficLight = false;
-  float remainingGreenLightTime = -1;   // seconds; -1 = not timed
-  int junction = -1;                    // junction the turn crosses (-1 none)
+  float remainingGreenLightTime = -1;  // seconds; -1 = not timed
+  int junction = -1;                   // junction the turn crosses (-1 none)
   /// Connectors (as lane * kConnectorStride + index) a car on this one must yield to.
   std::vector<int> conflicts;
-  int occupants = 0;                    // cars that committed to this turn and are still on it
+  int occupants = 0;  // cars that committed to this turn and are still on it
 };
 
 struct TrafficLane {
   std::string name;
   LaneKind kind = LaneKind::Road;
-  std::vector<TrafficPoint> points;     // in driving (walking) order
+  std::vector<TrafficPoint> points;  // in driving (walking) order
   std::vector<TrafficConnector> connectors;
   float speedKmh = 40.0f;
   /// The traffic light written into this lane's slot (none when uncontrolled).
   Ref<Component> trafficLight;
-  int junctionAtEnd = -1;               // junction the lane runs into (-1 none)
+  int junctionAtEnd = -1;  // junction the lane runs into (-1 none)
 
   float Length() const;
 };
@@ -59,7 +59,8 @@ inline constexpr int kConnectorStride = 64;
 inline int ConnectorId(int lane, int connector) { return lane * kConnectorStride + connector; }
 
 /// Distance along a polyline and the point there (clamped to its ends).
-Vector3 PointAlong(const std::vector<TrafficPoint>& pts, float distance, Vector3* tangent = nullptr);
+Vector3 PointAlong(const std::vector<TrafficPoint>& pts, float distance,
+                   Vector3* tangent = nullptr);
 float PolylineLength(const std::vector<TrafficPoint>& pts);
 
 }  // namespace ronda

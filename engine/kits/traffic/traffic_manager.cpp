@@ -24,7 +24,8 @@ bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
 bool PathsCross(const std::vector<TrafficPoint>& p, const std::vector<TrafficPoint>& q) {
   for (size_t i = 1; i < p.size(); ++i)
     for (size_t j = 1; j < q.size(); ++j)
-      if (SegmentsCross(Flat(p[i - 1].position), Flat(p[i].position), Flat(q[j - 1].position), Flat(q[j].position)))
+      if (SegmentsCross(Flat(p[i - 1].position), Flat(p[i].position), Flat(q[j - 1].position),
+                        Flat(q[j].position)))
         return true;
   return false;
 }
@@ -92,11 +93,13 @@ void TrafficManager::BuildConflicts() {
 
 TrafficConnector* TrafficManager::Connector(int id) {
   int lane = id / kConnectorStride, c = id % kConnectorStride;
-  if (id < 0 || lane >= int(lanes.size()) || c >= int(lanes[size_t(lane)].connectors.size())) return nullptr;
+  if (id < 0 || lane >= int(lanes.size()) || c >= int(lanes[size_t(lane)].connectors.size()))
+    return nullptr;
   return &lanes[size_t(lane)].connectors[size_t(c)];
 }
 
-bool TrafficManager::NearestRoadPoint(const Vector3& p, const Vector3& forward, int& lane, int& segment) const {
+bool TrafficManager::NearestRoadPoint(const Vector3& p, const Vector3& forward, int& lane,
+                                      int& segment) const {
   float best = std::numeric_limits<float>::max();
   bool found = false;
   Vector3 f = Vec3::Normalized(Vector3(forward.x, 0, forward.z));
@@ -126,7 +129,9 @@ void TrafficManager::Register(TrafficCarAI* car) {
   if (std::find(cars_.begin(), cars_.end(), car) == cars_.end()) cars_.push_back(car);
 }
 
-void TrafficManager::Unregister(TrafficCarAI* car) { cars_.erase(std::remove(cars_.begin(), cars_.end(), car), cars_.end()); }
+void TrafficManager::Unregister(TrafficCarAI* car) {
+  cars_.erase(std::remove(cars_.begin(), cars_.end(), car), cars_.end());
+}
 
 bool TrafficManager::InView(const Vector3& p, float radius) const {
   GameObject* g = viewer.get();

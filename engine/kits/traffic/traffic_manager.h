@@ -31,8 +31,8 @@ class TrafficManager : public Component {
   Ref<GameObject> player;
   /// The camera: cars it may see within `visiblePhysicsRadius` use full physics too.
   Ref<GameObject> viewer;
-  float viewHalfAngle = 50.0f;         // degrees, a little more than the camera's half field of view
-  float physicsRadius = 50.0f;         // metres
+  float viewHalfAngle = 50.0f;  // degrees, a little more than the camera's half field of view
+  float physicsRadius = 50.0f;  // metres
   float visiblePhysicsRadius = 85.0f;  // metres
   /// Objects that are not traffic cars but must be kept distance to (the player's vehicles).
   std::vector<Ref<GameObject>> obstacles;

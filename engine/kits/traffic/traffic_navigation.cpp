@@ -19,7 +19,8 @@ const std::vector<TrafficPoint>* TrafficNavigation::Current() const {
   TrafficManager* m = manager();
   if (!m || lane < 0 || lane >= int(m->lanes.size())) return nullptr;
   TrafficLane& l = m->lanes[size_t(lane)];
-  if (connector >= 0) return connector < int(l.connectors.size()) ? &l.connectors[size_t(connector)].points : nullptr;
+  if (connector >= 0)
+    return connector < int(l.connectors.size()) ? &l.connectors[size_t(connector)].points : nullptr;
   return &l.points;
 }
 
@@ -52,16 +53,22 @@ void TrafficNavigation::ChooseTurn() {
   // U-turns only where nothing else leads on.
   std::vector<int> options;
   int uTurn = -1;
-  Vector3 din = l.points.size() >= 2 ? Vec3::Normalized(l.points.back().position - l.points[l.points.size() - 2].position)
-                                     : Vec3::forward;
+  Vector3 din =
+      l.points.size() >= 2
+          ? Vec3::Normalized(l.points.back().position - l.points[l.points.size() - 2].position)
+          : Vec3::forward;
   for (size_t i = 0; i < l.connectors.size(); ++i) {
     const auto& pts = l.connectors[i].points;
     Vector3 dout = Vec3::Normalized(pts.back().position - pts[pts.size() - 2].position);
-    if (glm::dot(din, dout) < -0.7f) uTurn = int(i);
-    else options.push_back(int(i));
+    if (glm::dot(din, dout) < -0.7f)
+      uTurn = int(i);
+    else
+      options.push_back(int(i));
   }
-  if (options.empty()) nextConnector = uTurn;
-  else nextConnector = options[Draw() % options.size()];
+  if (options.empty())
+    nextConnector = uTurn;
+  else
+    nextConnector = options[Draw() % options.size()];
 }
 
 void TrafficNavigation::PlaceOn(int l, int s, float a) {
@@ -117,7 +124,8 @@ void TrafficNavigation::Claim(int id) {
 void TrafficNavigation::ReleaseClaim() {
   if (claimed < 0) return;
   if (TrafficManager* m = manager())
-    if (TrafficConnector* c = m->Connector(claimed)) c->occupants = c->occupants > 0 ? c->occupants - 1 : 0;
+    if (TrafficConnector* c = m->Connector(claimed))
+      c->occupants = c->occupants > 0 ? c->occupants - 1 : 0;
   claimed = -1;
 }
 
@@ -170,8 +178,8 @@ void TrafficNavigation::Advance(float metres) {
   }
 }
 
-void TrafficNavigation::ForEachAhead(float maxDistance,
-                                     const std::function<bool(TrafficPoint&, float, bool)>& fn) const {
+void TrafficNavigation::ForEachAhead(
+    float maxDistance, const std::function<bool(TrafficPoint&, float, bool)>& fn) const {
   TrafficManager* m = manager();
   const auto* pts = Current();
   if (!m || !pts || pts->size() < 2) return;

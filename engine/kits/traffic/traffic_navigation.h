@@ -22,7 +22,7 @@ struct TrafficConnector;
 class TrafficNavigation : public Component {
  public:
   int lane = -1;
-  int connector = -1;      // >= 0: on that turn path of `lane`
+  int connector = -1;  // >= 0: on that turn path of `lane`
   int segment = 0;
   float along = 0;         // metres along the segment
   int nextConnector = -1;  // the turn taken at the end of `lane` (-1: a dead end)
@@ -45,8 +45,9 @@ class TrafficNavigation : public Component {
   /// Visits the path points ahead with their distance from the place, nearest
   /// first, until `fn` returns false or `maxDistance` is passed. `laneEnd` is
   /// set for the last point of a lane (its stop point).
-  void ForEachAhead(float maxDistance,
-                    const std::function<bool(TrafficPoint& p, float distance, bool laneEnd)>& fn) const;
+  void ForEachAhead(
+      float maxDistance,
+      const std::function<bool(TrafficPoint& p, float distance, bool laneEnd)>& fn) const;
   /// Metres to the end of the current lane (0 on a turn path).
   float DistanceToLaneEnd() const;
   bool OnTurn() const { return connector >= 0; }

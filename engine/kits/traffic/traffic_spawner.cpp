@@ -28,7 +28,9 @@ void TrafficSpawner::Update() {
   Tick();
 }
 
-bool TrafficSpawner::Visible(TrafficManager& m, const Vector3& p) const { return m.InView(p, maxDistance + 60.0f); }
+bool TrafficSpawner::Visible(TrafficManager& m, const Vector3& p) const {
+  return m.InView(p, maxDistance + 60.0f);
+}
 
 void TrafficSpawner::Recycle(size_t i) {
   GameObject* car = active_[i].get();
@@ -45,8 +47,9 @@ void TrafficSpawner::Recycle(size_t i) {
 void TrafficSpawner::Tick() {
   TrafficManager* m = TrafficManager::Instance;
   if (!m) return;
-  active_.erase(std::remove_if(active_.begin(), active_.end(), [](const Ref<GameObject>& r) { return !r; }),
-                active_.end());
+  active_.erase(
+      std::remove_if(active_.begin(), active_.end(), [](const Ref<GameObject>& r) { return !r; }),
+      active_.end());
   // Cars taken off the road by others (a raid's stopped car) go back to the pool.
   for (size_t i = active_.size(); i-- > 0;)
     if (!active_[i]->activeSelf()) Recycle(i);

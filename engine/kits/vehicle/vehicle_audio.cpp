@@ -77,7 +77,8 @@ void VehicleAudio::RunKitSounds(float dt) {
   if (!engineOn) target = 0;
   float up = gearUpRate * 100.0f * dt;
   float down = gearDownRate * 100.0f * dt;
-  engineRpm_ = target > engineRpm_ ? std::min(target, engineRpm_ + up) : std::max(target, engineRpm_ - down);
+  engineRpm_ =
+      target > engineRpm_ ? std::min(target, engineRpm_ + up) : std::max(target, engineRpm_ - down);
   gear_ = vehicle_ ? vehicle_->gear() : 0;
 
   float span = std::max(maxRpm - idleRpm, 1.0f);
@@ -142,8 +143,10 @@ void VehicleAudio::PlayHornSound(bool on) {
 
 void VehicleAudio::PlayStarterSound(bool on) {
   if (!starterAudioSource) return;
-  if (on) starterAudioSource->Play();
-  else starterAudioSource->Stop();
+  if (on)
+    starterAudioSource->Play();
+  else
+    starterAudioSource->Stop();
 }
 
 float VehicleAudio::GetStarterAudioLength() const {

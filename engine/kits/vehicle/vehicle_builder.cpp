@@ -38,8 +38,8 @@ GameObject* BuildKitCar(World& world, const CarBody& b, const std::string& name,
     bool front = i < 2;
     bool left = (i % 2) == 0;
     GameObject* wheel = world.CreateGameObject(kCarWheelNames[i], &car->transform());
-    wheel->transform().SetLocalPosition(
-        {left ? -b.track * 0.5f : b.track * 0.5f, wheelY, front ? b.wheelbase * 0.5f : -b.wheelbase * 0.5f});
+    wheel->transform().SetLocalPosition({left ? -b.track * 0.5f : b.track * 0.5f, wheelY,
+                                         front ? b.wheelbase * 0.5f : -b.wheelbase * 0.5f});
     auto* wc = wheel->AddComponent<WheelCollider>();
     wc->SetRadius(b.wheelRadius);
     wc->SetMass(b.wheelMass);
@@ -49,7 +49,8 @@ GameObject* BuildKitCar(World& world, const CarBody& b, const std::string& name,
     wc->SetForceAppPointDistance(b.centerOfMassHeight * 0.6f);
     wc->SetForwardFriction(forward);
     wc->SetSidewaysFriction(sideways);
-    GameObject* mesh = world.CreateGameObject(std::string(kCarWheelNames[i]) + "_Mesh", &wheel->transform());
+    GameObject* mesh =
+        world.CreateGameObject(std::string(kCarWheelNames[i]) + "_Mesh", &wheel->transform());
 
     VehicleWheel vw;
     vw.wheelCollider = wc;

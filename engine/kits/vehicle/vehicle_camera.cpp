@@ -22,10 +22,14 @@ VehicleViewConfig* ViewConfigOf(Transform* t) {
 
 VehicleCameraController::Mode VehicleCameraController::ModeForIndex(int cameraIndex) {
   switch (cameraIndex) {
-    case 1: return Mode::SmoothFollow;
-    case 2: return Mode::Attach;
-    case 3: return Mode::SmoothFollow;  // the far follow view
-    default: return Mode::Orbit;
+    case 1:
+      return Mode::SmoothFollow;
+    case 2:
+      return Mode::Attach;
+    case 3:
+      return Mode::SmoothFollow;  // the far follow view
+    default:
+      return Mode::Orbit;
   }
 }
 
@@ -65,9 +69,15 @@ void VehicleCameraController::LateUpdate() {
   if (!isPlayerOrbit && (Input::GetKeyDown(KeyCode::C) || Input::GetButtonDown("ChangeCamera")))
     NextCameraView();
   switch (mode_) {
-    case Mode::Orbit: UpdateOrbit(dt); break;
-    case Mode::SmoothFollow: UpdateFollow(dt); break;
-    case Mode::Attach: UpdateAttach(); break;
+    case Mode::Orbit:
+      UpdateOrbit(dt);
+      break;
+    case Mode::SmoothFollow:
+      UpdateFollow(dt);
+      break;
+    case Mode::Attach:
+      UpdateAttach();
+      break;
   }
 }
 
@@ -82,7 +92,8 @@ void VehicleCameraController::UpdateOrbit(float dt) {
     // the sooner, and a parked car keeps the view the player left.
     Vector3 heading = Vec3::ProjectOnPlane(t.forward(), Vec3::up);
     float speed = 0;
-    if (Rigidbody* body = t.gameObject().GetComponentInParent<Rigidbody>()) speed = Vec3::Magnitude(body->velocity());
+    if (Rigidbody* body = t.gameObject().GetComponentInParent<Rigidbody>())
+      speed = Vec3::Magnitude(body->velocity());
     if (Vec3::Magnitude(heading) > 1e-3f && speed > 0.5f) {
       float behind = std::atan2(heading.x, heading.z) * Mathf::Rad2Deg;
       float k = Mathf::Clamp01(speed / 5.5f) * swingBackRate * dt;
@@ -110,8 +121,8 @@ void VehicleCameraController::UpdateOrbit(float dt) {
   if (isPlayerOrbit) {
     if (Input::GetButtonDown(aimButton)) aiming = !aiming;
     // The officer turns to where the camera looks; his walking follows.
-    t.SetRotation(Quat::Slerp(t.rotation(), Quat::Euler(0, orbitYaw, 0),
-                              Mathf::Clamp01(orbitDamping * dt)));
+    t.SetRotation(
+        Quat::Slerp(t.rotation(), Quat::Euler(0, orbitYaw, 0), Mathf::Clamp01(orbitDamping * dt)));
     Vector3 back = (rot * Quat::Euler(rotationOffset)) * Vector3(0, 0, -orbitDistance);
     transform().SetPosition(look + back);
   } else {
@@ -128,8 +139,8 @@ void VehicleCameraController::UpdateFollow(float dt) {
   if (Vec3::Magnitude(heading) < 1e-3f) heading = Vec3::forward;
   heading = Vec3::Normalized(heading);
   Vector3 look = t.position() + targetOffset + Vec3::up * offsetY;
-  Vector3 wanted = t.position() + targetOffset - heading * followDistance * far +
-                   Vec3::up * followHeight * far;
+  Vector3 wanted =
+      t.position() + targetOffset - heading * followDistance * far + Vec3::up * followHeight * far;
   Vector3 pos = Vec3::Lerp(transform().position(), wanted, followDamping * dt);
   if (cameraCollisions) pos = PullIn(look, pos);
   transform().SetPosition(pos);
@@ -151,7 +162,8 @@ Vector3 VehicleCameraController::PullIn(const Vector3& from, const Vector3& want
   if (len < 1e-3f || !World::Current().Find<PhysicsWorld>()) return wanted;
   Transform* t = target();
   Rigidbody* own = t ? t->gameObject().GetComponentInParent<Rigidbody>() : nullptr;
-  auto hits = Physics::RaycastAll(from, d / len, len, collisionLayers, QueryTriggerInteraction::Ignore);
+  auto hits =
+      Physics::RaycastAll(from, d / len, len, collisionLayers, QueryTriggerInteraction::Ignore);
   for (const RaycastHit& h : hits) {
     if (own && h.rigidbody == own) continue;
     if (t && h.transform && h.transform->IsChildOf(*t)) continue;

@@ -32,7 +32,7 @@ class VehicleViewConfig : public Component {
   float viewMaxHeight = 60.0f;
   float viewMinDistance = 4.0f;
   float viewMaxDistance = 20.0f;
-  float viewDamping = 4.0f;      // orbit damping
+  float viewDamping = 4.0f;  // orbit damping
   /// Offset of the look point from the target's origin, world axes.
   Vector3 targetOffset{0, 0, 0};
   /// The target is the officer on foot.

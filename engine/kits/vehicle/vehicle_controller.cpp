@@ -84,8 +84,10 @@ void VehicleController::UpdateGearbox(float driveWheelRpm, float dt) {
   };
 
   // Direction changes happen only when (nearly) stopped.
-  if (throttleInput < -0.01f && gear_ >= 0 && speed_ < 0.5f) shiftTo(-1);
-  else if (throttleInput > 0.01f && gear_ <= 0 && speed_ > -0.5f) shiftTo(1);
+  if (throttleInput < -0.01f && gear_ >= 0 && speed_ < 0.5f)
+    shiftTo(-1);
+  else if (throttleInput > 0.01f && gear_ <= 0 && speed_ > -0.5f)
+    shiftTo(1);
   if (gear_ == 0) gear_ = 1;
   if (gear_ < 0 || shiftTimer_ > 0) return;
 
@@ -137,15 +139,18 @@ void VehicleController::FixedUpdate() {
   UpdateGearbox(driveRpm, dt);
 
   float ratio = 0;
-  if (gear_ > 0) ratio = gearRatios[size_t(gear_ - 1)] * finalDriveRatio;
-  else if (gear_ < 0) ratio = -reverseRatio * finalDriveRatio;
+  if (gear_ > 0)
+    ratio = gearRatios[size_t(gear_ - 1)] * finalDriveRatio;
+  else if (gear_ < 0)
+    ratio = -reverseRatio * finalDriveRatio;
 
   // The clutch slips at launch, so the engine never drops below idle plus what
   // the pedal asks for.
   float pedal = std::fabs(throttle);
   float wheelEngineRpm = std::fabs(driveRpm * ratio);
   float launchRpm = idleRpm + pedal * 1800.0f;
-  float targetRpm = std::max(wheelEngineRpm, gear_ != 0 ? std::min(launchRpm, shiftUpRpm) : idleRpm);
+  float targetRpm =
+      std::max(wheelEngineRpm, gear_ != 0 ? std::min(launchRpm, shiftUpRpm) : idleRpm);
   targetRpm = Mathf::Clamp(targetRpm, idleRpm, maxRpm * 1.02f);
   engineRpm_ += (targetRpm - engineRpm_) * std::min(1.0f, dt * 12.0f);
 
@@ -180,8 +185,10 @@ void VehicleController::FixedUpdate() {
 
     float brakeForce = brake * maxBrakeForce;
     if (antiLock && brakeForce > 0 && grounded && speedAbs > 1.0f) {
-      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
-      else absScale_[i] = std::min(1.0f, absScale_[i] + 0.1f);
+      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip)
+        absScale_[i] = std::max(0.3f, absScale_[i] * 0.8f);
+      else
+        absScale_[i] = std::min(1.0f, absScale_[i] + 0.1f);
       brakeForce = std::min(brakeForce, grip * absScale_[i]);
     } else {
       absScale_[i] = 1.0f;
@@ -191,8 +198,10 @@ void VehicleController::FixedUpdate() {
 
     float torque = w.drive ? perWheel : 0.0f;
     if (tractionControl && torque != 0 && grounded) {
-      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip) tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
-      else tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
+      if (std::fabs(hit.forwardSlip) > ff.asymptoteSlip)
+        tcsScale_[i] = std::max(0.3f, tcsScale_[i] * 0.8f);
+      else
+        tcsScale_[i] = std::min(1.0f, tcsScale_[i] + 0.1f);
       float cap = grip * wc->radius() * tcsScale_[i];
       torque = Mathf::Clamp(torque, -cap, cap);
     }

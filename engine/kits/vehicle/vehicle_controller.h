@@ -70,8 +70,8 @@ class VehicleController : public Component {
   bool tractionControl = true;
 
   /// Engine torque curve (rpm ascending); between points it is linear.
-  std::vector<TorquePoint> torqueCurve = {
-      {800, 180}, {2000, 250}, {3500, 290}, {4800, 280}, {6000, 245}, {6800, 200}};
+  std::vector<TorquePoint> torqueCurve = {{800, 180},  {2000, 250}, {3500, 290},
+                                          {4800, 280}, {6000, 245}, {6800, 200}};
   float idleRpm = 800.0f;
   float maxRpm = 6800.0f;
   /// Forward gear ratios (first gear first) and the reverse ratio (positive).

@@ -12,10 +12,10 @@ class VehicleController;
 GameObject* CreateFlatGround(World& world, float halfSize = 3000.0f);
 
 struct TestDriveResult {
-  float accel0to100 = -1;     // seconds, -1 when 100 km/h was never reached
+  float accel0to100 = -1;  // seconds, -1 when 100 km/h was never reached
   float topSpeedKmh = 0;
-  float brake100to0m = -1;    // metres, -1 when not measured
-  float maxRollDegrees = 0;   // largest body roll seen while driving
+  float brake100to0m = -1;   // metres, -1 when not measured
+  float maxRollDegrees = 0;  // largest body roll seen while driving
 };
 
 /// Full throttle until the speed stops rising (or `maxSeconds`), then a fresh

@@ -17,7 +17,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(size_t(std::max(len, 1)));
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log.data();
+    if (error)
+      *error = std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log.data();
     glDeleteShader(s);
     return 0;
   }
@@ -27,7 +28,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error) {
 }  // namespace
 
 std::string GlslPrefix(GlslDialect dialect) {
-  if (dialect == GlslDialect::Es300) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  if (dialect == GlslDialect::Es300)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   return "#version 330 core\n";
 }
 
@@ -35,8 +37,8 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(GlslDialect dialect, const std::string& defines, const char* vertex, const char* fragment,
-                    std::string* error) {
+bool Program::Build(GlslDialect dialect, const std::string& defines, const char* vertex,
+                    const char* fragment, std::string* error) {
   const std::string head = GlslPrefix(dialect) + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
   if (!vs) return false;

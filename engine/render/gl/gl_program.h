@@ -21,8 +21,8 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   /// Compiles and links; false with the compiler's log in `error`.
-  bool Build(GlslDialect dialect, const std::string& defines, const char* vertex, const char* fragment,
-             std::string* error);
+  bool Build(GlslDialect dialect, const std::string& defines, const char* vertex,
+             const char* fragment, std::string* error);
   GLuint id() const { return id_; }
   void Use() const { glUseProgram(id_); }
   /// -1 when the program has no such active uniform.

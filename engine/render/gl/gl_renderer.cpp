@@ -1,14 +1,13 @@
 #include "engine/render/gl_renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -35,10 +34,16 @@ namespace {
 
 std::atomic<uint32_t> g_nextOwner{1};
 
-Vector3 Linear(const Color& c) { return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f)}; }
+Vector3 Linear(const Color& c) {
+  return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
+          std::pow(std::max(c.b, 0.0f), 2.2f)};
+}
 // Particle shaders read their tint at twice its value, so grey 0.5 means unchanged.
 Color Doubled(const Color& c) { return {c.r * 2, c.g * 2, c.b * 2, c.a * 2}; }
-Vector4 Linear4(const Color& c) { Vector3 l = Linear(c); return {l.x, l.y, l.z, c.a}; }
+Vector4 Linear4(const Color& c) {
+  Vector3 l = Linear(c);
+  return {l.x, l.y, l.z, c.a};
+}
 
 struct SpriteVertex {
   Vector3 position;
@@ -69,10 +74,10 @@ void DeleteTarget(RenderTarget& t) {
 }
 
 struct LitLocations {
-  GLint viewProj, mainST, color, mainTex, emissionMap, emission, gloss, metal, receiveShadows, cameraPos,
-      sunDir, sunColor, ambient, skyTop, skyHorizon, skyGround, shadowMap, shadowMatrix, shadowParams, fog,
-      fogColor, lightCount, lightPos, lightDir, lightColor, projCount, projMatrix, projColor, projPos,
-      projIgnore, layerBit;
+  GLint viewProj, mainST, color, mainTex, emissionMap, emission, gloss, metal, receiveShadows,
+      cameraPos, sunDir, sunColor, ambient, skyTop, skyHorizon, skyGround, shadowMap, shadowMatrix,
+      shadowParams, fog, fogColor, lightCount, lightPos, lightDir, lightColor, projCount,
+      projMatrix, projColor, projPos, projIgnore, layerBit;
 };
 
 // Feature bits of a lit program variant.
@@ -92,7 +97,11 @@ constexpr float kGlossyFrom = 0.4f;
 
 std::string LitDefines(uint32_t bits) {
   std::string d;
-  d += "#define SHADOWS " + std::to_string(bits & kShadowSoft ? 2 : bits & kShadowHard ? 1 : 0) + "\n";
+  d += "#define SHADOWS " +
+       std::to_string(bits & kShadowSoft   ? 2
+                      : bits & kShadowHard ? 1
+                                           : 0) +
+       "\n";
   d += "#define LIGHTS " + std::to_string(bits & kLights ? 1 : 0) + "\n";
   d += "#define PROJECTORS " + std::to_string(bits & kProjectors ? 1 : 0) + "\n";
   d += "#define FOG " + std::to_string((bits >> kFogShift) & 3) + "\n";
@@ -124,7 +133,8 @@ struct PassTimer {
     glFinish();
     auto now = std::chrono::steady_clock::now();
     char buf[64];
-    std::snprintf(buf, sizeof buf, " %s %.2f", name, std::chrono::duration<double, std::milli>(now - t).count());
+    std::snprintf(buf, sizeof buf, " %s %.2f", name,
+                  std::chrono::duration<double, std::milli>(now - t).count());
     line += buf;
     t = now;
   }
@@ -181,7 +191,7 @@ struct GlRenderer::Impl {
   std::vector<SpriteVertex> sprites;
   RenderStats stats;
   std::vector<Vector4> lightReach, projReach;  // this view's lights and projectors: centre, radius
-  PassTimer* timer = nullptr;  // set during a frame
+  PassTimer* timer = nullptr;                  // set during a frame
   void Mark(const char* name) {
     if (timer) timer->Mark(name);
   }
@@ -234,7 +244,8 @@ struct GlRenderer::Impl {
   void DrawLines(const CameraView& v);
   void DrawTexts(const CameraView& v);
   void DrawFlares(const CameraView& v);
-  void FlushSprites(GLuint texture, int mode, BlendMode blend, bool depthWrite, const CameraView& v);
+  void FlushSprites(GLuint texture, int mode, BlendMode blend, bool depthWrite,
+                    const CameraView& v);
   void PostProcess(int sceneW, int sceneH);
 };
 
@@ -253,7 +264,9 @@ GLuint MakeCloudTexture() {
     float fx = x - x0, fy = y - y0;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    auto h = [&](int a, int b) { return hash((a % cells + cells) % cells, (b % cells + cells) % cells, seed); };
+    auto h = [&](int a, int b) {
+      return hash((a % cells + cells) % cells, (b % cells + cells) % cells, seed);
+    };
     float a = h(x0, y0) + (h(x0 + 1, y0) - h(x0, y0)) * fx;
     float b = h(x0, y0 + 1) + (h(x0 + 1, y0 + 1) - h(x0, y0 + 1)) * fx;
     return a + (b - a) * fy;
@@ -289,7 +302,9 @@ GLuint MakeCloudTexture() {
 
 void SetBlend(BlendMode b) {
   switch (b) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -330,7 +345,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
       {&sky, gl::kSkyVertex, gl::kSkyFragment, "sky", "#define TONEMAP 0\n"},
       {&sprite, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", "#define TONEMAP 0\n"},
       {&skyDirect, gl::kSkyVertex, gl::kSkyFragment, "sky (direct)", "#define TONEMAP 1\n"},
-      {&spriteDirect, gl::kSpriteVertex, gl::kSpriteFragment, "sprite (direct)", "#define TONEMAP 1\n"},
+      {&spriteDirect, gl::kSpriteVertex, gl::kSpriteFragment, "sprite (direct)",
+       "#define TONEMAP 1\n"},
       {&bright, gl::kPostVertex, gl::kBrightFragment, "bright", ""},
       {&copy, gl::kPostVertex, gl::kCopyFragment, "copy", ""},
       {&blur, gl::kPostVertex, gl::kBlurFragment, "blur", ""},
@@ -344,8 +360,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
     }
   }
   // The plainest and the fullest lit variants must build; others build on first use.
-  for (uint32_t bits : {0u, kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive,
-                        kUnlit | kShadowHard | (1u << kFogShift)}) {
+  for (uint32_t bits :
+       {0u, kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive,
+        kUnlit | kShadowHard | (1u << kFogShift)}) {
     std::string why;
     if (!Variant(bits, &why)) {
       if (error) *error = "lit shader: " + why;
@@ -360,11 +377,14 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glBindVertexArray(spriteVao);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, position));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, uv));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, color));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -408,13 +428,16 @@ LitVariant* GlRenderer::Impl::Variant(uint32_t bits, std::string* error) {
     if (error) *error = why;
   } else {
     Program& p = v->program;
-    v->L = {p.Loc("u_viewProj"), p.Loc("u_mainST"), p.Loc("u_color"), p.Loc("u_mainTex"), p.Loc("u_emissionMap"),
-            p.Loc("u_emission"), p.Loc("u_gloss"), p.Loc("u_metal"), p.Loc("u_receiveShadows"),
-            p.Loc("u_cameraPos"), p.Loc("u_sunDir"), p.Loc("u_sunColor"), p.Loc("u_ambient"), p.Loc("u_skyTop"),
-            p.Loc("u_skyHorizon"), p.Loc("u_skyGround"), p.Loc("u_shadowMap"), p.Loc("u_shadowMatrix"),
-            p.Loc("u_shadowParams"), p.Loc("u_fog"), p.Loc("u_fogColor"), p.Loc("u_lightCount"),
-            p.Loc("u_lightPos"), p.Loc("u_lightDir"), p.Loc("u_lightColor"), p.Loc("u_projCount"),
-            p.Loc("u_projMatrix"), p.Loc("u_projColor"), p.Loc("u_projPos"), p.Loc("u_projIgnore"),
+    v->L = {p.Loc("u_viewProj"),     p.Loc("u_mainST"),      p.Loc("u_color"),
+            p.Loc("u_mainTex"),      p.Loc("u_emissionMap"), p.Loc("u_emission"),
+            p.Loc("u_gloss"),        p.Loc("u_metal"),       p.Loc("u_receiveShadows"),
+            p.Loc("u_cameraPos"),    p.Loc("u_sunDir"),      p.Loc("u_sunColor"),
+            p.Loc("u_ambient"),      p.Loc("u_skyTop"),      p.Loc("u_skyHorizon"),
+            p.Loc("u_skyGround"),    p.Loc("u_shadowMap"),   p.Loc("u_shadowMatrix"),
+            p.Loc("u_shadowParams"), p.Loc("u_fog"),         p.Loc("u_fogColor"),
+            p.Loc("u_lightCount"),   p.Loc("u_lightPos"),    p.Loc("u_lightDir"),
+            p.Loc("u_lightColor"),   p.Loc("u_projCount"),   p.Loc("u_projMatrix"),
+            p.Loc("u_projColor"),    p.Loc("u_projPos"),     p.Loc("u_projIgnore"),
             p.Loc("u_layerBit")};
     p.Use();
     glUniform1i(v->L.mainTex, 0);
@@ -466,8 +489,8 @@ void GlRenderer::Impl::UseVariant(LitVariant& v) {
 
 uint32_t GlRenderer::Impl::MaterialBits(const Material& m) const {
   const ShaderKind k = m.shader();
-  if (k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent || k == ShaderKind::ParticlesAdditive ||
-      k == ShaderKind::ParticlesAlpha)
+  if (k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent ||
+      k == ShaderKind::ParticlesAdditive || k == ShaderKind::ParticlesAlpha)
     return kUnlit;
   uint32_t bits = 0;
   // Highlights and sky reflections only where they show (paint, glass, polished
@@ -551,13 +574,16 @@ GLuint GlRenderer::Impl::TextureId(Texture* t) {
         for (int c = 0; c < 4; ++c) {
           auto at = [&](int xx, int yy) { return int(data[(size_t(yy) * w + xx) * 4 + c]); };
           half[(size_t(y) * (w / 2) + x) * 4 + c] =
-              uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+              uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                       at(2 * x + 1, 2 * y + 1) + 2) /
+                      4);
         }
     w /= 2;
     h /= 2;
     data = half.data();
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, t->sRGB() ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  glTexImage2D(GL_TEXTURE_2D, 0, t->sRGB() ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, data);
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = t->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   // Trilinear filtering doubles the texel reads of every pixel; a software
@@ -603,7 +629,8 @@ RenderTarget GlRenderer::Impl::EnsureRenderTexture(RenderTexture& rt) {
   return t;
 }
 
-void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth, GLenum format) {
+void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, bool withDepth,
+                                    GLenum format) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (!format) format = hdrFormat;
@@ -615,7 +642,8 @@ void GlRenderer::Impl::EnsureTarget(RenderTarget& t, int w, int h, int samples, 
   t.format = format;
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA,
+               format == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -663,7 +691,8 @@ bool GlRenderer::Impl::EnsureMesh(const Mesh& m) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(MeshVertex, color));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void*)offsetof(MeshVertex, color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.object3);
     for (int i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(GLuint(4 + i));
@@ -674,8 +703,10 @@ bool GlRenderer::Impl::EnsureMesh(const Mesh& m) {
     glBindVertexArray(s.object);
   }
   glBindBuffer(GL_ARRAY_BUFFER, s.object2);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   s.uploaded = m.version();
   return true;
@@ -735,7 +766,8 @@ void GlRenderer::Impl::SetupEnvironment(Camera* mainCamera) {
     skyGround = bg * 0.5f;
   }
   if (env.fog) {
-    fog = Vector4(float(int(env.fogMode) + 1), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+    fog = Vector4(float(int(env.fogMode) + 1), env.fogDensity, env.fogStartDistance,
+                  env.fogEndDistance);
     fogColor = Linear(env.fogColor);
   } else {
     fog = Vector4(0);
@@ -750,7 +782,8 @@ void GlRenderer::Impl::RenderShadowMap(Camera& cam, Light& sun) {
     shadowRes = q.shadowResolution;
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowRes, shadowRes, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowRes, shadowRes, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -768,7 +801,8 @@ void GlRenderer::Impl::RenderShadowMap(Camera& cam, Light& sun) {
   // so shadow edges do not crawl as the camera moves.
   shadowDistance = std::min(q.shadowDistance, cam.farClipPlane());
   const float radius = shadowDistance * 0.55f;
-  Vector3 centre = cam.transform().position() + cam.transform().forward() * (shadowDistance * 0.45f);
+  Vector3 centre =
+      cam.transform().position() + cam.transform().forward() * (shadowDistance * 0.45f);
   Vector3 dir = -sunDir;
   Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
   Matrix4 lightView = glm::lookAt(Vector3(0), dir, up);
@@ -780,7 +814,8 @@ void GlRenderer::Impl::RenderShadowMap(Camera& cam, Light& sun) {
   Matrix4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                             -lc.z - depthRange * 0.6f, -lc.z + depthRange * 0.4f);
   Matrix4 lightVP = proj * lightView;
-  Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+  Matrix4 bias =
+      glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
   shadowMatrix = bias * lightVP;
   shadowTexel = texel;
 
@@ -874,10 +909,12 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
     {
       // A sphere round the projector's box: centre half way along its view.
       const float far = p->farClipPlane();
-      const float side = p->orthographic() ? p->orthographicSize() * 1.5f
-                                           : far * std::tan(p->fieldOfView() * 0.5f * Mathf::Deg2Rad) * 1.5f;
-      projReach.push_back(Vector4(p->transform().position() + p->transform().forward() * (far * 0.5f),
-                                  std::sqrt(far * far * 0.25f + side * side)));
+      const float side = p->orthographic()
+                             ? p->orthographicSize() * 1.5f
+                             : far * std::tan(p->fieldOfView() * 0.5f * Mathf::Deg2Rad) * 1.5f;
+      projReach.push_back(
+          Vector4(p->transform().position() + p->transform().forward() * (far * 0.5f),
+                  std::sqrt(far * far * 0.25f + side * side)));
     }
     ++np;
   }
@@ -937,8 +974,10 @@ void GlRenderer::Impl::DepthPrepass(const RenderList& list, const CameraView& v)
     if (!EnsureMesh(mesh)) continue;
     if (item.material->doubleSided() == culling) {
       culling = !culling;
-      if (culling) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
+      if (culling)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
     }
     SubMesh sm = mesh.GetSubMesh(item.submesh);
     BindInstances(mesh, b.first);
@@ -979,7 +1018,8 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
         for (const Vector4& reach : lightReach)
           if (!lit && glm::distance(Vector3(reach), ob.center) < reach.w + r) lit = true;
         for (const Vector4& reach : projReach)
-          if (!projected && glm::distance(Vector3(reach), ob.center) < reach.w + r) projected = true;
+          if (!projected && glm::distance(Vector3(reach), ob.center) < reach.w + r)
+            projected = true;
       }
       if (!lit) bits &= ~kLights;
       if (!projected) bits &= ~kProjectors;
@@ -994,8 +1034,10 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
       SetMaterial(*mat, o.receivesShadows);
       if (mat->doubleSided() == culling) {
         culling = !culling;
-        if (culling) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (culling)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
       }
       BlendMode want = mat->blendMode();
       if (want != blend) {
@@ -1014,9 +1056,11 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
     if (timer && timer->on && std::getenv("RONDA_GL_DRAWS")) {
       auto t0 = std::chrono::steady_clock::now();
       glFinish();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      std::fprintf(stderr, "draw %.3f bits=%x n=%u tris=%u obj=%s\n", ms, viewBits | MaterialBits(*item.material),
-                   b.count, sm.indexCount / 3, o.renderer->gameObject().name().c_str());
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      std::fprintf(stderr, "draw %.3f bits=%x n=%u tris=%u obj=%s\n", ms,
+                   viewBits | MaterialBits(*item.material), b.count, sm.indexCount / 3,
+                   o.renderer->gameObject().name().c_str());
     }
   }
   glBindVertexArray(0);
@@ -1054,7 +1098,8 @@ void GlRenderer::Impl::DrawSky(const CameraView& v) {
   glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, bool depthWrite, const CameraView& v) {
+void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, bool depthWrite,
+                                    const CameraView& v) {
   if (sprites.empty()) return;
   Program& sprite = SpriteProgram();
   sprite.Use();
@@ -1090,8 +1135,8 @@ void GlRenderer::Impl::FlushSprites(GLuint texture, int mode, BlendMode blend, b
 
 namespace {
 
-void PushQuad(std::vector<SpriteVertex>& out, const Vector3& c, const Vector3& right, const Vector3& up,
-              const Vector4& color, Vector4 uv = Vector4(0, 0, 1, 1)) {
+void PushQuad(std::vector<SpriteVertex>& out, const Vector3& c, const Vector3& right,
+              const Vector3& up, const Vector4& color, Vector4 uv = Vector4(0, 0, 1, 1)) {
   SpriteVertex a{c - right - up, {uv.x, uv.y}, color};
   SpriteVertex b{c + right - up, {uv.z, uv.y}, color};
   SpriteVertex d{c + right + up, {uv.z, uv.w}, color};
@@ -1106,7 +1151,8 @@ void GlRenderer::Impl::DrawParticles(const CameraView& v) {
   std::vector<std::pair<float, ParticleSystem*>> order;
   for (ParticleSystem* ps : g->particleSystems) {
     if (ps->particleCount() == 0 || !(mask & (1 << (ps->gameObject().layer() & 31)))) continue;
-    order.push_back({glm::dot(ps->transform().position() - v.position, v.camera->transform().forward()), ps});
+    order.push_back(
+        {glm::dot(ps->transform().position() - v.position, v.camera->transform().forward()), ps});
   }
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
   const Matrix4 invView = glm::inverse(v.view);
@@ -1137,7 +1183,8 @@ void GlRenderer::Impl::DrawParticles(const CameraView& v) {
       c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
       Vector4 lc = Linear4(c);
       lc.w = Mathf::Clamp01(lc.w);
-      float size = p.size * (sol.enabled ? Mathf::LerpUnclamped(sol.start, sol.end, t) : 1.0f) * 0.5f;
+      float size =
+          p.size * (sol.enabled ? Mathf::LerpUnclamped(sol.start, sol.end, t) : 1.0f) * 0.5f;
       Vector3 pos = world ? p.position : Vector3(toWorld * Vector4(p.position, 1.0f));
       switch (r.renderMode) {
         case ParticleRenderMode::Billboard: {
@@ -1185,7 +1232,9 @@ void GlRenderer::Impl::DrawLines(const CameraView& v) {
     if (line->loop() && pts.size() > 2) pts.push_back(pts.front());
     if (pts.size() < 2) continue;
     Material* m = line->sharedMaterial();
-    Color mc = m ? (m->HasProperty("_TintColor") ? Doubled(m->GetColor(Material::kTintColor)) : m->color()) : Color::White();
+    Color mc =
+        m ? (m->HasProperty("_TintColor") ? Doubled(m->GetColor(Material::kTintColor)) : m->color())
+          : Color::White();
     float total = 0;
     for (size_t i = 1; i < pts.size(); ++i) total += Vec3::Distance(pts[i - 1], pts[i]);
     float along = 0;
@@ -1244,11 +1293,15 @@ void GlRenderer::Impl::DrawTexts(const CameraView& v) {
     for (int pass = 0; pass < 2; ++pass)
       for (const gl::GlyphQuad& q : quads) {
         float dx = pass == 0 ? off : 0, dy = pass == 0 ? -off : 0, dz = pass == 0 ? 0.002f : 0;
-        Vector3 p0(m * Vector4(q.x0 + dx, q.y0 + dy, dz, 1)), p1(m * Vector4(q.x1 + dx, q.y0 + dy, dz, 1));
-        Vector3 p2(m * Vector4(q.x1 + dx, q.y1 + dy, dz, 1)), p3(m * Vector4(q.x0 + dx, q.y1 + dy, dz, 1));
+        Vector3 p0(m * Vector4(q.x0 + dx, q.y0 + dy, dz, 1)),
+            p1(m * Vector4(q.x1 + dx, q.y0 + dy, dz, 1));
+        Vector3 p2(m * Vector4(q.x1 + dx, q.y1 + dy, dz, 1)),
+            p3(m * Vector4(q.x0 + dx, q.y1 + dy, dz, 1));
         // Labels are not lit: bright enough to come out of the tone mapping as painted.
-        Vector4 c = pass == 0 ? Vector4(0, 0, 0, q.color.a * 0.6f) : Linear4(q.color) * Vector4(1.8f, 1.8f, 1.8f, 1);
-        SpriteVertex a{p0, {q.u0, q.v0}, c}, b{p1, {q.u1, q.v0}, c}, d{p2, {q.u1, q.v1}, c}, e{p3, {q.u0, q.v1}, c};
+        Vector4 c = pass == 0 ? Vector4(0, 0, 0, q.color.a * 0.6f)
+                              : Linear4(q.color) * Vector4(1.8f, 1.8f, 1.8f, 1);
+        SpriteVertex a{p0, {q.u0, q.v0}, c}, b{p1, {q.u1, q.v0}, c}, d{p2, {q.u1, q.v1}, c},
+            e{p3, {q.u0, q.v1}, c};
         sprites.insert(sprites.end(), {a, b, d, a, d, e});
       }
   }
@@ -1269,14 +1322,18 @@ void GlRenderer::Impl::DrawFlares(const CameraView& v) {
   const float tanHalf = std::tan(v.camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
   for (LensFlare* f : g->flares) {
     float target = f->enabled() ? f->brightness() : 0.0f;
-    float shown = f->fadeSpeed() > 0 ? Mathf::MoveTowards(f->shownBrightness(), target, f->fadeSpeed() * std::max(dt, 1e-3f) * 4.0f) : target;
+    float shown = f->fadeSpeed() > 0
+                      ? Mathf::MoveTowards(f->shownBrightness(), target,
+                                           f->fadeSpeed() * std::max(dt, 1e-3f) * 4.0f)
+                      : target;
     f->SetShownBrightness(shown);
     if (shown <= 0.001f || !(mask & (1 << (f->gameObject().layer() & 31)))) continue;
     Vector3 p = f->transform().position();
     Vector3 to = p - v.position;
     float dist = glm::dot(to, fwd);
     if (dist <= v.camera->nearClipPlane()) continue;
-    // Constant size on screen, pulled a little towards the camera so the lamp's own glass does not hide it.
+    // Constant size on screen, pulled a little towards the camera so the lamp's own glass does not
+    // hide it.
     Vector3 c = p - Vec3::Normalized(to) * std::min(0.25f, dist * 0.5f);
     float world = f->size() * 2.0f * dist * tanHalf * std::min(shown, 2.0f);
     Vector4 col = Linear4(f->color());
@@ -1348,7 +1405,8 @@ void GlRenderer::Impl::RenderCamera(Camera& cam, GLuint fbo, const Rect& vp) {
   DrawTexts(view);
   DrawFlares(view);
   Mark(" sprites");
-  stats.visibleObjects += int(view.opaque.items.size() + view.transparent.items.size() + view.special.size());
+  stats.visibleObjects +=
+      int(view.opaque.items.size() + view.transparent.items.size() + view.special.size());
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1411,7 +1469,6 @@ void GlRenderer::Impl::PostProcess(int sw, int sh) {
   glDepthMask(GL_TRUE);
 }
 
-
 void GlRenderer::Impl::Frame(World& world) {
   PassTimer timer;
   this->timer = &timer;
@@ -1452,8 +1509,10 @@ void GlRenderer::Impl::Frame(World& world) {
   direct = software || (!g->quality().bloom && g->quality().antiAliasing == 0);
   Light* sun = g->sun();
   shadowOn = windowCamera && mainCam && sun && sun->shadows() != LightShadows::None &&
-             g->shadows() != ShadowQuality::Disable && sun->shadowStrength() > 0 && sun->intensity() > 0;
-  softShadows = shadowOn && g->shadows() == ShadowQuality::All && sun->shadows() == LightShadows::Soft;
+             g->shadows() != ShadowQuality::Disable && sun->shadowStrength() > 0 &&
+             sun->intensity() > 0;
+  softShadows =
+      shadowOn && g->shadows() == ShadowQuality::All && sun->shadows() == LightShadows::Soft;
   timer.Mark("gather");
   if (shadowOn) RenderShadowMap(*mainCam, *sun);
   timer.Mark("shadow");
@@ -1476,8 +1535,10 @@ void GlRenderer::Impl::Frame(World& world) {
     sceneFbo = scene.samples > 0 ? scene.msFbo : scene.fbo;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  if (sceneFbo) glViewport(0, 0, sw, sh);
-  else glViewport(0, 0, windowW, windowH);
+  if (sceneFbo)
+    glViewport(0, 0, sw, sh);
+  else
+    glViewport(0, 0, windowW, windowH);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
@@ -1532,7 +1593,9 @@ void GlRenderer::Impl::Frame(World& world) {
   glDisable(GL_DEPTH_TEST);
   if (overlay) overlay(windowW, windowH);
   timer.Mark("ui");
-  if (timer.on) timer.extra = " | draws " + std::to_string(stats.drawCalls) + " tris " + std::to_string(stats.triangles);
+  if (timer.on)
+    timer.extra =
+        " | draws " + std::to_string(stats.drawCalls) + " tris " + std::to_string(stats.triangles);
   this->timer = nullptr;
   stats.culledObjects = int(queue.objects().size()) - stats.visibleObjects;
   g->stats() = stats;
@@ -1553,9 +1616,13 @@ void GlRenderer::SetWindowSize(int width, int height) {
   impl_->windowW = std::max(1, width);
   impl_->windowH = std::max(1, height);
 }
-void GlRenderer::SetOverlay(std::function<void(int, int)> overlay) { impl_->overlay = std::move(overlay); }
+void GlRenderer::SetOverlay(std::function<void(int, int)> overlay) {
+  impl_->overlay = std::move(overlay);
+}
 const RenderStats& GlRenderer::lastStats() const { return impl_->stats; }
-uint32_t GlRenderer::TextureHandle(Texture* texture) { return impl_->ready ? impl_->TextureId(texture) : 0; }
+uint32_t GlRenderer::TextureHandle(Texture* texture) {
+  return impl_->ready ? impl_->TextureId(texture) : 0;
+}
 
 void GlRenderer::RenderFrame(World& world) {
   if (!impl_->ready) return;
@@ -1563,17 +1630,23 @@ void GlRenderer::RenderFrame(World& world) {
 }
 
 std::vector<GlRenderer::ShaderSource> GlRenderer::AllShaderSources(bool gles) {
-  const uint32_t kAll = kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive | kToneMap;
+  const uint32_t kAll =
+      kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive | kToneMap;
   const std::string head = gl::GlslPrefix(gles ? gl::GlslDialect::Es300 : gl::GlslDialect::Core330);
   return {
-      {"lit (plain)", head + LitDefines(0) + gl::kLitVertex, head + LitDefines(0) + gl::kLitFragment},
-      {"lit (everything)", head + LitDefines(kAll) + gl::kLitVertex, head + LitDefines(kAll) + gl::kLitFragment},
+      {"lit (plain)", head + LitDefines(0) + gl::kLitVertex,
+       head + LitDefines(0) + gl::kLitFragment},
+      {"lit (everything)", head + LitDefines(kAll) + gl::kLitVertex,
+       head + LitDefines(kAll) + gl::kLitFragment},
       {"lit (unlit, hard shadows)", head + LitDefines(kUnlit | kShadowHard) + gl::kLitVertex,
        head + LitDefines(kUnlit | kShadowHard) + gl::kLitFragment},
       {"depth", head + gl::kDepthVertex, head + gl::kDepthFragment},
-      {"sky", head + "#define TONEMAP 0\n" + gl::kSkyVertex, head + "#define TONEMAP 0\n" + gl::kSkyFragment},
-      {"sky (direct)", head + "#define TONEMAP 1\n" + gl::kSkyVertex, head + "#define TONEMAP 1\n" + gl::kSkyFragment},
-      {"sprite", head + "#define TONEMAP 0\n" + gl::kSpriteVertex, head + "#define TONEMAP 0\n" + gl::kSpriteFragment},
+      {"sky", head + "#define TONEMAP 0\n" + gl::kSkyVertex,
+       head + "#define TONEMAP 0\n" + gl::kSkyFragment},
+      {"sky (direct)", head + "#define TONEMAP 1\n" + gl::kSkyVertex,
+       head + "#define TONEMAP 1\n" + gl::kSkyFragment},
+      {"sprite", head + "#define TONEMAP 0\n" + gl::kSpriteVertex,
+       head + "#define TONEMAP 0\n" + gl::kSpriteFragment},
       {"sprite (direct)", head + "#define TONEMAP 1\n" + gl::kSpriteVertex,
        head + "#define TONEMAP 1\n" + gl::kSpriteFragment},
       {"bright", head + gl::kPostVertex, head + gl::kBrightFragment},

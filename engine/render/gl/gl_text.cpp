@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "engine/render/text_mesh.h"
 #include "engine/render/rich_text_layout.h"
+#include "engine/render/text_mesh.h"
 
 namespace ronda::gl {
 
@@ -67,7 +67,7 @@ GLuint LayoutWorldText(const TextMesh& text, std::vector<GlyphQuad>& out) {
   const int a = int(text.anchor());
   // Column and row of the 3 x 3 anchor grid: 0 left/top .. 1 right/bottom.
   const float ax = float(a % 3) * 0.5f, ay = float(a / 3) * 0.5f;
-  float top = total * ay;                                // y of the first line's top
+  float top = total * ay;  // y of the first line's top
   const float left = -maxW * ax;
   for (size_t li = 0; li < lines.size(); ++li) {
     float lx = left;
@@ -77,8 +77,8 @@ GLuint LayoutWorldText(const TextMesh& text, std::vector<GlyphQuad>& out) {
       if (!p.g->Visible) continue;
       const float fs = p.size;
       // Glyph boxes are relative to the line top, y down.
-      out.push_back({lx + p.x + p.g->X0 * fs, top - p.g->Y0 * fs, lx + p.x + p.g->X1 * fs, top - p.g->Y1 * fs,
-                     p.g->U0, p.g->V0, p.g->U1, p.g->V1, p.c});
+      out.push_back({lx + p.x + p.g->X0 * fs, top - p.g->Y0 * fs, lx + p.x + p.g->X1 * fs,
+                     top - p.g->Y1 * fs, p.g->U0, p.g->V0, p.g->U1, p.g->V1, p.c});
     }
     top -= heights[li];
   }

@@ -156,11 +156,15 @@ TEST(Animator, OverrideLayerDrivesOnlyItsMaskByItsWeight) {
   Rig r;
   auto& base = r.ctl->AddLayer("Base");
   base.AddState("Base", Motion::Clip(std::make_shared<AnimationClip>(AnimationClip{
-                            "base", 1, true, [](float) {
+                            "base",
+                            1,
+                            true,
+                            [](float) {
                               HumanPose p;
                               p.Set(B::Spine, 20, 0, 0).Set(B::RightUpperArm, 20, 0, 0);
                               return p;
-                            }, {}})));
+                            },
+                            {}})));
   auto& upper = r.ctl->AddLayer("Upper");
   upper.mask = AvatarMask::None().Set(B::RightUpperArm);
   upper.AddState("Empty");
@@ -188,10 +192,11 @@ TEST(Animator, BlendTreeFollowsItsParameters) {
   r.ctl->AddParameter("horizontal", PT::Float);
   r.ctl->AddParameter("vertical", PT::Float);
   auto& base = r.ctl->AddLayer("Base");
-  base.AddState("Move", Motion::BlendTree2D("horizontal", "vertical",
-                                            {{{0, 0}, Motion::Clip(HoldClip("idle", B::Spine, 0))},
-                                             {{0, 1}, Motion::Clip(HoldClip("fwd", B::Spine, 30))},
-                                             {{0, -1}, Motion::Clip(HoldClip("back", B::Spine, -30))}}));
+  base.AddState("Move",
+                Motion::BlendTree2D("horizontal", "vertical",
+                                    {{{0, 0}, Motion::Clip(HoldClip("idle", B::Spine, 0))},
+                                     {{0, 1}, Motion::Clip(HoldClip("fwd", B::Spine, 30))},
+                                     {{0, -1}, Motion::Clip(HoldClip("back", B::Spine, -30))}}));
   r.Start();
   for (auto [v, spine] : {std::pair{0.0f, 0.0f}, {1.0f, 30.0f}, {-1.0f, -30.0f}, {0.5f, 15.0f}}) {
     r.anim->SetFloat("vertical", v);
@@ -223,7 +228,8 @@ TEST(BlendWeights2D, SumToOneAndHitSamplePointsExactly) {
 TEST(Animator, ClipEventsFireOncePerCycleIncludingAtTheStart) {
   Rig r;
   auto& base = r.ctl->AddLayer("Base");
-  base.AddState("Run", Motion::Clip(HoldClip("run", B::Spine, 0, 0.5f, true, {{0.0f, "Step"}, {0.5f, "Step"}})));
+  base.AddState("Run", Motion::Clip(HoldClip("run", B::Spine, 0, 0.5f, true,
+                                             {{0.0f, "Step"}, {0.5f, "Step"}})));
   r.Start();
   r.Frames(29);  // just short of two cycles: steps at 0, 0.25, 0.5, 0.75 s
   EXPECT_EQ(r.rec->events.size(), 4u);
@@ -269,8 +275,9 @@ TEST(Animator, IKGoalsPutTheHandsOnTheirTargetsAndKeepTheirWeights) {
   hands->weight = 0;
   auto& base = r.ctl->AddLayer("Base");
   base.iKPass = true;
-  base.AddState("Seated", Motion::Clip(std::make_shared<AnimationClip>(
-                              AnimationClip{"seat", 1, true, [](float) { return HumanPoses::SeatedCar(); }, {}})));
+  base.AddState("Seated",
+                Motion::Clip(std::make_shared<AnimationClip>(AnimationClip{
+                    "seat", 1, true, [](float) { return HumanPoses::SeatedCar(); }, {}})));
   r.Start();
   r.Frames(1);
   // Points in front of the seated shoulders, within reach.

@@ -29,7 +29,8 @@ struct Arm {
 };
 
 TEST(TwoBoneIK, ReachesTargetsWithinReachWithTheElbowTowardTheHint) {
-  const Vector3 targets[] = {{0.2f, 1.2f, 0.35f}, {0.0f, 1.0f, 0.3f}, {0.45f, 1.5f, 0.2f}, {0.2f, 1.4f, 0.5f}};
+  const Vector3 targets[] = {
+      {0.2f, 1.2f, 0.35f}, {0.0f, 1.0f, 0.3f}, {0.45f, 1.5f, 0.2f}, {0.2f, 1.4f, 0.5f}};
   for (Vector3 t : targets) {
     Arm a;
     SolveTwoBoneIK(*a.upper, *a.lower, *a.end, t, a.elbowHint(), 1);

@@ -33,11 +33,8 @@ TEST(AudioMixer, SliderVolumeMapsToDecibels) {
     float slider, db, gain;
   };
   const Case cases[] = {
-      {10, 0.0f, 1.0f},
-      {5, -9.0309f, 0.3536f},
-      {8, -2.9073f, 0.7155f},
-      {1, -30.0f, 0.0316f},
-      {0, -80.0f, 0.0f},   // silent, not minus infinity
+      {10, 0.0f, 1.0f},     {5, -9.0309f, 0.3536f}, {8, -2.9073f, 0.7155f},
+      {1, -30.0f, 0.0316f}, {0, -80.0f, 0.0f},  // silent, not minus infinity
       {-3, -80.0f, 0.0f},
   };
   for (const Case& c : cases) {
@@ -64,10 +61,10 @@ TEST(AudioMixer, ExposedParametersScaleTheirGroupAndChildren) {
   EXPECT_TRUE(m.SetFloat("MasterVol", -6.0206f));
   EXPECT_NEAR(m.GroupGain("SFX"), 0.25f, 1e-4);
   EXPECT_NEAR(m.GroupGain("BGM"), 0.5f, 1e-4);
-  EXPECT_NEAR(m.GroupGain(""), 0.5f, 1e-4);         // unrouted goes through Master
+  EXPECT_NEAR(m.GroupGain(""), 0.5f, 1e-4);  // unrouted goes through Master
   EXPECT_NEAR(m.GroupGain("Unknown"), 0.5f, 1e-4);
 
-  EXPECT_TRUE(m.SetFloat("BGMVol", -500));           // clamped to silence
+  EXPECT_TRUE(m.SetFloat("BGMVol", -500));  // clamped to silence
   ASSERT_TRUE(m.GetFloat("BGMVol", db));
   EXPECT_EQ(db, AudioMixer::kSilentDb);
   EXPECT_EQ(m.GroupGain("BGM"), 0.0f);
@@ -444,7 +441,8 @@ class EnvGuard {
 TEST(AudioDevice, WaveDriverHearsClipsAndStreams) {
   std::string dir = MakeTempDir("ronda-audio");
   std::string wav = dir + "/out.wav", conf = dir + "/alsoft.conf";
-  std::ofstream(conf) << "[general]\nchannels=stereo\nfrequency=44100\n[wave]\nfile=" << wav << "\n";
+  std::ofstream(conf) << "[general]\nchannels=stereo\nfrequency=44100\n[wave]\nfile=" << wav
+                      << "\n";
   {
     EnvGuard env;
     env.Set("ALSOFT_DRIVERS", "wave");

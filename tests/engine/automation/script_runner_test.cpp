@@ -1,4 +1,6 @@
 // Automation scripts end to end on a small world whose one component reacts to keys.
+#include "engine/automation/script_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/automation.h"
-#include "engine/automation/script_runner.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -200,12 +201,12 @@ TEST_F(ScriptFixture, ExpectComparesNumbersNumericallyAndStringsAsStrings) {
     bool holds;
   };
   const Case cases[] = {
-      {"expect /values/n > 9", true},        {"expect /values/n == 10.0", true},
-      {"expect /values/n < 9.5", false},     {"expect /values/n != 10", false},
-      {"expect /values/n <= 10", true},      {"expect /values/s < abd", true},
-      {"expect /values/s == \"abc\"", true}, {"expect /values/s >= b", false},
-      {"expect /values/s == 10", false},     {"expect /values/s > 5", false},
-      {"expect /values/b == true", true},    {"expect /values/b == 1", true},
+      {"expect /values/n > 9", true},         {"expect /values/n == 10.0", true},
+      {"expect /values/n < 9.5", false},      {"expect /values/n != 10", false},
+      {"expect /values/n <= 10", true},       {"expect /values/s < abd", true},
+      {"expect /values/s == \"abc\"", true},  {"expect /values/s >= b", false},
+      {"expect /values/s == 10", false},      {"expect /values/s > 5", false},
+      {"expect /values/b == true", true},     {"expect /values/b == 1", true},
       {"expect /values/list == [1,2]", true}, {"expect /values/list/1 == 2", true},
       {"expect /values/missing == 1", false}, {"expect /values/n == \"10\"", false},
   };
@@ -221,7 +222,8 @@ TEST_F(ScriptFixture, ExpectComparesNumbersNumericallyAndStringsAsStrings) {
 
 TEST_F(ScriptFixture, TheDumpIsTakenFreshAtEachExpect) {
   ScriptRunner r;
-  ASSERT_TRUE(r.LoadText("expect /probe/presses == 0\npress I\nframes 1\nexpect /probe/presses == 1\n"));
+  ASSERT_TRUE(
+      r.LoadText("expect /probe/presses == 0\npress I\nframes 1\nexpect /probe/presses == 1\n"));
   Run(r);
   EXPECT_EQ(r.exitCode(), 0) << r.message();
 }
@@ -241,11 +243,11 @@ TEST_F(ScriptFixture, LogExpectLooksForALineContainingTheText) {
 }
 
 TEST_F(ScriptFixture, QuittingEndsTheRunAbortedUnlessTheScriptIsDone) {
-  EXPECT_EQ(RunScriptHeadless(world, WriteScript("press Escape\nframes 1\nlog-expect Quit app\n")), 0);
+  EXPECT_EQ(RunScriptHeadless(world, WriteScript("press Escape\nframes 1\nlog-expect Quit app\n")),
+            0);
   TestWorld other;
-  other.world.RegisterScene("probe_scene", [](World& w) {
-    w.CreateGameObject("Probe")->AddComponent<Probe>();
-  });
+  other.world.RegisterScene("probe_scene",
+                            [](World& w) { w.CreateGameObject("Probe")->AddComponent<Probe>(); });
   other.world.LoadScene("probe_scene");
   EXPECT_EQ(RunScriptHeadless(other.world, WriteScript("press Escape\nwait 5\n")),
             int(ScriptExit::Aborted));
@@ -258,14 +260,14 @@ TEST_F(ScriptFixture, QuittingEndsTheRunAbortedUnlessTheScriptIsDone) {
 
 TEST_F(ScriptFixture, LoadWaitsForTheSceneAndTeleportMovesObjects) {
   ScriptRunner r;
-  ASSERT_TRUE(r.LoadText(
-      "teleport Probe Spawn\n"
-      "expect /scene == probe_scene\n"
-      "load other_scene\n"
-      "expect /scene == other_scene\n"
-      "wait-for Other 1\n"
-      "load nowhere\n",
-      "s"));
+  ASSERT_TRUE(
+      r.LoadText("teleport Probe Spawn\n"
+                 "expect /scene == probe_scene\n"
+                 "load other_scene\n"
+                 "expect /scene == other_scene\n"
+                 "wait-for Other 1\n"
+                 "load nowhere\n",
+                 "s"));
   r.Tick(world);
   GameObject* probe = world.Find("Probe");
   ASSERT_NE(probe, nullptr);
@@ -316,7 +318,8 @@ TEST_F(ScriptFixture, ScreenshotUsesTheRenderersHookAndFailsClearlyWithoutOne) {
   ASSERT_TRUE(none.LoadText("screenshot shot.png\n", "p"));
   none.Tick(world);
   EXPECT_EQ(none.exitCode(), 2);
-  EXPECT_NE(none.message().find("p:1: screenshot: no renderer"), std::string::npos) << none.message();
+  EXPECT_NE(none.message().find("p:1: screenshot: no renderer"), std::string::npos)
+      << none.message();
 
   std::string written;
   Automation::SetScreenshotHook([&](const std::string& path, std::string&) {
@@ -336,9 +339,8 @@ TEST(AutomationDump, ReservedOrEmptySectionNamesAreRefusedAndThrowingSectionsRep
   TestWorld tw;
   EXPECT_FALSE(Automation::RegisterDumpSection("settings", [] { return nlohmann::json(1); }));
   EXPECT_FALSE(Automation::RegisterDumpSection("", [] { return nlohmann::json(1); }));
-  ASSERT_TRUE(Automation::RegisterDumpSection("broken", []() -> nlohmann::json {
-    throw std::runtime_error("no save loaded");
-  }));
+  ASSERT_TRUE(Automation::RegisterDumpSection(
+      "broken", []() -> nlohmann::json { throw std::runtime_error("no save loaded"); }));
   tw.world.Get<KeyValueStore>().SetInt("GameMode", 3);
   nlohmann::json dump = Automation::Dump(tw.world);
   Automation::UnregisterDumpSection("broken");
@@ -348,8 +350,11 @@ TEST(AutomationDump, ReservedOrEmptySectionNamesAreRefusedAndThrowingSectionsRep
 }
 
 // Notes where fingers went down, moved and came up.
-class FingerLog : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                  public IInitializePotentialDragHandler, public IDragHandler {
+class FingerLog : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IInitializePotentialDragHandler,
+                  public IDragHandler {
  public:
   std::vector<std::string> events;
   void OnPointerDown(PointerEventData& e) override { Note("down", e); }
@@ -360,7 +365,8 @@ class FingerLog : public Component, public IPointerDownHandler, public IPointerU
  private:
   void Note(const char* what, const PointerEventData& e) {
     events.push_back(std::string(what) + " " + std::to_string(int(e.position.x)) + "," +
-                     std::to_string(int(e.position.y)) + " @" + std::to_string(world().time().frameCount));
+                     std::to_string(int(e.position.y)) + " @" +
+                     std::to_string(world().time().frameCount));
   }
 };
 
@@ -380,7 +386,8 @@ TEST_F(ScriptFixture, FingersHeldAndDraggedOnNamedObjects) {
   auto at = [&](int frame) { return " @" + std::to_string(f0 + frame); };
 
   ScriptRunner r;
-  ASSERT_TRUE(r.LoadText("touch Pad 0.1\nwait 0.2\ntouch-drag Pad -1 0 1 1\nframes 3\nuntouch Pad\n"));
+  ASSERT_TRUE(
+      r.LoadText("touch Pad 0.1\nwait 0.2\ntouch-drag Pad -1 0 1 1\nframes 3\nuntouch Pad\n"));
   Run(r);
   ASSERT_FALSE(r.failed()) << r.message();
   // Held a tenth of a second at the centre (200, 150); then put down on the left
@@ -429,8 +436,10 @@ TEST_F(ScriptFixture, SteerTurnsTheWheelTowardsTheTarget) {
     Run(r);
     ASSERT_EQ(r.exitCode(), 0) << r.message();
     float h = world.Get<InputManager>().GetAxis("Horizontal");
-    if (c.sign == 0) EXPECT_NEAR(h, 0.0f, 1e-3f);
-    else EXPECT_GT(h * float(c.sign), 0.5f) << c.target.x;
+    if (c.sign == 0)
+      EXPECT_NEAR(h, 0.0f, 1e-3f);
+    else
+      EXPECT_GT(h * float(c.sign), 0.5f) << c.target.x;
     ScriptRunner later;
     ASSERT_TRUE(later.LoadText("steer Car Mark 0.2\nwait 0.5\nframes 1\n"));
     Run(later);
@@ -473,7 +482,8 @@ TEST_F(ScriptFixture, FollowPicksTheNearestOneAheadWithNothingInBetween) {
   ScriptRunner goes;
   ASSERT_TRUE(goes.LoadText("follow Car Flee* 5\nframes 3\n"));
   Run(goes);
-  EXPECT_LT(world.Get<InputManager>().GetAxis("Horizontal"), -0.3f);  // the wall is gone: Flee1, on the left
+  EXPECT_LT(world.Get<InputManager>().GetAxis("Horizontal"),
+            -0.3f);  // the wall is gone: Flee1, on the left
 }
 
 }  // namespace

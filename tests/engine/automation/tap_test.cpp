@@ -104,7 +104,8 @@ TEST_F(TapFixture, ChooseTapsTheControlTheDumpCallsFor) {
     int start, covered;
     int exit;
   };
-  for (Case c : {Case{"choose Start Covered /frame >= 0", 1, 0, 0}, Case{"choose Covered Start /frame < 0", 1, 0, 0},
+  for (Case c : {Case{"choose Start Covered /frame >= 0", 1, 0, 0},
+                 Case{"choose Covered Start /frame < 0", 1, 0, 0},
                  Case{"choose Start Covered /nothing/here == 1", 0, 0, 1},
                  Case{"choose Start Missing /frame < 0", 0, 0, 2}}) {
     startClicks = coveredClicks = 0;
@@ -118,7 +119,9 @@ TEST_F(TapFixture, ChooseTapsTheControlTheDumpCallsFor) {
 }
 
 TEST_F(TapFixture, TapUntilTapsAgainUntilTheStateHoldsAndFailsWhenItNeverDoes) {
-  Automation::RegisterDumpSection("taps", [this] { return nlohmann::json{{"start", startClicks}}; });
+  Automation::RegisterDumpSection("taps", [this] {
+    return nlohmann::json{{"start", startClicks}};
+  });
   auto run = [&](const std::string& text) {
     ScriptRunner r;
     EXPECT_TRUE(r.LoadText(text, "tap"));

@@ -49,7 +49,9 @@ TEST_F(LifecycleTest, AwakeEnableThenStartBeforeFirstUpdate) {
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilTreeIsWired) {
   struct FindsSibling : Component {
     Probe* found = nullptr;
-    void Awake() override { found = transform().parent()->Find("child")->gameObject().GetComponent<Probe>(); }
+    void Awake() override {
+      found = transform().parent()->Find("child")->gameObject().GetComponent<Probe>();
+    }
   };
   FindsSibling* finder;
   {

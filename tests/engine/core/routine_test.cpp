@@ -42,7 +42,8 @@ TEST_P(RoutineTiming, WaitResumesOnTheRightFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RoutineTiming,
-                         ::testing::Values(FrameCase{30, 45}, FrameCase{60, 90}, FrameCase{50, 75}));
+                         ::testing::Values(FrameCase{30, 45}, FrameCase{60, 90},
+                                           FrameCase{50, 75}));
 
 TEST(Routine, RunsAtOnceToFirstWaitThenOncePerFrame) {
   TestWorld tw;
@@ -116,7 +117,8 @@ TEST(Routine, ConditionsEndOfFrameAndNesting) {
   tw.Frames(1);
   EXPECT_EQ(s->log, (std::vector<std::string>{"flag", "inner-start"}));
   tw.Frames(6);
-  EXPECT_EQ(s->log, (std::vector<std::string>{"flag", "inner-start", "inner-end", "after-inner", "eof"}));
+  EXPECT_EQ(s->log,
+            (std::vector<std::string>{"flag", "inner-start", "inner-end", "after-inner", "eof"}));
 }
 
 TEST(Routine, StopRoutineByHandle) {

@@ -1,10 +1,11 @@
 // Input state: axis smoothing, one-frame edges, several sources, touches, scripted timing.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "tests/testkit/test_world.h"
 
@@ -100,13 +101,11 @@ struct Control {
 
 std::vector<Control> Controls() {
   return {
-      {"key",
-       [](InputManager& in, bool held) { in.SetKey(KeyCode::I, held); },
+      {"key", [](InputManager& in, bool held) { in.SetKey(KeyCode::I, held); },
        [](InputManager& in) {
          return Seen{in.GetKeyDown(KeyCode::I), in.GetKey(KeyCode::I), in.GetKeyUp(KeyCode::I)};
        }},
-      {"button",
-       [](InputManager& in, bool held) { in.SetVirtualButton("EnterCar", held); },
+      {"button", [](InputManager& in, bool held) { in.SetVirtualButton("EnterCar", held); },
        [](InputManager& in) {
          return Seen{in.GetButtonDown("EnterCar"), in.GetButton("EnterCar"),
                      in.GetButtonUp("EnterCar")};
@@ -144,8 +143,11 @@ TEST_F(InputFixture, PressesBetweenTwoFramesAreSpreadOverFramesNotLost) {
       Frame();
       seen.push_back(c.read(in));
     }
-    std::vector<Seen> want = {{true, true, false}, {false, false, true}, {true, true, false},
-                              {false, false, true}, {false, false, false}};
+    std::vector<Seen> want = {{true, true, false},
+                              {false, false, true},
+                              {true, true, false},
+                              {false, false, true},
+                              {false, false, false}};
     EXPECT_EQ(seen, want);
   }
 }

@@ -1,7 +1,7 @@
 // The key name table scripts and game code look keys up in.
-#include <gtest/gtest.h>
-
 #include "engine/input/key_code.h"
+
+#include <gtest/gtest.h>
 
 namespace ronda {
 namespace {
@@ -12,21 +12,36 @@ TEST(KeyCodeNames, NamesGameAndScriptsUseResolve) {
     KeyCode key;
   };
   const Case cases[] = {
-      {"I", KeyCode::I},                {"i", KeyCode::I},
-      {"Space", KeyCode::Space},        {"space", KeyCode::Space},
-      {"Return", KeyCode::Return},      {"enter", KeyCode::Return},
-      {"Escape", KeyCode::Escape},      {"esc", KeyCode::Escape},
-      {"LeftControl", KeyCode::LeftControl}, {"left ctrl", KeyCode::LeftControl},
-      {"LeftShift", KeyCode::LeftShift}, {"right shift", KeyCode::RightShift},
-      {"page up", KeyCode::PageUp},     {"page down", KeyCode::PageDown},
-      {"PageDown", KeyCode::PageDown},  {"Keypad1", KeyCode::Keypad1},
-      {"keypad 6", KeyCode::Keypad6},   {"[3]", KeyCode::Keypad3},
-      {"KeypadMinus", KeyCode::KeypadMinus}, {"[-]", KeyCode::KeypadMinus},
-      {"1", KeyCode::Alpha1},           {"Alpha0", KeyCode::Alpha0},
-      {"up", KeyCode::UpArrow},         {"LeftArrow", KeyCode::LeftArrow},
-      {"F12", KeyCode::F12},            {"f1", KeyCode::F1},
-      {"Tab", KeyCode::Tab},            {"backspace", KeyCode::Backspace},
-      {"-", KeyCode::Minus},            {"mouse 0", KeyCode::Mouse0},
+      {"I", KeyCode::I},
+      {"i", KeyCode::I},
+      {"Space", KeyCode::Space},
+      {"space", KeyCode::Space},
+      {"Return", KeyCode::Return},
+      {"enter", KeyCode::Return},
+      {"Escape", KeyCode::Escape},
+      {"esc", KeyCode::Escape},
+      {"LeftControl", KeyCode::LeftControl},
+      {"left ctrl", KeyCode::LeftControl},
+      {"LeftShift", KeyCode::LeftShift},
+      {"right shift", KeyCode::RightShift},
+      {"page up", KeyCode::PageUp},
+      {"page down", KeyCode::PageDown},
+      {"PageDown", KeyCode::PageDown},
+      {"Keypad1", KeyCode::Keypad1},
+      {"keypad 6", KeyCode::Keypad6},
+      {"[3]", KeyCode::Keypad3},
+      {"KeypadMinus", KeyCode::KeypadMinus},
+      {"[-]", KeyCode::KeypadMinus},
+      {"1", KeyCode::Alpha1},
+      {"Alpha0", KeyCode::Alpha0},
+      {"up", KeyCode::UpArrow},
+      {"LeftArrow", KeyCode::LeftArrow},
+      {"F12", KeyCode::F12},
+      {"f1", KeyCode::F1},
+      {"Tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace},
+      {"-", KeyCode::Minus},
+      {"mouse 0", KeyCode::Mouse0},
   };
   for (const Case& c : cases) {
     auto k = KeyCodeFromName(c.name);

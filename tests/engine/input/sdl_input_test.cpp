@@ -1,9 +1,10 @@
 // SDL events reach the input state as the game reads it.
+#include "engine/input/sdl_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {

@@ -27,7 +27,9 @@ struct Pendulum {
     joint->anchor = {0, 0.5f, 0};
     joint->swingLimit = 60;
   }
-  float Gap() const { return Vec3::Distance(bob->transform().TransformPoint({0, 0.5f, 0}), {0, 4.5f, 0}); }
+  float Gap() const {
+    return Vec3::Distance(bob->transform().TransformPoint({0, 0.5f, 0}), {0, 4.5f, 0});
+  }
 };
 
 TEST(BodyJoint, HoldsTheBodyAtItsPivotAgainstGravityAndAPush) {

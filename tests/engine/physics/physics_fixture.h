@@ -1,9 +1,9 @@
 #pragma once
 // Small scene builders shared by the physics tests.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
 #include "tests/testkit/test_world.h"

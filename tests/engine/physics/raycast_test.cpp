@@ -47,8 +47,8 @@ TEST(Raycast, HonoursLayerMasksAndLength) {
     EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
   }
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, 1 << 8,
-                               QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, 1 << 8, QueryTriggerInteraction::Ignore));
   EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
@@ -138,10 +138,10 @@ TEST(Queries, SphereCastAndOverlaps) {
   found = Physics::OverlapSphere({0, 0, 7.5f}, 2.1f, 1 << 8);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->gameObject().name(), "Wall8");
-  EXPECT_TRUE(Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers,
-                                   QueryTriggerInteraction::Collide));
-  EXPECT_FALSE(Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers,
-                                    QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(
+      Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers, QueryTriggerInteraction::Collide));
+  EXPECT_FALSE(
+      Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(Physics::OverlapBox({0, 0, 10}, {0.5f, 0.5f, 0.5f}).size(), 1u);
 }
 

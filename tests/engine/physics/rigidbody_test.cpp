@@ -92,7 +92,7 @@ TEST(Rigidbody, KinematicBodyFollowsMovePositionAndPushesDynamicOnes) {
   }
   EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-3f);
   EXPECT_NEAR(pusher->transform().position().y, 0.5f, 1e-4f);  // no gravity on kinematics
-  EXPECT_GT(crate->transform().position().x, 2.9f);             // shoved ahead
+  EXPECT_GT(crate->transform().position().x, 2.9f);            // shoved ahead
 }
 
 TEST(Rigidbody, ConstraintsFreezeAxes) {
@@ -145,7 +145,8 @@ TEST(Rigidbody, SimulationIsDeterministic) {
     Floor(tw.world);
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
-      Rigidbody* rb = DynamicBox(tw.world, "Crate", {float(i % 3) * 0.6f, 1.0f + float(i), 0.3f * float(i % 2)});
+      Rigidbody* rb = DynamicBox(tw.world, "Crate",
+                                 {float(i % 3) * 0.6f, 1.0f + float(i), 0.3f * float(i % 2)});
       rb->AddTorque({0.5f, float(i), 0}, ForceMode::VelocityChange);
       bodies.push_back(rb);
     }

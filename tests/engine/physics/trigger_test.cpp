@@ -9,8 +9,8 @@ struct Crossing {
   TestWorld tw;
   GameObject* volume;
   Recorder* volumeLog;
-  GameObject* car;       // body object
-  GameObject* bumper;    // child collider of the body
+  GameObject* car;     // body object
+  GameObject* bumper;  // child collider of the body
   Recorder* carLog;
   Recorder* bumperLog;
   Rigidbody* rb;

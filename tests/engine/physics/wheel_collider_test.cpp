@@ -16,8 +16,8 @@ struct Car {
     rb = body->AddComponent<Rigidbody>();
     rb->SetMass(1000);
     rb->SetCenterOfMass({0, -0.2f, 0});
-    const Vector3 mounts[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f},
-                               {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+    const Vector3 mounts[4] = {
+        {-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
     for (int i = 0; i < 4; ++i) {
       GameObject* go = w.CreateGameObject("Wheel" + std::to_string(i), &body->transform());
       go->transform().SetLocalPosition(mounts[i]);
@@ -229,11 +229,13 @@ TEST(WheelCollider, ABodyWithFrozenRollStaysLevelInAHardTurn) {
   for (int i = 0; i < 100; ++i) {
     wheels[1]->SetMotorTorque(150);
     Steps(tw, 1);
-    worstRoll = std::max(worstRoll, std::fabs(std::asin(bike->transform().right().y)) * Mathf::Rad2Deg);
+    worstRoll =
+        std::max(worstRoll, std::fabs(std::asin(bike->transform().right().y)) * Mathf::Rad2Deg);
   }
   EXPECT_LT(worstRoll, 1.0f);
   EXPECT_GT(bike->transform().position().y, 0.3f);
-  EXPECT_GT(std::fabs(Mathf::DeltaAngle(0, bike->transform().eulerAngles().y)), 45.0f);  // it did turn
+  EXPECT_GT(std::fabs(Mathf::DeltaAngle(0, bike->transform().eulerAngles().y)),
+            45.0f);  // it did turn
 }
 
 TEST(WheelCollider, DisabledWheelCarriesNothing) {

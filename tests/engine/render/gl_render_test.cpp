@@ -3,6 +3,7 @@
 // test here is reported as skipped, never as passed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,11 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_resources.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/render/window.h"
-#include <fstream>
-
-#include "engine/render/texture_resources.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/testkit/test_world.h"
 
@@ -301,7 +300,8 @@ TEST_F(GlRenderTest, MirrorCameraFeedsARenderTextureAtItsOwnRate) {
 // The shaders are kept in the subset GLES 3.0 accepts, for phones.
 TEST(GlesShaderTest, EveryProgramCompilesAsGlsl300Es) {
   std::string why;
-  if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "SKIPPED: " << why << "; run under xvfb-run.";
+  if (!Window::DisplayAvailable(&why))
+    GTEST_SKIP() << "SKIPPED: " << why << "; run under xvfb-run.";
   Window window;
   WindowOptions o;
   o.width = 64;

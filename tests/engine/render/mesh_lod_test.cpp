@@ -23,7 +23,10 @@ TEST(MeshLod, RoundedPrimitivesSwapToFewerTrianglesFarAway) {
   GameObject* go = world.CreateGameObject("Car");
   go->AddComponent<MeshRenderer>(round, Material::Create("Standard"));
   RenderQueue q;
-  struct Case { float distance; bool low; };
+  struct Case {
+    float distance;
+    bool low;
+  };
   // The switch is at 25 x the bounding radius (about 2.3 m here), at least 18 m.
   for (Case c : {Case{10, false}, {50, false}, {62, true}, {300, true}}) {
     q.Gather(world.Get<Graphics>());

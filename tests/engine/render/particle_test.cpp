@@ -9,7 +9,8 @@
 namespace ronda {
 namespace {
 
-ParticleSystem* Burst(World& world, const char* name, int count, float lifetime, Transform* parent = nullptr) {
+ParticleSystem* Burst(World& world, const char* name, int count, float lifetime,
+                      Transform* parent = nullptr) {
   GameObject* go = world.CreateGameObject(name, parent);
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->main().looping = false;

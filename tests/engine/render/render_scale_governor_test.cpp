@@ -1,8 +1,9 @@
 // The 3D render-scale governor and the stored render-scale choice.
+#include "engine/render/render_scale_governor.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/graphics.h"
-#include "engine/render/render_scale_governor.h"
 
 namespace ronda {
 namespace {
@@ -14,7 +15,9 @@ float Frames(RenderScaleGovernor& g, float fullFrame, int frames, float fixedCos
 }
 
 TEST(RenderScaleGovernor, SettlesWhereFramesFitTheTarget) {
-  struct Case { float fullFrame, lowest, highest; };
+  struct Case {
+    float fullFrame, lowest, highest;
+  };
   // 60 fps target: 16.7 ms a frame.
   for (Case c : {Case{0.008f, 1.0f, 1.0f},     // quick enough: stays full
                  Case{0.022f, 0.6f, 0.85f},    // a bit slow: lowered, not to the floor
@@ -23,7 +26,8 @@ TEST(RenderScaleGovernor, SettlesWhereFramesFitTheTarget) {
     float s = Frames(g, c.fullFrame, 600);
     EXPECT_GE(s, c.lowest) << c.fullFrame;
     EXPECT_LE(s, c.highest) << c.fullFrame;
-    EXPECT_LT(0.002f + c.fullFrame * s * s, 1.0f / 60 + (s <= g.minScale ? 1.0f : 0.0f)) << c.fullFrame;
+    EXPECT_LT(0.002f + c.fullFrame * s * s, 1.0f / 60 + (s <= g.minScale ? 1.0f : 0.0f))
+        << c.fullFrame;
   }
 }
 
@@ -50,7 +54,10 @@ TEST(RenderScaleSetting, FixedPercentOverridesTheGovernor) {
   gfx.governor().Reset(0.5f);
   gfx.SetRenderScaleSetting(0);
   EXPECT_FLOAT_EQ(gfx.renderScale(), 0.5f);
-  struct Case { int stored; float scale; };
+  struct Case {
+    int stored;
+    float scale;
+  };
   for (Case c : {Case{75, 0.75f}, {100, 1.0f}, {20, 0.5f}, {400, 1.0f}}) {
     gfx.SetRenderScaleSetting(c.stored);
     EXPECT_FLOAT_EQ(gfx.renderScale(), c.scale) << c.stored;

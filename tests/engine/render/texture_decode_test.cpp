@@ -18,8 +18,8 @@ TEST(TextureDecode, PicturesDecodeAndOversizedOrBrokenOnesAreRefused) {
   EXPECT_EQ(t->GetPixel(0, 1), Color(1, 0, 0, 1));  // rows bottom-up: the top row is y = 1
 
   const std::vector<uint8_t> refused[] = {
-      PngHeaderClaiming(8000, 8000),                               // over the pixel limit
-      {0xff, 0xd8, 0xff, 0xc4, 0xb9, 0x01, 0x00, 0xb9, 0xb9},       // a broken Huffman table
+      PngHeaderClaiming(8000, 8000),                           // over the pixel limit
+      {0xff, 0xd8, 0xff, 0xc4, 0xb9, 0x01, 0x00, 0xb9, 0xb9},  // a broken Huffman table
   };
   for (const auto& bytes : refused) EXPECT_EQ(Texture::Decode(bytes.data(), bytes.size()), nullptr);
 }

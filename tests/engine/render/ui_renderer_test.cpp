@@ -1,10 +1,11 @@
 // Building the UI's draw data needs no window: what is drawn, and that text
 // measures by the real font once the UI renderer exists.
+#include "engine/render/ui_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "engine/render/texture_resources.h"
-#include "engine/render/ui_renderer.h"
 #include "engine/ui/ui.h"
 #include "tests/testkit/test_world.h"
 
@@ -23,7 +24,8 @@ struct UiDrawTest : ::testing::Test {
     root = CreateUIObject("Canvas");
     root->gameObject().AddComponent<Canvas>();
   }
-  RectTransform* Box(const char* name, float x, float y, float w, float h, RectTransform* parent = nullptr) {
+  RectTransform* Box(const char* name, float x, float y, float w, float h,
+                     RectTransform* parent = nullptr) {
     RectTransform* r = CreateUIObject(name, parent ? parent : root);
     r->SetAnchors({0, 0}, {0, 0});
     r->SetPivot({0, 0});
@@ -72,7 +74,8 @@ TEST_F(UiDrawTest, RadialFillGrowsWithTheAmount) {
   RectTransform* r = Box("Timer", 100, 100, 120, 120);
   auto* img = r->gameObject().AddComponent<Image>();
   img->SetSprite("Textures/UI/white");
-  if (!ui.Sprite("Textures/UI/white")) GTEST_SKIP() << "SKIPPED: generated UI sprites are not built";
+  if (!ui.Sprite("Textures/UI/white"))
+    GTEST_SKIP() << "SKIPPED: generated UI sprites are not built";
   img->SetType(Image::Type::Filled);
   img->SetFillMethod(Image::FillMethod::Radial360);
   img->SetFillAmount(0.25f);
@@ -148,17 +151,46 @@ struct AlignCase {
 TEST_F(UiDrawTest, AlignTagsSetTheAlignmentOfTheirLines) {
   if (!ui.hasUiFont()) GTEST_SKIP() << "SKIPPED: the generated UI font is not built";
   const AlignCase cases[] = {
-      {"left then right", "<align=left>A<br><align=right>B", TextAnchor::UpperCenter, 600, {At::Left, At::Right}},
-      {"right then left", "<align=right>A<br><align=left>B", TextAnchor::UpperCenter, 600, {At::Right, At::Left}},
-      {"centre carries on", "<align=center>A<br>B", TextAnchor::UpperLeft, 600, {At::Center, At::Center}},
-      {"closing tag ends it", "<align=right>A</align><br>B", TextAnchor::UpperLeft, 600, {At::Right, At::Left}},
-      {"tag mid-line keeps the line's start", "A<align=right>B<br>C", TextAnchor::UpperLeft, 600,
+      {"left then right",
+       "<align=left>A<br><align=right>B",
+       TextAnchor::UpperCenter,
+       600,
+       {At::Left, At::Right}},
+      {"right then left",
+       "<align=right>A<br><align=left>B",
+       TextAnchor::UpperCenter,
+       600,
+       {At::Right, At::Left}},
+      {"centre carries on",
+       "<align=center>A<br>B",
+       TextAnchor::UpperLeft,
+       600,
+       {At::Center, At::Center}},
+      {"closing tag ends it",
+       "<align=right>A</align><br>B",
+       TextAnchor::UpperLeft,
+       600,
+       {At::Right, At::Left}},
+      {"tag mid-line keeps the line's start",
+       "A<align=right>B<br>C",
+       TextAnchor::UpperLeft,
+       600,
        {At::Left, At::NearLeft, At::Right}},
-      {"tag mid-line, centre component", "<align=left>A <align=right>B", TextAnchor::UpperCenter, 600,
+      {"tag mid-line, centre component",
+       "<align=left>A <align=right>B",
+       TextAnchor::UpperCenter,
+       600,
        {At::Left, At::NearLeft}},
       {"no tags: component right", "A<br>B", TextAnchor::UpperRight, 600, {At::Right, At::Right}},
-      {"no tags: component centre", "A<br>B", TextAnchor::MiddleCenter, 600, {At::Center, At::Center}},
-      {"wrapped line starts right", "<align=left>AA <align=right>BB", TextAnchor::UpperLeft, 60,
+      {"no tags: component centre",
+       "A<br>B",
+       TextAnchor::MiddleCenter,
+       600,
+       {At::Center, At::Center}},
+      {"wrapped line starts right",
+       "<align=left>AA <align=right>BB",
+       TextAnchor::UpperLeft,
+       60,
        {At::Left, At::Any, At::Any, At::Right}},
   };
   const float x0 = 100, size = 24, tol = 4;
@@ -181,11 +213,20 @@ TEST_F(UiDrawTest, AlignTagsSetTheAlignmentOfTheirLines) {
       }
       const float x1 = x0 + c.width;
       switch (c.glyphs[g]) {
-        case At::Left: EXPECT_NEAR(lo, x0, tol) << "glyph " << g; break;
-        case At::Right: EXPECT_NEAR(hi, x1, tol) << "glyph " << g; break;
-        case At::Center: EXPECT_NEAR((lo + hi) * 0.5f, (x0 + x1) * 0.5f, tol) << "glyph " << g; break;
-        case At::NearLeft: EXPECT_LT(hi, x0 + size * 2) << "glyph " << g; break;
-        case At::Any: break;
+        case At::Left:
+          EXPECT_NEAR(lo, x0, tol) << "glyph " << g;
+          break;
+        case At::Right:
+          EXPECT_NEAR(hi, x1, tol) << "glyph " << g;
+          break;
+        case At::Center:
+          EXPECT_NEAR((lo + hi) * 0.5f, (x0 + x1) * 0.5f, tol) << "glyph " << g;
+          break;
+        case At::NearLeft:
+          EXPECT_LT(hi, x0 + size * 2) << "glyph " << g;
+          break;
+        case At::Any:
+          break;
       }
     }
   }
@@ -199,8 +240,9 @@ TEST_F(UiDrawTest, ATinyLineHeightKeepsTheNextLineOnTheSameRow) {
   RectTransform* r = Box("Rows", 100, 100, 600, 300);
   auto* text = r->gameObject().AddComponent<Text>();
   text->SetFontSize(int(size));
-  text->SetText("<align=left>A<line-height=0.001><br><align=right>B<line-height=1em><br>"
-                "<align=left>C<line-height=0.001><br><align=right>D<line-height=1em>");
+  text->SetText(
+      "<align=left>A<line-height=0.001><br><align=right>B<line-height=1em><br>"
+      "<align=left>C<line-height=0.001><br><align=right>D<line-height=1em>");
   ui.Build(tw.world, 1280, 720, time);
   std::vector<Vector2> v = ui.vertexPositions();
   ASSERT_EQ(v.size(), 16u);

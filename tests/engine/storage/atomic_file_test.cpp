@@ -2,7 +2,6 @@
 #include "engine/storage/atomic_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,9 +100,7 @@ TEST(AtomicFile, BoundedReadRefusesBigFilesBeforeReadingThem) {
   TestWorld tw;
   const std::string path = tw.dataDir() + "/Data.text";
   // A sparse 100 GB file: refused by its size, nothing allocated or read.
-  {
-    std::ofstream(path) << "x";
-  }
+  { std::ofstream(path) << "x"; }
   ASSERT_EQ(::truncate(path.c_str(), off_t(100) << 30), 0);
   std::string bytes = "unchanged", error;
   EXPECT_EQ(ReadFileBounded(path, bytes, 1 << 20, &error), ReadStatus::TooLarge);
@@ -114,7 +111,9 @@ TEST(AtomicFile, BoundedReadRefusesBigFilesBeforeReadingThem) {
   struct Case {
     size_t size, bound;
     ReadStatus want;
-  } cases[] = {{0, 0, ReadStatus::Ok}, {10, 10, ReadStatus::Ok}, {11, 10, ReadStatus::TooLarge},
+  } cases[] = {{0, 0, ReadStatus::Ok},
+               {10, 10, ReadStatus::Ok},
+               {11, 10, ReadStatus::TooLarge},
                {200000, 1 << 20, ReadStatus::Ok}};
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileAtomic(path, std::string(c.size, 'a')));

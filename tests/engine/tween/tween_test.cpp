@@ -61,7 +61,10 @@ TEST_F(TweenTest, DelayPostponesTheStartAndTheStartValueIsReadThen) {
 }
 
 TEST_F(TweenTest, PingPongPlaysItsCyclesAndEndsOnTheStart) {
-  struct Case { int cycles; float fps; };
+  struct Case {
+    int cycles;
+    float fps;
+  };
   const Case cases[] = {{1, 30}, {2, 30}, {3, 60}, {2, 13}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cycles);
@@ -72,7 +75,10 @@ TEST_F(TweenTest, PingPongPlaysItsCyclesAndEndsOnTheStart) {
     tweens.Scale(*go, {2, 2, 2}, 0.25f)
         .SetLoopPingPong(c.cycles)
         .OnUpdate([&](float p) {
-          if (up && p < last) { ++peaks; up = false; }
+          if (up && p < last) {
+            ++peaks;
+            up = false;
+          }
           if (!up && p > last) up = true;
           last = p;
         })
@@ -150,7 +156,7 @@ TEST_F(TweenTest, CancelByTargetByIdAndDestroyedTargets) {
   EXPECT_EQ(go->transform().localScale(), scaleAtCancel);  // left where it was
   EXPECT_EQ(completes, 1);                                 // only `keep` finished
   EXPECT_FALSE(keep.isRunning());
-  keep.SetEase(EaseType::InBack);                          // harmless on an ended tween
+  keep.SetEase(EaseType::InBack);  // harmless on an ended tween
 
   // A destroyed target ends its tweens without a callback.
   auto* group = world.CreateGameObject("Fade")->AddComponent<CanvasGroup>();
@@ -214,17 +220,29 @@ TEST_F(TweenTest, ColourAndFadePickTheRightPart) {
 }
 
 TEST(Ease, CodesMapToCurvesInTheLibraryOrder) {
-  struct Case { int code; EaseType ease; };
+  struct Case {
+    int code;
+    EaseType ease;
+  };
   const Case cases[] = {
-      {EaseCode::notUsed, EaseType::Linear},      {1, EaseType::Linear},
-      {2, EaseType::OutQuad},                     {3, EaseType::InQuad},
-      {4, EaseType::InOutQuad},                   {5, EaseType::InCubic},
-      {9, EaseType::OutQuart},                    {10, EaseType::InOutQuart},
-      {14, EaseType::InSine},                     {18, EaseType::OutExpo},
-      {24, EaseType::OutBounce},                  {27, EaseType::OutBack},
-      {30, EaseType::OutElastic},                 {32, EaseType::Spring},
-      {34, EaseType::Punch},                      {EaseCode::pingPong, EaseType::Linear},
-      {EaseCode::animationCurve, EaseType::Linear}, {-1, EaseType::Linear},
+      {EaseCode::notUsed, EaseType::Linear},
+      {1, EaseType::Linear},
+      {2, EaseType::OutQuad},
+      {3, EaseType::InQuad},
+      {4, EaseType::InOutQuad},
+      {5, EaseType::InCubic},
+      {9, EaseType::OutQuart},
+      {10, EaseType::InOutQuart},
+      {14, EaseType::InSine},
+      {18, EaseType::OutExpo},
+      {24, EaseType::OutBounce},
+      {27, EaseType::OutBack},
+      {30, EaseType::OutElastic},
+      {32, EaseType::Spring},
+      {34, EaseType::Punch},
+      {EaseCode::pingPong, EaseType::Linear},
+      {EaseCode::animationCurve, EaseType::Linear},
+      {-1, EaseType::Linear},
       {99, EaseType::Linear},
   };
   for (const Case& c : cases) EXPECT_EQ(Ease::FromCode(c.code), c.ease) << c.code;
@@ -246,9 +264,9 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsWhereItShould) {
   EXPECT_NEAR(Ease::Evaluate(EaseType::InQuad, 0.5f), 0.25f, 1e-6f);
   EXPECT_NEAR(Ease::Evaluate(EaseType::OutQuart, 0.5f), 1 - 0.0625f, 1e-6f);
   EXPECT_NEAR(Ease::Evaluate(EaseType::InOutCubic, 0.5f), 0.5f, 1e-6f);
-  EXPECT_GT(Ease::Evaluate(EaseType::OutBack, 0.7f), 1.0f);   // overshoots
-  EXPECT_LT(Ease::Evaluate(EaseType::InBack, 0.2f), 0.0f);    // pulls back first
-  EXPECT_EQ(Ease::Evaluate(EaseType::Linear, 2.0f), 1.0f);    // clamped
+  EXPECT_GT(Ease::Evaluate(EaseType::OutBack, 0.7f), 1.0f);  // overshoots
+  EXPECT_LT(Ease::Evaluate(EaseType::InBack, 0.2f), 0.0f);   // pulls back first
+  EXPECT_EQ(Ease::Evaluate(EaseType::Linear, 2.0f), 1.0f);   // clamped
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ TEST_F(ControlsTest, SliderClampsRoundsAndReportsOnlyChanges) {
   s->SetMaxValue(10);
   s->SetWholeNumbers(true);
 
-  struct Case { float in, out; };
+  struct Case {
+    float in, out;
+  };
   const Case cases[] = {{3.4f, 3}, {3.6f, 4}, {2.5f, 2}, {-5, 0}, {11, 10}, {7, 7}};
   for (const Case& c : cases) {
     s->SetValue(c.in);
@@ -85,7 +87,8 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
     img->SetRaycastTarget(false);
     tg->SetGraphic(img);
     tg->SetGroup(group);
-    tg->onValueChanged.Add(&log, [&log, i](bool on) { log += std::to_string(i) + (on ? "+" : "-"); });
+    tg->onValueChanged.Add(&log,
+                           [&log, i](bool on) { log += std::to_string(i) + (on ? "+" : "-"); });
     t.push_back(tg);
   }
   t[0]->SetIsOn(true);
@@ -124,7 +127,12 @@ TEST_F(ControlsTest, InputFieldValidatesLimitsAndEdits) {
   f->SetPlaceholder(placeholder);
   EXPECT_TRUE(placeholder->enabled());
 
-  struct Case { InputField::ContentType type; int limit; const char* typed; const char* result; };
+  struct Case {
+    InputField::ContentType type;
+    int limit;
+    const char* typed;
+    const char* result;
+  };
   using T = InputField::ContentType;
   const Case cases[] = {
       {T::Standard, 0, "Hello, dunia!", "Hello, dunia!"},
@@ -164,7 +172,7 @@ TEST_F(ControlsTest, InputFieldValidatesLimitsAndEdits) {
   events.KeyDown(UIKey::Backspace);  // removes "b"
   events.TextInput("X");
   events.KeyDown(UIKey::Home);
-  events.KeyDown(UIKey::Delete);     // removes "a"
+  events.KeyDown(UIKey::Delete);  // removes "a"
   EXPECT_EQ(f->text(), "Xc");
   events.KeyDown(UIKey::Escape);
   EXPECT_EQ(f->text(), "abc");

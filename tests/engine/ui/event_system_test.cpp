@@ -9,13 +9,20 @@ using EventSystemTest = UIFixture;
 
 // Records the pointer events an object receives.
 class Recorder : public Component,
-                 public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-                 public IPointerEnterHandler, public IPointerExitHandler,
-                 public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
  public:
   std::string log;
   Vector2 dragged{0, 0};
-  void OnPointerDown(PointerEventData& e) override { log += "down" + std::to_string(e.pointerId) + " "; }
+  void OnPointerDown(PointerEventData& e) override {
+    log += "down" + std::to_string(e.pointerId) + " ";
+  }
   void OnPointerUp(PointerEventData&) override { log += "up "; }
   void OnPointerClick(PointerEventData&) override { log += "click "; }
   void OnPointerEnter(PointerEventData&) override { log += "enter "; }
@@ -195,9 +202,9 @@ TEST_F(EventSystemTest, MouseHoverEntersAndExitsParentsOnce) {
   RectTransform* a = Box("A", panel, 0, 0, 100, 100);
   a->gameObject().AddComponent<Image>();
   auto* ra = a->gameObject().AddComponent<Recorder>();
-  events.PointerMove(-1, {50, 50});   // onto A (inside the panel)
-  events.PointerMove(-1, {300, 300}); // onto the panel only
-  events.PointerMove(-1, {900, 900}); // off
+  events.PointerMove(-1, {50, 50});    // onto A (inside the panel)
+  events.PointerMove(-1, {300, 300});  // onto the panel only
+  events.PointerMove(-1, {900, 900});  // off
   EXPECT_EQ(ra->log, "enter exit ");
   EXPECT_EQ(p->log, "enter exit ");
   EXPECT_FALSE(events.IsPointerOverGameObject(-1));

@@ -21,10 +21,28 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     Rect expected;  // canvas space on the 1920x1080 canvas
   };
   const Case cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {860, 490, 200, 100}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 60}, {10, 20, 50, 60}},
-      {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1810, 1020, 100, 50}},
-      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1880, 1060}},
+      {"top-right, pivot top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {100, 50},
+       {1810, 1020, 100, 50}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -20},
+       {20, 10, 1880, 1060}},
       {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 80}, {0, 5, 1920, 80}},
   };
   for (const Case& c : cases) {
@@ -76,7 +94,11 @@ TEST_F(RectTransformTest, OffsetsAndInsetsMatchTheirDefinitions) {
 
 TEST_F(RectTransformTest, CanvasScalerFitsTheReferenceResolution) {
   auto* scaler = root->GetComponent<CanvasScaler>();
-  struct Case { Vector2 screen; float match; float scale; };
+  struct Case {
+    Vector2 screen;
+    float match;
+    float scale;
+  };
   const Case cases[] = {
       {{1920, 1080}, 0.5f, 1.0f},
       {{960, 540}, 0.5f, 0.5f},
@@ -93,7 +115,11 @@ TEST_F(RectTransformTest, CanvasScalerFitsTheReferenceResolution) {
 
   // Expand keeps the whole reference on screen whatever the shape; Shrink covers it.
   using Mode = CanvasScaler::ScreenMatchMode;
-  struct ModeCase { Vector2 screen; Mode mode; float scale; };
+  struct ModeCase {
+    Vector2 screen;
+    Mode mode;
+    float scale;
+  };
   const ModeCase modes[] = {
       {{1600, 720}, Mode::Expand, 720.0f / 1080.0f},   // a 20:9 phone: the height fits
       {{1024, 768}, Mode::Expand, 1024.0f / 1920.0f},  // a 4:3 tablet: the width fits

@@ -12,9 +12,12 @@ std::string Shape(const std::vector<RichRun>& runs) {
   std::string out;
   for (const auto& r : runs) {
     if (!out.empty()) out += "/";
-    if (r.kind == Kind::Text) out += r.text;
-    else if (r.kind == Kind::LineBreak) out += "|";
-    else out += "[s" + std::to_string(r.spriteIndex) + "]";
+    if (r.kind == Kind::Text)
+      out += r.text;
+    else if (r.kind == Kind::LineBreak)
+      out += "|";
+    else
+      out += "[s" + std::to_string(r.spriteIndex) + "]";
   }
   return out;
 }
@@ -47,7 +50,10 @@ TEST(RichText, EachTagKindClosesItsOwnInnermostOpening) {
 }
 
 TEST(RichText, UnknownOrMalformedTagsStayAsText) {
-  struct Case { const char* in; const char* plain; };
+  struct Case {
+    const char* in;
+    const char* plain;
+  };
   const Case cases[] = {
       {"a <blink>b</blink>", "a <blink>b</blink>"},
       {"<color=notacolour>x</color>", "<color=notacolour>x"},  // the stray close is dropped
@@ -83,7 +89,10 @@ TEST(RichText, SizesLineHeightsAndAlignment) {
   EXPECT_NEAR(runs[1].style.lineHeight.Resolve(40, 48), 0.001f, 1e-6f);
   EXPECT_FALSE(runs[0].style.lineHeight.isSet());
 
-  struct Case { const char* tag; float resolvedAt40; };
+  struct Case {
+    const char* tag;
+    float resolvedAt40;
+  };
   const Case cases[] = {{"<size=120>", 120}, {"<size=50%>", 20}, {"<size=1.5em>", 60},
                         {"<size=+10>", 50},  {"<size=-10>", 30}, {"<size=\"24\">", 24}};
   for (const Case& c : cases) {
@@ -109,8 +118,8 @@ TEST(RichText, NewlinesBreakAndNeighboursMerge) {
 
 // Numbers a text cannot use leave the tag as plain text instead of reaching layout.
 TEST(RichText, OutOfRangeNumbersAreNotTags) {
-  for (const char* text : {"<sprite=inf>", "<sprite=3e9>", "<sprite=nan>", "<sprite=-1>", "<sprite=1.5>",
-                           "<size=inf>", "<size=1e30>"}) {
+  for (const char* text : {"<sprite=inf>", "<sprite=3e9>", "<sprite=nan>", "<sprite=-1>",
+                           "<sprite=1.5>", "<size=inf>", "<size=1e30>"}) {
     EXPECT_EQ(Shape(RichText::Parse(text)), text) << text;
   }
   EXPECT_EQ(Shape(RichText::Parse("<sprite=7>")), "[s7]");
@@ -133,7 +142,8 @@ namespace ronda {
 namespace {
 
 TEST(RichText, EscapedTextShowsExactlyAsTyped) {
-  const char* typed[] = {"<b>bold</b>", "<color=red>x", "a < b > c", "</noparse><i>", "<<noparse>>", "plain"};
+  const char* typed[] = {"<b>bold</b>",   "<color=red>x", "a < b > c",
+                         "</noparse><i>", "<<noparse>>",  "plain"};
   for (const char* t : typed) {
     std::string markup = "<color=#FCCB07>" + RichText::Escape(t) + "</color>";
     EXPECT_EQ(RichText::StripTags(markup), t) << t;

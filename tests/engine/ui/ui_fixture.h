@@ -24,7 +24,8 @@ struct UIFixture : ::testing::Test {
   }
 
   /// A rectangle with its lower-left corner at (x, y) in canvas units.
-  RectTransform* Box(const std::string& name, RectTransform* parent, float x, float y, float w, float h) {
+  RectTransform* Box(const std::string& name, RectTransform* parent, float x, float y, float w,
+                     float h) {
     RectTransform* r = CreateUIObject(name, parent ? parent : root);
     r->SetAnchors({0, 0}, {0, 0});
     r->SetPivot({0, 0});

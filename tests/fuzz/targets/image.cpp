@@ -1,10 +1,11 @@
 // Pictures a player imports: refused with a reason, or decoded within the
 // pixel limit to a buffer of exactly the picture's size.
+#include "engine/resources/image.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "engine/resources/image.h"
 #include "tests/fuzz/targets/fuzz_check.h"
 
 using namespace ronda;

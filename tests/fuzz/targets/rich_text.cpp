@@ -1,11 +1,12 @@
 // Rich-text markup from tables and players: any text parses, and the runs'
 // numbers stay in the range layout can use.
+#include "engine/ui/rich_text.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/rich_text.h"
 #include "tests/fuzz/targets/fuzz_check.h"
 
 using namespace ronda;

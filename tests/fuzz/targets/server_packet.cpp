@@ -21,7 +21,9 @@ struct NullTransport : server::Transport {
   void Disconnect(server::PeerId peer) override { closed.insert(peer); }
 };
 
-void Feed(server::RoomService& s, server::PeerId peer, const wire::Bytes& b) { s.OnPacket(peer, 0, b.data(), b.size()); }
+void Feed(server::RoomService& s, server::PeerId peer, const wire::Bytes& b) {
+  s.OnPacket(peer, 0, b.data(), b.size());
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullTransport t;
   double now = 0;
   server::ServerConfig cfg;
-  server::RoomService s(cfg, t, [&now] { return now; }, nullptr);
+  server::RoomService s(
+      cfg, t, [&now] { return now; }, nullptr);
   s.OnConnect(1);
   s.OnConnect(2);
   Feed(s, 1, wire::Encode(wire::Hello{"ronda", "1.0", "master", "m", ""}));

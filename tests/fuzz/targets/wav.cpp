@@ -1,11 +1,12 @@
 // WAV files a player imports: refused with a reason, or decoded to whole frames
 // that encode and decode back the same.
+#include "engine/resources/wav.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/resources/wav.h"
 #include "tests/fuzz/targets/fuzz_check.h"
 
 using namespace ronda;

@@ -20,8 +20,11 @@ namespace {
 
 TEST(FirstRun, GraphicsFollowDeviceMemory) {
   TestWorld tw;
-  struct Case { int mb, level, resolution; };
-  for (Case c : {Case{512, 0, 0}, {1024, 0, 0}, {1025, 1, 0}, {2048, 1, 0}, {2049, 2, 1}, {8000, 2, 1}}) {
+  struct Case {
+    int mb, level, resolution;
+  };
+  for (Case c :
+       {Case{512, 0, 0}, {1024, 0, 0}, {1025, 1, 0}, {2048, 1, 0}, {2049, 2, 1}, {8000, 2, 1}}) {
     InitializeGame::ApplyFirstRunDefaults(c.mb);
     for (const char* key : {"GraphicQuality", "GraphicShadow", "GraphicTraffic"})
       EXPECT_EQ(Settings::GetInt(key, -1), c.level) << c.mb << " " << key;
@@ -32,7 +35,9 @@ TEST(FirstRun, GraphicsFollowDeviceMemory) {
 
 TEST(FirstRun, SoftwareRendererGetsLowGraphicsWhateverTheMemory) {
   TestWorld tw;
-  struct Case { int mb, traffic; };
+  struct Case {
+    int mb, traffic;
+  };
   for (Case c : {Case{512, 0}, {2048, 1}, {16000, 1}}) {
     Settings::SetInt("GraphicRenderScale", 80);
     InitializeGame::ApplyFirstRunDefaults(c.mb, true);
@@ -48,10 +53,12 @@ TEST(FirstRun, AspectRatiosAndReducedResolution) {
   TestWorld tw;
   EXPECT_EQ(InitializeGame::GetAspectRatio(1920, 1080, '.'), "");  // 1.78
   EXPECT_EQ(InitializeGame::GetAspectRatio(2048, 1536, '.'), "4:3");
-  EXPECT_EQ(InitializeGame::GetAspectRatio(1280, 720, '.'), "");   // 1.78 as well
-  EXPECT_EQ(InitializeGame::GetAspectRatio(1024, 768, ','), "");   // "1,33" matches nothing
+  EXPECT_EQ(InitializeGame::GetAspectRatio(1280, 720, '.'), "");  // 1.78 as well
+  EXPECT_EQ(InitializeGame::GetAspectRatio(1024, 768, ','), "");  // "1,33" matches nothing
   EXPECT_EQ(InitializeGame::GetAspectRatio(1600, 0, '.'), "");
-  struct Case { int w, h, halfW, halfH; };
+  struct Case {
+    int w, h, halfW, halfH;
+  };
   for (Case c : {Case{1920, 1080, 1920, 1080}, {2048, 1536, 1280, 960}, {1024, 768, 1024, 768}}) {
     InitializeGame::StoreScreenSizes(c.w, c.h);
     EXPECT_EQ(Settings::GetInt("DefScreenWidth"), c.w);
@@ -67,7 +74,8 @@ TEST(FirstRun, StartSceneSeedsAndHighlightsTheLanguage) {
   GameObject* go = tw.world.CreateGameObject("Init");
   go->SetActive(false);
   auto* init = go->AddComponent<InitializeGame>();
-  for (int i = 0; i < 2; ++i) init->langImgs.push_back(tw.world.CreateGameObject("L")->AddComponent<Image>());
+  for (int i = 0; i < 2; ++i)
+    init->langImgs.push_back(tw.world.CreateGameObject("L")->AddComponent<Image>());
   go->SetActive(true);
   EXPECT_EQ(tw.world.time().targetFrameRate, 30);
   EXPECT_EQ(Settings::GetInt("FirstTimeInitialize"), 1);
@@ -108,7 +116,7 @@ TEST(Settings, GraphicsResolutionAndVolumes) {
   tw.Frames(1);
   Graphics& g = tw.world.Get<Graphics>();
   EXPECT_EQ(g.qualityLevel(), 2);
-  EXPECT_EQ(g.shadows(), ShadowQuality::All);  // 5 is applied as all shadows
+  EXPECT_EQ(g.shadows(), ShadowQuality::All);    // 5 is applied as all shadows
   EXPECT_EQ(g.resolutionRequest().width, 1280);  // headless the request becomes the screen
   EXPECT_EQ(g.screenHeight(), 720);
   float db = 0;

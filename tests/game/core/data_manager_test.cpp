@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/automation/automation.h"
 #include "engine/core/game_object.h"
@@ -42,9 +41,15 @@ TEST_F(DataManagerTest, NewPlayerOwnsTheStarterVehiclesAndLiveries) {
 }
 
 TEST_F(DataManagerTest, MoneyStaysWithinItsBounds) {
-  struct Case { int start, add, expected; };
-  for (Case c : {Case{10000, -2000, 8000}, {1500, -2000, 0}, {999999990, 100, 999999999},
-                 {999999998, 1, 999999999}, {999999999, 2000000000, 999999999}, {0, -2147483647, 0}}) {
+  struct Case {
+    int start, add, expected;
+  };
+  for (Case c : {Case{10000, -2000, 8000},
+                 {1500, -2000, 0},
+                 {999999990, 100, 999999999},
+                 {999999998, 1, 999999999},
+                 {999999999, 2000000000, 999999999},
+                 {0, -2147483647, 0}}) {
     DataManager::PlayerDatas.money = c.start;
     DataManager::AddPlayerMoney(c.add);
     EXPECT_EQ(DataManager::PlayerDatas.money, c.expected) << c.start << " + " << c.add;
@@ -134,11 +139,26 @@ TEST_F(DataManagerTest, StartSeedsSettingsAndLoadsTheSave) {
   EXPECT_EQ(DataManager::Instance, go->GetComponent<DataManager>());
   EXPECT_EQ(Settings::GetInt("SFXVolume"), 3);
   EXPECT_EQ(Settings::GetInt("SelectedLivery7", -1), 2);
-  struct Seed { const char* key; int value; };
-  for (Seed s : {Seed{"SelectedVehicle", 0}, {"SteerMode", 0}, {"SteerPos", 0}, {"SteerSensivity", 5},
-                 {"GraphicQuality", 1}, {"GraphicShadow", 1}, {"GraphicTraffic", 1}, {"BGMVolume", 5},
-                 {"DayNightSystem", 0}, {"RainSystem", 1}, {"GameMode", 0}, {"Multiplayer", 0},
-                 {"SelectedLivery0", 0}, {"SelectedLivery29", 0}, {"SelectedSiren0", 0}, {"SelectedSiren5", 0}}) {
+  struct Seed {
+    const char* key;
+    int value;
+  };
+  for (Seed s : {Seed{"SelectedVehicle", 0},
+                 {"SteerMode", 0},
+                 {"SteerPos", 0},
+                 {"SteerSensivity", 5},
+                 {"GraphicQuality", 1},
+                 {"GraphicShadow", 1},
+                 {"GraphicTraffic", 1},
+                 {"BGMVolume", 5},
+                 {"DayNightSystem", 0},
+                 {"RainSystem", 1},
+                 {"GameMode", 0},
+                 {"Multiplayer", 0},
+                 {"SelectedLivery0", 0},
+                 {"SelectedLivery29", 0},
+                 {"SelectedSiren0", 0},
+                 {"SelectedSiren5", 0}}) {
     EXPECT_TRUE(Settings::HasKey(s.key)) << s.key;
     EXPECT_EQ(Settings::GetInt(s.key, -1), s.value) << s.key;
   }

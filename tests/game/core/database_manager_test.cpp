@@ -17,7 +17,8 @@ TEST(DatabaseManager, FindsItemsByExactId) {
   EXPECT_EQ(DatabaseManager::Instance, db);
   EXPECT_EQ(tw.world.FindObjectsOfType<DatabaseManager>().size(), 1u);
 
-  for (const char* id : {"EQ-POLANTAS-HAT", "EQ-POLANTAS-BELT", "EQ-POLANTAS-VEST", "EQ-POLANTAS-HELM"}) {
+  for (const char* id :
+       {"EQ-POLANTAS-HAT", "EQ-POLANTAS-BELT", "EQ-POLANTAS-VEST", "EQ-POLANTAS-HELM"}) {
     const EquipObject* e = db->GetEquipByID(id);
     ASSERT_NE(e, nullptr) << id;
     EXPECT_EQ(e->type, ItemType::Equipment);

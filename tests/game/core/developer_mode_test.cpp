@@ -1,14 +1,14 @@
 // The developer switch's request when its component goes first.
-#include <gtest/gtest.h>
+#include "game/core/developer_mode.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include "engine/core/game_object.h"
-#include "game/core/developer_mode.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {

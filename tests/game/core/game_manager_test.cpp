@@ -1,10 +1,11 @@
 // Mission controller rules per mode, at the controller level.
+#include "game/core/game_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/data_manager.h"
-#include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/duty/trigger_mission.h"
 #include "game/ui/ad_service.h"
@@ -57,7 +58,8 @@ TEST(GameManagerRules, TrafficAmountAndLicenceClassTables) {
     Settings::SetInt("GraphicTraffic", setting);
     EXPECT_EQ(GameManager::TrafficAmountFromSetting(), cars) << setting;
   }
-  for (auto [id, cls] : {std::pair{0, 1}, {1, 1}, {2, 0}, {10, 0}, {11, 2}, {17, 2}, {18, 3}, {40, 3}})
+  for (auto [id, cls] :
+       {std::pair{0, 1}, {1, 1}, {2, 0}, {10, 0}, {11, 2}, {17, 2}, {18, 3}, {40, 3}})
     EXPECT_EQ(GameManager::ExpectedLicenseClass(id), cls) << id;
 }
 
@@ -84,17 +86,16 @@ TEST(GameManagerRules, LeavingATriggerStillHandsItOver) {
 // frame; the clock running out with the counter below the target fails.
 struct ClockCase {
   int mode;
-  float clock;   // before the frame
+  float clock;  // before the frame
   int counter;
   bool ends, success;
 };
 
 TEST(GameManagerRules, CounterModesDecideOnTheFrame) {
   const ClockCase cases[] = {
-      {GameModes::Traffic, 10.0f, 5, true, true},
-      {GameModes::Raid, 10.0f, 4, false, false},
-      {GameModes::Chase, kFrame / 2, 4, true, false},   // crosses 0 below target
-      {GameModes::Chase, kFrame / 2, 5, true, true},    // crosses 0 with the target reached
+      {GameModes::Traffic, 10.0f, 5, true, true},     {GameModes::Raid, 10.0f, 4, false, false},
+      {GameModes::Chase, kFrame / 2, 4, true, false},  // crosses 0 below target
+      {GameModes::Chase, kFrame / 2, 5, true, true},   // crosses 0 with the target reached
       {GameModes::Raid, 0.5f, 6, true, true},
   };
   for (const ClockCase& c : cases) {
@@ -263,7 +264,8 @@ TEST_F(CriminalRules, AllDownButHostageNotReachedGoesOnPastTheClock) {
   rig.Frames(5);
   EXPECT_TRUE(gm.IsMissionStarted());
   EXPECT_LT(gm.timerMission, 0.0f);
-  EXPECT_NE(MissionRig::TextOf(rig.ui().statusTxtEffects[0].get()).find("Time -01:-01"), std::string::npos);
+  EXPECT_NE(MissionRig::TextOf(rig.ui().statusTxtEffects[0].get()).find("Time -01:-01"),
+            std::string::npos);
   gm.SetIsPlayerDead(true);
   rig.Frames(1);
   EXPECT_FALSE(gm.IsMissionStarted());

@@ -10,19 +10,20 @@ namespace {
 
 TEST(JsonHelper, WrapsParsesAndWritesRecords) {
   EXPECT_EQ(JsonHelper::WrapArray("[1]"), "{ \"items\": [1]}");
-  std::vector<CarData> cars =
-      JsonHelper::FromJson<CarData>(R"([{"name":"Patroli","price":5000}, {"price":"cheap","unlock":2}, 7])");
+  std::vector<CarData> cars = JsonHelper::FromJson<CarData>(
+      R"([{"name":"Patroli","price":5000}, {"price":"cheap","unlock":2}, 7])");
   ASSERT_EQ(cars.size(), 3u);
   EXPECT_EQ(cars[0].name, "Patroli");
   EXPECT_EQ(cars[0].price, 5000);
-  EXPECT_EQ(cars[0].unlock, 0);   // missing member keeps its default
-  EXPECT_EQ(cars[1].price, 0);    // wrong kind keeps its default
+  EXPECT_EQ(cars[0].unlock, 0);  // missing member keeps its default
+  EXPECT_EQ(cars[1].price, 0);   // wrong kind keeps its default
   EXPECT_EQ(cars[1].unlock, 2);
-  EXPECT_EQ(cars[2].name, "");    // a non-record entry is a default record
+  EXPECT_EQ(cars[2].name, "");  // a non-record entry is a default record
 
   std::vector<RankData> ranks = {{0, "Bhayangkara Dua", 50}, {1, "Brigadir \"Satu\"", 80}};
   for (bool pretty : {false, true}) {
-    std::vector<RankData> back = JsonHelper::FromJsonWrapped<RankData>(JsonHelper::ToJson(ranks, pretty));
+    std::vector<RankData> back =
+        JsonHelper::FromJsonWrapped<RankData>(JsonHelper::ToJson(ranks, pretty));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].name, "Brigadir \"Satu\"");
     EXPECT_EQ(back[1].point, 80);
@@ -43,9 +44,15 @@ TEST(JsonHelper, OutOfRangeNumbersKeepTheirDefaults) {
   struct Case {
     const char* value;
     int want;
-  } cases[] = {{"1e40", 0},          {"-1e40", 0},         {"3000000000", 0},
-               {"-2147483649", 0},   {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-               {"18446744073709551615", 0}, {"12.9", 12},  {"-7.5", -7}};
+  } cases[] = {{"1e40", 0},
+               {"-1e40", 0},
+               {"3000000000", 0},
+               {"-2147483649", 0},
+               {"2147483647", 2147483647},
+               {"-2147483648", -2147483647 - 1},
+               {"18446744073709551615", 0},
+               {"12.9", 12},
+               {"-7.5", -7}};
   for (const Case& c : cases) {
     std::vector<CarData> cars =
         JsonHelper::FromJson<CarData>(std::string(R"([{"name":"Truk","price":)") + c.value + "}]");

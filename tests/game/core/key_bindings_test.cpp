@@ -16,7 +16,8 @@ TEST(KeyBindings, NoKeyIsBoundTwiceInTheMenus) {
   for (const Keys::Binding& b : Keys::kMenu) {
     EXPECT_NE(b.key, KeyCode::None);
     auto [it, added] = seen.emplace(b.key, b.action);
-    EXPECT_TRUE(added) << KeyCodeName(b.key) << " is bound to both " << it->second << " and " << b.action;
+    EXPECT_TRUE(added) << KeyCodeName(b.key) << " is bound to both " << it->second << " and "
+                       << b.action;
   }
 }
 
@@ -26,7 +27,8 @@ TEST(KeyBindings, NoKeyIsBoundTwice) {
     SCOPED_TRACE(b.action);
     EXPECT_NE(b.key, KeyCode::None);
     auto [it, added] = seen.emplace(b.key, b.action);
-    EXPECT_TRUE(added) << KeyCodeName(b.key) << " is bound to both " << it->second << " and " << b.action;
+    EXPECT_TRUE(added) << KeyCodeName(b.key) << " is bound to both " << it->second << " and "
+                       << b.action;
   }
 }
 

@@ -41,17 +41,18 @@ std::vector<std::string> RegexSplit(const std::string& line) {
 TEST(LocalizationSplit, MatchesTheSeparatorRule) {
   const std::vector<std::string> lines = {
       "\"KEY\";\"en\";\"id\"",
-      "\"A\";\"one; two\";\"satu; dua\"",        // semicolons inside quotes
+      "\"A\";\"one; two\";\"satu; dua\"",  // semicolons inside quotes
       "A;B;C",
-      "  \"padded\" ; x",                        // leading spaces and quotes go
-      "\"odd;\"quote\";x",                       // quotes inside a field
-      "\"unbalanced;x;y",                        // an odd number of quotes
-      "a;;b;",                                   // empty fields, trailing one kept
+      "  \"padded\" ; x",   // leading spaces and quotes go
+      "\"odd;\"quote\";x",  // quotes inside a field
+      "\"unbalanced;x;y",   // an odd number of quotes
+      "a;;b;",              // empty fields, trailing one kept
       "",
       "\"\";\"\"",
       "k;\"v with \"\"doubled\"\" quotes; and more\";w",
   };
-  for (const std::string& line : lines) EXPECT_EQ(SplitLocalizationLine(line), RegexSplit(line)) << line;
+  for (const std::string& line : lines)
+    EXPECT_EQ(SplitLocalizationLine(line), RegexSplit(line)) << line;
   EXPECT_EQ(SplitLocalizationLine("\"A\";\"one; two\";\"satu; dua\""),
             (std::vector<std::string>{"A", "one; two", "satu; dua"}));
 }
@@ -69,8 +70,8 @@ TEST(LocalizationParse, ColumnsRowsAndDuplicates) {
   EXPECT_EQ(en.at("HELLO"), "Hello; friend");
   EXPECT_EQ(id.at("HELLO"), "Halo; kawan");  // the first row with a key wins
   EXPECT_EQ(en.at("SHORT"), "Only English");
-  EXPECT_EQ(id.count("SHORT"), 0u);          // too few fields for that column
-  EXPECT_EQ(id.at("CRLF"), "Baris\r");       // the raw value keeps the carriage return
+  EXPECT_EQ(id.count("SHORT"), 0u);     // too few fields for that column
+  EXPECT_EQ(id.at("CRLF"), "Baris\r");  // the raw value keeps the carriage return
   EXPECT_TRUE(ParseLocalization(table, "fr").empty());
   EXPECT_TRUE(ParseLocalization("KEY;english;indonesian\nA;b;c", "de").empty());
 }
@@ -102,11 +103,13 @@ TEST_F(LocalizationManagerTest, LanguageFollowsTheStoredSettingWhenValid) {
 TEST_F(LocalizationManagerTest, LookupsStripLineBreaksAndMissingKeysAreEmpty) {
   Settings::SetInt("Language", 1);
   LocalizationManager& loc = Make();
-  loc.InitFromText("\"KEY\";\"en\";\"id\"\r\n\"A\";\"x\";\"Baris satu\"\r\n\"B\";\"y\";\"dua\"\r\n");
+  loc.InitFromText(
+      "\"KEY\";\"en\";\"id\"\r\n\"A\";\"x\";\"Baris satu\"\r\n\"B\";\"y\";\"dua\"\r\n");
   ASSERT_NE(loc.GetLocalisedValue("A"), nullptr);
   EXPECT_EQ(*loc.GetLocalisedValue("A"), "Baris satu\r");
   EXPECT_EQ(Helper::GetLocalizeString("A"), "Baris satu");
-  EXPECT_EQ(Helper::GetLocalizeStrings({"B", "NOPE", "A"}), (std::vector<std::string>{"dua", "", "Baris satu"}));
+  EXPECT_EQ(Helper::GetLocalizeStrings({"B", "NOPE", "A"}),
+            (std::vector<std::string>{"dua", "", "Baris satu"}));
   EXPECT_EQ(loc.GetLocalisedValue("NOPE"), nullptr);
 }
 
@@ -133,16 +136,64 @@ TEST_F(LocalizationManagerTest, FirstLookupLoadsTheTableWithoutAScene) {
 
 // The keys the game's logic looks up, including the numbered families.
 std::set<std::string> RequiredKeys() {
-  std::set<std::string> keys = {
-      "ACCEL", "ADS_AVAIBLE", "ADS_NONE", "BAD_GUY", "BRAKE", "BUSTED", "CAR_PURCHASED", "CAR_SELECTED",
-      "CHAT_MSG", "CHECK_ALCOHOL", "CHECK_SIM", "CHECK_STUFF", "CORRECT_CHECK", "EARNING", "EXPERIENCE",
-      "FALSE", "HELP", "INROOM_NOT_READY", "INROOM_READY", "JOINED_LOBBY", "LIVERY_PURCHASED",
-      "LIVERY_SELECTED", "LOBBY", "MINUTE", "MISSION_FAILED", "MISSION_SUCCESS", "NOT_ENOUGH_MONEY",
-      "PENALTY", "PLAYER", "POLICE", "PREPARE_PLAYER", "PURCHASED", "ROOM", "ROOM_CREATED", "ROOM_FAILED",
-      "ROOM_LAP", "ROOM_MAX_PLAYER", "SELECT", "SELECTED", "SERVER_CONNECT", "SERVER_FAILED", "SIM_A",
-      "SIM_A_UMUM", "SIM_B1", "SIM_C", "SIREN_RESET", "SKIN_CREATION_PURCHASED", "SPEED", "TARGET",
-      "THANK_YOU", "TIME", "TIME_LEFT", "TODAY_DATE", "TOTAL_VEHICLE", "TRUE", "VEHICLE", "VIDEO_STARTED",
-      "WAITING_PLAYER"};
+  std::set<std::string> keys = {"ACCEL",
+                                "ADS_AVAIBLE",
+                                "ADS_NONE",
+                                "BAD_GUY",
+                                "BRAKE",
+                                "BUSTED",
+                                "CAR_PURCHASED",
+                                "CAR_SELECTED",
+                                "CHAT_MSG",
+                                "CHECK_ALCOHOL",
+                                "CHECK_SIM",
+                                "CHECK_STUFF",
+                                "CORRECT_CHECK",
+                                "EARNING",
+                                "EXPERIENCE",
+                                "FALSE",
+                                "HELP",
+                                "INROOM_NOT_READY",
+                                "INROOM_READY",
+                                "JOINED_LOBBY",
+                                "LIVERY_PURCHASED",
+                                "LIVERY_SELECTED",
+                                "LOBBY",
+                                "MINUTE",
+                                "MISSION_FAILED",
+                                "MISSION_SUCCESS",
+                                "NOT_ENOUGH_MONEY",
+                                "PENALTY",
+                                "PLAYER",
+                                "POLICE",
+                                "PREPARE_PLAYER",
+                                "PURCHASED",
+                                "ROOM",
+                                "ROOM_CREATED",
+                                "ROOM_FAILED",
+                                "ROOM_LAP",
+                                "ROOM_MAX_PLAYER",
+                                "SELECT",
+                                "SELECTED",
+                                "SERVER_CONNECT",
+                                "SERVER_FAILED",
+                                "SIM_A",
+                                "SIM_A_UMUM",
+                                "SIM_B1",
+                                "SIM_C",
+                                "SIREN_RESET",
+                                "SKIN_CREATION_PURCHASED",
+                                "SPEED",
+                                "TARGET",
+                                "THANK_YOU",
+                                "TIME",
+                                "TIME_LEFT",
+                                "TODAY_DATE",
+                                "TOTAL_VEHICLE",
+                                "TRUE",
+                                "VEHICLE",
+                                "VIDEO_STARTED",
+                                "WAITING_PLAYER"};
   for (int i = 1; i <= 5; ++i) keys.insert("MISSION_MODE_" + std::to_string(i));
   for (int i = 0; i <= 9; ++i) keys.insert("RAID_STUFF_" + std::to_string(i));
   for (int i = 0; i <= 3; ++i) keys.insert("ROOM_MODE_" + std::to_string(i));
@@ -156,12 +207,12 @@ const std::map<std::string, std::pair<int, int>> kKeyFamilies = {
 
 // Upper-case literals in files that look texts up but are not text keys.
 const std::set<std::string> kNotKeys = {
-    "SIM_GUIDE",  // built by the code, not looked up
-    "R", "X",     // key names in comments and scripts
-    "HUD",        // an object name
-    "DR",         // a virtual button name (drive/reverse)
-    "BGM", "SFX", // mixer groups
-    "MAX",        // the top rank's mark in the status bar
+    "SIM_GUIDE",         // built by the code, not looked up
+    "R",         "X",    // key names in comments and scripts
+    "HUD",               // an object name
+    "DR",                // a virtual button name (drive/reverse)
+    "BGM",       "SFX",  // mixer groups
+    "MAX",               // the top rank's mark in the status bar
 };
 
 // Every upper-snake literal in a game source file that looks texts up (or
@@ -170,7 +221,8 @@ std::set<std::string> KeysInGameCode(std::vector<std::string>& unknownPrefixes) 
   static const std::regex kLiteral("\"([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)*_?)\"");
   static const std::regex kUsesTexts("GetLocalizeStrings?|GetLocalisedValue|UILocalization");
   std::set<std::string> keys;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(RONDA_SOURCE_DIR) + "/game")) {
+  for (const auto& e :
+       std::filesystem::recursive_directory_iterator(std::string(RONDA_SOURCE_DIR) + "/game")) {
     const std::string ext = e.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
     std::string code;
@@ -188,7 +240,8 @@ std::set<std::string> KeysInGameCode(std::vector<std::string>& unknownPrefixes) 
           unknownPrefixes.push_back(key + " in " + file);
           continue;
         }
-        for (int n = family->second.first; n <= family->second.second; ++n) keys.insert(key + std::to_string(n));
+        for (int n = family->second.first; n <= family->second.second; ++n)
+          keys.insert(key + std::to_string(n));
       } else {
         keys.insert(key);
       }
@@ -199,7 +252,8 @@ std::set<std::string> KeysInGameCode(std::vector<std::string>& unknownPrefixes) 
 
 TEST_F(LocalizationManagerTest, EveryKeyTheGameAsksForHasBothTexts) {
   std::string table;
-  ASSERT_TRUE(ReadFile(std::string(RONDA_SOURCE_DIR) + "/assets/Resources/Datas/Localization.csv", table));
+  ASSERT_TRUE(
+      ReadFile(std::string(RONDA_SOURCE_DIR) + "/assets/Resources/Datas/Localization.csv", table));
   const LocalizedMap en = ParseLocalization(table, "en");
   const LocalizedMap id = ParseLocalization(table, "id");
 
@@ -208,7 +262,8 @@ TEST_F(LocalizationManagerTest, EveryKeyTheGameAsksForHasBothTexts) {
   std::set<std::string> codeKeys = KeysInGameCode(unknownPrefixes);
   EXPECT_FALSE(codeKeys.empty()) << "no text lookups found under game/";
   keys.merge(codeKeys);
-  EXPECT_TRUE(unknownPrefixes.empty()) << "numbered key family without a range here: " << unknownPrefixes[0];
+  EXPECT_TRUE(unknownPrefixes.empty())
+      << "numbered key family without a range here: " << unknownPrefixes[0];
   for (const std::string& key : keys) {
     auto e = en.find(key);
     auto i = id.find(key);
@@ -221,7 +276,8 @@ TEST_F(LocalizationManagerTest, EveryKeyTheGameAsksForHasBothTexts) {
 // The shipped table is well formed: three fields a row, each key once.
 TEST_F(LocalizationManagerTest, ShippedTableIsWellFormed) {
   std::string table;
-  ASSERT_TRUE(ReadFile(std::string(RONDA_SOURCE_DIR) + "/assets/Resources/Datas/Localization.csv", table));
+  ASSERT_TRUE(
+      ReadFile(std::string(RONDA_SOURCE_DIR) + "/assets/Resources/Datas/Localization.csv", table));
   std::istringstream lines(table);
   std::set<std::string> seen;
   std::string line;

@@ -10,7 +10,9 @@ namespace {
 
 std::string Fixture(const std::string& name) {
   std::string bytes;
-  EXPECT_TRUE(ReadFile(std::string(RONDA_SOURCE_DIR) + "/tests/game/core/fixtures/save/" + name, bytes)) << name;
+  EXPECT_TRUE(
+      ReadFile(std::string(RONDA_SOURCE_DIR) + "/tests/game/core/fixtures/save/" + name, bytes))
+      << name;
   return bytes;
 }
 
@@ -43,7 +45,7 @@ TEST(Nrbf, MutatedFixtureLoadsItsValues) {
   EXPECT_EQ(data.point, 77);
   ASSERT_EQ(data.liveryUnlocks.size(), 30u);
   for (const auto& [v, liveries] : data.liveryUnlocks) {
-    std::vector<int> expected = v == 7 ? std::vector<int>{1, 1, 1, 1}
+    std::vector<int> expected = v == 7    ? std::vector<int>{1, 1, 1, 1}
                                 : v == 12 ? std::vector<int>{1, 1, 0, 1}
                                           : std::vector<int>{1, 0, 0, 1};
     EXPECT_EQ(liveries, expected) << "vehicle " << v;
@@ -96,14 +98,18 @@ TEST(Nrbf, RoundTripsUnusualPlayers) {
     PlayerData back;
     back.name = "?";
     std::string error;
-    ASSERT_TRUE(nrbf::ReadPlayerData(nrbf::WritePlayerData(cases[i]), back, &error)) << i << ": " << error;
+    ASSERT_TRUE(nrbf::ReadPlayerData(nrbf::WritePlayerData(cases[i]), back, &error))
+        << i << ": " << error;
     EXPECT_EQ(back, cases[i]) << i;
   }
 }
 
 TEST(Nrbf, HashSizeFollowsThePlatformsGrowth) {
-  struct Case { int count, size; };
-  for (Case c : {Case{0, 0}, {1, 3}, {3, 3}, {4, 7}, {8, 17}, {30, 37}, {37, 37}, {38, 89}, {200, 431}})
+  struct Case {
+    int count, size;
+  };
+  for (Case c :
+       {Case{0, 0}, {1, 3}, {3, 3}, {4, 7}, {8, 17}, {30, 37}, {37, 37}, {38, 89}, {200, 431}})
     EXPECT_EQ(nrbf::DictionaryHashSize(c.count), c.size) << c.count;
 }
 
@@ -112,7 +118,8 @@ TEST(Nrbf, TruncatedStreamsAreUnreadable) {
     const std::string bytes = Fixture(name);
     for (size_t n = 0; n < bytes.size(); ++n) {
       PlayerData data;
-      EXPECT_FALSE(nrbf::ReadPlayerData(std::string_view(bytes).substr(0, n), data)) << name << " cut at " << n;
+      EXPECT_FALSE(nrbf::ReadPlayerData(std::string_view(bytes).substr(0, n), data))
+          << name << " cut at " << n;
     }
   }
 }
@@ -142,7 +149,10 @@ TEST(Nrbf, DamagedStreamsNeverCrash) {
 
 TEST(Nrbf, RefusesGraphsBeyondThePlayer) {
   const std::string good = nrbf::WritePlayerData(PlayerData());
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   std::vector<Case> cases;
   auto patched = [&](size_t at, std::string_view with) {
     std::string b = good;

@@ -2,7 +2,6 @@
 #include "game/core/save_manager.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +10,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/ui/graphic.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/ui/graphic.h"
 #include "game/core/data_manager.h"
 #include "game/core/nrbf.h"
 #include "game/ui/storage_notice.h"
@@ -26,14 +25,16 @@ namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name) {
   std::string bytes;
-  EXPECT_TRUE(ReadFile(std::string(RONDA_SOURCE_DIR) + "/tests/game/core/fixtures/save/" + name, bytes));
+  EXPECT_TRUE(
+      ReadFile(std::string(RONDA_SOURCE_DIR) + "/tests/game/core/fixtures/save/" + name, bytes));
   return bytes;
 }
 
 std::vector<std::string> CorruptFiles(const std::string& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().rfind("Data.text.corrupt-", 0) == 0) out.push_back(e.path().string());
+    if (e.path().filename().string().rfind("Data.text.corrupt-", 0) == 0)
+      out.push_back(e.path().string());
   return out;
 }
 
@@ -48,7 +49,9 @@ class SaveManagerTest : public ::testing::Test {
     ReadFile(SaveManager::SavePath(), b);
     return b;
   }
-  void PutSave(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(SaveManager::SavePath(), bytes)); }
+  void PutSave(const std::string& bytes) {
+    ASSERT_TRUE(WriteFileAtomic(SaveManager::SavePath(), bytes));
+  }
   TestWorld tw;
 };
 
@@ -103,7 +106,10 @@ TEST_F(SaveManagerTest, CrashBeforeTheRenameKeepsTheOldSave) {
 }
 
 TEST_F(SaveManagerTest, UnreadableFilesAreMovedAsideAndANewPlayerSaved) {
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   const std::string good = Fixture("default.Data.text");
   const std::vector<Case> cases = {
       {"not a player", Fixture("not-player.Data.text")},

@@ -68,7 +68,8 @@ TEST(GirlKidsManager, TheRescueFadesTurnsHerThanksAndEndsTheMissionOnce) {
   hw.Run(0.2f);
   EXPECT_EQ(hw.Label(), "Thank you!");
   // A half turn about the vertical, also for a girl that started facing south.
-  Vector3 before = start * Vec3::forward, after = hw.girlObject->transform().rotation() * Vec3::forward;
+  Vector3 before = start * Vec3::forward,
+          after = hw.girlObject->transform().rotation() * Vec3::forward;
   EXPECT_LT(glm::dot(before, after), -0.9f);
   EXPECT_FALSE(hw.gm->isCriminalWin);
   hw.Run(1.0f);

@@ -1,5 +1,7 @@
 // The raid driver draw: identity card, licence, luggage, alcohol and the true
 // outcomes stored for judging.
+#include "game/duty/random_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,7 +10,6 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_random.h"
-#include "game/duty/random_driver.h"
 #include "tests/game/support/mission_rig.h"
 
 namespace ronda {
@@ -87,7 +88,8 @@ TEST(DriverGenerator, FemaleModelsGetFemaleNames) {
     for (int k = 0; k < 20; ++k) {
       std::string name = gen.GetRandomName(index);
       std::string first = name.substr(0, name.find(' '));
-      const auto& table = index > 2 ? RandomDriverGenerator::firstFemaleName : RandomDriverGenerator::firstMaleName;
+      const auto& table =
+          index > 2 ? RandomDriverGenerator::firstFemaleName : RandomDriverGenerator::firstMaleName;
       EXPECT_NE(std::find(table.begin(), table.end(), first), table.end()) << index << " " << name;
     }
     std::string gender = gen.GetRandomGender(index);
@@ -133,8 +135,9 @@ TEST_F(DriverDraw, DrawsOnTheNextFrameAndStoresTheOutcomes) {
   EXPECT_EQ(active, 1);
   EXPECT_TRUE(driver->drivers[size_t(driver->index)]->activeSelf());
   EXPECT_EQ(Settings::GetInt("raid_check_sim_t", -1),
-            int(std::find(RandomDriverGenerator::licenseType.begin(), RandomDriverGenerator::licenseType.end(),
-                          driver->license) - RandomDriverGenerator::licenseType.begin()));
+            int(std::find(RandomDriverGenerator::licenseType.begin(),
+                          RandomDriverGenerator::licenseType.end(), driver->license) -
+                RandomDriverGenerator::licenseType.begin()));
   EXPECT_EQ(Settings::GetInt("raid_check_alcohol_r", -1), driver->alcIndex);
   EXPECT_EQ(driver->alcohol == "0.00", driver->alcIndex == 1);
   EXPECT_EQ(driver->expDate, GameClock::FormatDate(driver->randDate));
@@ -163,7 +166,8 @@ TEST_F(DriverDraw, RepeatedNumbersAreRedrawnWithoutHanging) {
 TEST_F(DriverDraw, ALicenceExpiringTodayIsExpired) {
   for (auto [days, sign, valid] : {std::tuple{0, 9, 0}, {1, 9, 1}, {1, 0, 0}}) {
     // index, name, birth, blood, street, job; then the expiry draws
-    auto draws = std::make_shared<std::deque<int>>(std::deque<int>{0, 0, 0, 0, 6570, 0, 0, 0, 0, 0, days, sign});
+    auto draws = std::make_shared<std::deque<int>>(
+        std::deque<int>{0, 0, 0, 0, 6570, 0, 0, 0, 0, 0, days, sign});
     tw.world.Get<GameRandom>().SetSource([draws](int lo, int /*hi*/) {
       if (draws->empty()) return lo;
       int v = draws->front();

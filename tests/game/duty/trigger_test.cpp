@@ -23,8 +23,12 @@ namespace {
 class Recorder : public Component {
  public:
   void OnMission(TriggerMission* t, bool active) { calls.push_back({t, active}); }
-  void OnEnable() override { EventSystemManager::onPlayerTriggerMission.Add(this, &Recorder::OnMission); }
-  void OnDisable() override { EventSystemManager::onPlayerTriggerMission.Remove(this, &Recorder::OnMission); }
+  void OnEnable() override {
+    EventSystemManager::onPlayerTriggerMission.Add(this, &Recorder::OnMission);
+  }
+  void OnDisable() override {
+    EventSystemManager::onPlayerTriggerMission.Remove(this, &Recorder::OnMission);
+  }
   std::vector<std::pair<TriggerMission*, bool>> calls;
 };
 
@@ -210,7 +214,8 @@ class Route : public Triggers {
       wp->AddComponent<MeshRenderer>();
       wp->transform().SetPosition({0, 0, 10.0f * (i + 1)});
       line->listPositions.push_back(wp);
-      checkpoints.push_back(tw.world.CreateGameObject("CP" + std::to_string(i))->AddComponent<PathTrigger>());
+      checkpoints.push_back(
+          tw.world.CreateGameObject("CP" + std::to_string(i))->AddComponent<PathTrigger>());
     }
     lineGo->SetActive(true);
     gm->SetPlayerVehicle(car);
@@ -230,7 +235,8 @@ TEST_F(Route, LineStartsAheadOfTheCarThroughTheRemainingWaypoints) {
   EXPECT_EQ(line->newPositions[1], Vector3(0, 0, 20));
   EXPECT_EQ(line->lineCounter, 0);
   EXPECT_EQ(renderer->positions(), line->newPositions);
-  EXPECT_FALSE(line->listPositions[0]->GetComponent<MeshRenderer>()->enabled());  // waypoint marks hidden
+  EXPECT_FALSE(
+      line->listPositions[0]->GetComponent<MeshRenderer>()->enabled());  // waypoint marks hidden
 }
 
 TEST_F(Route, ACheckpointCountsOnceAndOutOfOrderDropsTheFirstRemainingPoint) {

@@ -36,13 +36,17 @@ TEST(LzfTest, KnownStreamAndRoundTrips) {
 }
 
 TEST(LzfTest, BrokenStreamsGiveNothingAndDoNotGrowWithoutBound) {
-  struct Case { const char* what; std::vector<uint8_t> bytes; };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
   const Case cases[] = {
       {"reference before the start", {0x20, 0x05}},
       {"input ends inside a literal run", {0x05, 1, 2}},
       {"input ends inside a reference", {0x00, 0x41, 0xE0}},
   };
-  for (const Case& c : cases) EXPECT_TRUE(LZF_DecompressTexture::Decompress(c.bytes).empty()) << c.what;
+  for (const Case& c : cases)
+    EXPECT_TRUE(LZF_DecompressTexture::Decompress(c.bytes).empty()) << c.what;
 }
 
 TEST(VehicleNetworkSkinTest, ReceivedPictureIsAppliedAndTheVehicleReleased) {
@@ -55,14 +59,16 @@ TEST(VehicleNetworkSkinTest, ReceivedPictureIsAppliedAndTheVehicleReleased) {
   ASSERT_FALSE(png.empty());
   skin->FreezeRigidbody(true);
   ASSERT_TRUE(skin->frozen);
-  EXPECT_TRUE(skin->OnNetRpc("RPC_SendCustomVehicleSkin", {wire::Value(LZF_CompressTexture::Compress(png))}, 2));
+  EXPECT_TRUE(skin->OnNetRpc("RPC_SendCustomVehicleSkin",
+                             {wire::Value(LZF_CompressTexture::Compress(png))}, 2));
   EXPECT_FALSE(skin->frozen);
   ASSERT_NE(skin->mySkinTexture, nullptr);
   EXPECT_EQ(skin->mySkinTexture->width(), 8);
   // bytes that are no picture apply nothing but still release the vehicle
   skin->mySkinTexture.reset();
   skin->FreezeRigidbody(true);
-  skin->OnNetRpc("RPC_SendCustomVehicleSkin", {wire::Value(LZF_CompressTexture::Compress({1, 2, 3, 4, 5}))}, 2);
+  skin->OnNetRpc("RPC_SendCustomVehicleSkin",
+                 {wire::Value(LZF_CompressTexture::Compress({1, 2, 3, 4, 5}))}, 2);
   EXPECT_EQ(skin->mySkinTexture, nullptr);
   EXPECT_FALSE(skin->frozen);
   // a wrong kind of argument too
@@ -77,7 +83,8 @@ TEST(PhotonChatTest, LineNamesTheSenderAndShowsTypedTagsAsText) {
   std::string shown = RichText::StripTags(line);
   EXPECT_EQ(shown, "\nBudi : halo <color=red>semua</color>");
   // a sender who tries to close the markup early gets their text shown too
-  EXPECT_EQ(RichText::StripTags(PhotonChat::FormatLine("<b>x</b>", "</noparse><b>")), "\n<b>x</b> : </noparse><b>");
+  EXPECT_EQ(RichText::StripTags(PhotonChat::FormatLine("<b>x</b>", "</noparse><b>")),
+            "\n<b>x</b> : </noparse><b>");
 }
 
 TEST(PhotonChatTest, SecondSendWithinFiveSecondsIsIgnored) {
@@ -106,10 +113,16 @@ TEST(PhotonChatTest, SecondSendWithinFiveSecondsIsIgnored) {
 }
 
 TEST(DeveloperModeTest, BodyAndAddressRules) {
-  struct Case { const char* body; std::optional<bool> on; };
-  const Case cases[] = {{"1", true}, {"1\n", true}, {" 0 ", false}, {"2", false}, {"-1", false},
-                        {"", std::nullopt}, {"yes", std::nullopt}, {"1.0", std::nullopt}, {"12345678901", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(DeveloperMode::ParseBody(c.body), c.on) << "'" << c.body << "'";
+  struct Case {
+    const char* body;
+    std::optional<bool> on;
+  };
+  const Case cases[] = {
+      {"1", true},           {"1\n", true},         {" 0 ", false},
+      {"2", false},          {"-1", false},         {"", std::nullopt},
+      {"yes", std::nullopt}, {"1.0", std::nullopt}, {"12345678901", std::nullopt}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DeveloperMode::ParseBody(c.body), c.on) << "'" << c.body << "'";
   EXPECT_TRUE(DeveloperMode::UrlAllowed("https://example.org/"));
   EXPECT_FALSE(DeveloperMode::UrlAllowed("file:///etc/passwd"));
 }
@@ -136,12 +149,17 @@ TEST(RoomFormTest, NameLengthInUtf16Units) {
 }
 
 TEST(RoomFormTest, TabsByAction) {
-  struct Case { ItembarMode m; int tab; };
-  const Case cases[] = {{ItembarMode::MULTIPLAYER_CONNECT, 1},      {ItembarMode::MULTIPLAYER_DISCONNECT, 0},
-                        {ItembarMode::MULTIPLAYER_LOBBY_CREATE, 2}, {ItembarMode::MULTIPLAYER_ROOM_CANCEL, 1},
-                        {ItembarMode::MULTIPLAYER_ROOM_CREATE, 3},  {ItembarMode::MULTIPLAYER_INROOM_CANCEL, 1},
-                        {ItembarMode::MULTIPLAYER_INROOM_TEAM, 0}};
-  for (const Case& c : cases) EXPECT_EQ(MultiplayerControl::TabOf(ModeValue(c.m)), c.tab) << ModeValue(c.m);
+  struct Case {
+    ItembarMode m;
+    int tab;
+  };
+  const Case cases[] = {
+      {ItembarMode::MULTIPLAYER_CONNECT, 1},      {ItembarMode::MULTIPLAYER_DISCONNECT, 0},
+      {ItembarMode::MULTIPLAYER_LOBBY_CREATE, 2}, {ItembarMode::MULTIPLAYER_ROOM_CANCEL, 1},
+      {ItembarMode::MULTIPLAYER_ROOM_CREATE, 3},  {ItembarMode::MULTIPLAYER_INROOM_CANCEL, 1},
+      {ItembarMode::MULTIPLAYER_INROOM_TEAM, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MultiplayerControl::TabOf(ModeValue(c.m)), c.tab) << ModeValue(c.m);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ TEST(BulletHoleDecal, AFourByTwoAtlasMapsEachFrameToItsOwnCell) {
   }
 }
 
-BulletHoleDecal* DecalOf(GameObject* effect) { return effect->GetComponentInChildren<BulletHoleDecal>(true); }
+BulletHoleDecal* DecalOf(GameObject* effect) {
+  return effect->GetComponentInChildren<BulletHoleDecal>(true);
+}
 
 TEST(BulletHoleDecal, ReusedHolesPickEveryOneOfTheEightFrames) {
   CombatWorld cw(false);
@@ -68,7 +70,8 @@ TEST(BulletHoleDecal, FadesOverTheLastEightOfItsTenSecondsAndStartsAfreshOnReuse
   // Another hole from the same pool starts at full strength.
   GameObject* again = cw.pool->GetObjectFromPool(kBulletEffect, true);
   ASSERT_NE(again, nullptr);
-  EXPECT_FLOAT_EQ(DecalOf(again)->material->GetColor(Material::kTintColor).a, DecalOf(again)->orgAlpha);
+  EXPECT_FLOAT_EQ(DecalOf(again)->material->GetColor(Material::kTintColor).a,
+                  DecalOf(again)->orgAlpha);
   EXPECT_FLOAT_EQ(DecalOf(again)->life, 10.0f);
 }
 

@@ -52,7 +52,8 @@ struct CombatWorld : OfficerWorld {
     officer->transform().SetRotation(Quat::identity);
     Frames(3);
   }
-  GameObject* Box(const std::string& name, Vector3 centre, Vector3 size, const std::string& tag = {}) {
+  GameObject* Box(const std::string& name, Vector3 centre, Vector3 size,
+                  const std::string& tag = {}) {
     World::BuildScope scope(world);
     GameObject* go = world.CreateGameObject(name);
     go->transform().SetPosition(centre);

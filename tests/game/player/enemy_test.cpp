@@ -54,18 +54,33 @@ TEST(EnemyInputs, EachPatternStepsThroughItsTimedCycle) {
   };
   const Case cases[] = {
       // Crouch, pop up and shoot, side-step (left first), pause.
-      {EnemyLogic::LOGIC_1, false,
-       {{0.5f, true, false, 0, 0}, {1.5f, false, true, 0, 0}, {2.25f, false, false, -1, 0},
-        {2.75f, false, false, 0, 0}, {3.5f, true, false, 0, 0}, {5.25f, false, false, 1, 0}}},
+      {EnemyLogic::LOGIC_1,
+       false,
+       {{0.5f, true, false, 0, 0},
+        {1.5f, false, true, 0, 0},
+        {2.25f, false, false, -1, 0},
+        {2.75f, false, false, 0, 0},
+        {3.5f, true, false, 0, 0},
+        {5.25f, false, false, 1, 0}}},
       // Crouch and pop up in place.
-      {EnemyLogic::LOGIC_2, false,
-       {{0.5f, true, false, 0, 0}, {1.5f, false, true, 0, 0}, {2.25f, false, false, 0, 0}, {2.75f, true, false, 0, 0}}},
+      {EnemyLogic::LOGIC_2,
+       false,
+       {{0.5f, true, false, 0, 0},
+        {1.5f, false, true, 0, 0},
+        {2.25f, false, false, 0, 0},
+        {2.75f, true, false, 0, 0}}},
       // Strafe left first (moveLeft), stop and shoot, then right.
-      {EnemyLogic::LOGIC_3, true,
-       {{0.25f, false, false, -1, 0}, {1.0f, false, true, 0, 0}, {1.75f, false, false, 0, 0},
-        {2.25f, false, false, 1, 0}, {3.0f, false, true, 0, 0}, {4.25f, false, false, -1, 0}}},
+      {EnemyLogic::LOGIC_3,
+       true,
+       {{0.25f, false, false, -1, 0},
+        {1.0f, false, true, 0, 0},
+        {1.75f, false, false, 0, 0},
+        {2.25f, false, false, 1, 0},
+        {3.0f, false, true, 0, 0},
+        {4.25f, false, false, -1, 0}}},
       // Advance along +z, stop and shoot, then back.
-      {EnemyLogic::LOGIC_4, false,
+      {EnemyLogic::LOGIC_4,
+       false,
        {{0.25f, false, false, 0, 1}, {1.0f, false, true, 0, 0}, {2.25f, false, false, 0, -1}}},
   };
   for (const Case& c : cases) {
@@ -93,8 +108,8 @@ TEST(EnemyInputs, WalkingIsInWorldAxesAndOnlyThePopUpPatternStaysPut) {
   const float step = 1.5f * 0.5f;  // the template's speed over one move step
   const Case cases[] = {
       {EnemyLogic::LOGIC_2, 6.0f, {0, 0, 0}},
-      {EnemyLogic::LOGIC_1, 2.0f, {0, 0, 0}},        // crouching and shooting: still
-      {EnemyLogic::LOGIC_1, 2.6f, {-step, 0, 0}},    // then the side-step
+      {EnemyLogic::LOGIC_1, 2.0f, {0, 0, 0}},      // crouching and shooting: still
+      {EnemyLogic::LOGIC_1, 2.6f, {-step, 0, 0}},  // then the side-step
       {EnemyLogic::LOGIC_4, 0.6f, {0, 0, step}},
   };
   for (const Case& c : cases) {

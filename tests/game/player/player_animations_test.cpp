@@ -68,7 +68,8 @@ TEST(PlayerAnimations, CarSeatPutsTheHandsOnTheRestGripsAndFollowsTheSteering) {
   s.Seat(true);
   EXPECT_TRUE(a.driving);
   EXPECT_FALSE(a.rigBuilder->enabled());
-  for (AvatarIKGoal g : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot})
+  for (AvatarIKGoal g : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot,
+                         AvatarIKGoal::RightFoot})
     EXPECT_FLOAT_EQ(s.Weight(g), 1.0f);
   s.Frames(10);
   EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(0).name, "Drive");
@@ -89,8 +90,10 @@ TEST(PlayerAnimations, CarSeatPutsTheHandsOnTheRestGripsAndFollowsTheSteering) {
   float gap = Vec3::Distance(before, ik.N1->localPosition());
   s.Frames(1);
   EXPECT_LT(Vec3::Distance(s.animator->GetIKPosition(AvatarIKGoal::RightHand),
-                           ik.baseRightHand->parent()->TransformPoint(before)), 1e-4f);
-  EXPECT_NEAR(Vec3::Distance(ik.baseRightHand->localPosition(), ik.N1->localPosition()), gap * (1 - 8.0f / 30), 1e-4f);
+                           ik.baseRightHand->parent()->TransformPoint(before)),
+            1e-4f);
+  EXPECT_NEAR(Vec3::Distance(ik.baseRightHand->localPosition(), ik.N1->localPosition()),
+              gap * (1 - 8.0f / 30), 1e-4f);
   s.Run(1.5f);
   EXPECT_LT(Vec3::Distance(s.Bone(B::RightHand)->position(), ik.N1->position()), 0.01f);
 
@@ -109,8 +112,12 @@ TEST(PlayerAnimations, MotorbikeSeatUsesTheRiderPointsAndKeepsGoalsWithoutAContr
     s.Frames(10);
     EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(0).name, "Ride");
     const BikeControl::BikePosition& bp = s.vehicle->GetComponent<BikeControl>()->bikePosition;
-    EXPECT_LT(Vec3::Distance(s.animator->GetIKPosition(AvatarIKGoal::LeftHand), bp.leftHand->position()), 1e-4f);
-    EXPECT_LT(Vec3::Distance(s.animator->GetIKPosition(AvatarIKGoal::RightFoot), bp.rightFoot->position()), 1e-4f);
+    EXPECT_LT(
+        Vec3::Distance(s.animator->GetIKPosition(AvatarIKGoal::LeftHand), bp.leftHand->position()),
+        1e-4f);
+    EXPECT_LT(Vec3::Distance(s.animator->GetIKPosition(AvatarIKGoal::RightFoot),
+                             bp.rightFoot->position()),
+              1e-4f);
     EXPECT_LT(Vec3::Distance(s.Bone(B::RightHand)->position(), bp.rightHand->position()), 0.02f);
   }
   SeatWorld s(kStandardPoliceBike);
@@ -171,7 +178,8 @@ TEST(PlayerAnimations, PistolRaisesBothArmsAndCrouchingTurnsTheHead) {
   EXPECT_EQ(a.headAim->data.offset, Vector3(25, -50, -10));
   EXPECT_TRUE(ow.officer->GetComponent<Animator>()->GetBool("isAiming"));
   ow.Run(0.5f);
-  EXPECT_EQ(ow.officer->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name, "Crouch Aim");
+  EXPECT_EQ(ow.officer->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name,
+            "Crouch Aim");
   ow.in.Press("EquipPistolHS9");
   ow.in.Press("Crouch");
   ow.Frames(3);

@@ -24,7 +24,8 @@ struct DressWorld : OfficerWorld {
 };
 
 using Names = std::vector<std::string>;
-const Names kUniform = {"EQ-POLANTAS-HAT(Clone)", "EQ-POLANTAS-BELT(Clone)", "EQ-POLANTAS-VEST(Clone)"};
+const Names kUniform = {"EQ-POLANTAS-HAT(Clone)", "EQ-POLANTAS-BELT(Clone)",
+                        "EQ-POLANTAS-VEST(Clone)"};
 
 TEST(PlayerEquipments, UniformPressPutsTheSetOnThenTakesEveryPieceOff) {
   DressWorld d(false);
@@ -85,7 +86,8 @@ TEST(PlayerEquipments, TheHelmetSwapsInForTheHatOnMotorbikesOnly) {
   }
   d.Frames(1);
   auto helmetShown = [&] {
-    return d.equip().helmBase->childCount() == 1 && d.equip().helmBase->GetChild(0)->gameObject().activeSelf();
+    return d.equip().helmBase->childCount() == 1 &&
+           d.equip().helmBase->GetChild(0)->gameObject().activeSelf();
   };
   d.equip().EquipHelmet(car, true);
   d.Frames(2);
@@ -102,7 +104,8 @@ TEST(PlayerEquipments, TheHelmetSwapsInForTheHatOnMotorbikesOnly) {
     d.Frames(2);
     EXPECT_FALSE(helmetShown());
     EXPECT_EQ(d.equip().helmBase->childCount(), 1);  // kept, hidden
-    EXPECT_EQ(d.Worn(), (Names{"EQ-POLANTAS-BELT(Clone)", "EQ-POLANTAS-VEST(Clone)", "EQ-POLANTAS-HAT(Clone)"}));
+    EXPECT_EQ(d.Worn(), (Names{"EQ-POLANTAS-BELT(Clone)", "EQ-POLANTAS-VEST(Clone)",
+                               "EQ-POLANTAS-HAT(Clone)"}));
   }
 }
 

@@ -40,7 +40,8 @@ TEST(PlayerHealth, FourHitsEmptyTheBarAndTheFifthKills) {
   EXPECT_EQ(hw.Ragdolls(), 1);
   GameObject* body = hw.health->tempRagdoll.get();
   ASSERT_NE(body, nullptr);
-  EXPECT_LT(Vec3::Distance(body->transform().position(), hw.officer->transform().position()), 1e-3f);
+  EXPECT_LT(Vec3::Distance(body->transform().position(), hw.officer->transform().position()),
+            1e-3f);
 
   // Later hits never make a second body, even once the first has gone.
   hw.health->DecreaseHealth(30);
@@ -70,7 +71,7 @@ TEST(PlayerHealth, DamageOverTheRestEmptiesAndEachHitKeepsTheBarUpASecondMore) {
   EXPECT_TRUE(hw.BarShown());
   hw.Run(0.5f);
   hw.health->DecreaseHealth(10);  // while shown: one more second
-  hw.Run(0.9f);  // 1.4 s after the first hit
+  hw.Run(0.9f);                   // 1.4 s after the first hit
   EXPECT_TRUE(hw.BarShown());
   hw.Run(0.7f);
   EXPECT_FALSE(hw.BarShown());

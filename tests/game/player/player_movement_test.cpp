@@ -17,9 +17,15 @@ TEST(PlayerMovements, QuantisedInputGivesFullSpeedDiagonalsNormalisedCrouchHalve
   };
   const float d = 5.0f / std::sqrt(2.0f);
   const Case cases[] = {
-      {0.1f, 0, false, {0, 0}},      {-0.1f, 0, false, {0, 0}},   {0, 0.1f, false, {0, 0}},
-      {0.11f, 0, false, {5, 0}},     {0, -0.11f, false, {0, -5}}, {1, 1, false, {d, d}},
-      {0.5f, -0.5f, false, {d, -d}}, {1, 0, true, {2.5f, 0}},     {-1, 1, true, {-2.5f / std::sqrt(2.0f), 2.5f / std::sqrt(2.0f)}},
+      {0.1f, 0, false, {0, 0}},
+      {-0.1f, 0, false, {0, 0}},
+      {0, 0.1f, false, {0, 0}},
+      {0.11f, 0, false, {5, 0}},
+      {0, -0.11f, false, {0, -5}},
+      {1, 1, false, {d, d}},
+      {0.5f, -0.5f, false, {d, -d}},
+      {1, 0, true, {2.5f, 0}},
+      {-1, 1, true, {-2.5f / std::sqrt(2.0f), 2.5f / std::sqrt(2.0f)}},
   };
   for (const Case& c : cases) {
     OfficerWorld ow;

@@ -112,12 +112,16 @@ TEST(PlayerShoots, EnemiesAndPedestriansTakeTheHitWithoutAnImpactEffect) {
     cw.Frames(1);
     auto* sentinel = reinterpret_cast<PedestrianController*>(target);
     auto saved = VehicleEvents::findPedestrian;
-    if (c.pedestrianHook) VehicleEvents::findPedestrian = [&](GameObject& go) { return &go == target ? sentinel : nullptr; };
+    if (c.pedestrianHook)
+      VehicleEvents::findPedestrian = [&](GameObject& go) {
+        return &go == target ? sentinel : nullptr;
+      };
     int killed = 0;
     float force = 0;
-    EventSystemManager::onPedestrianKilled.Add(&killed, [&](PedestrianController* p, Vector3, float f) {
-      if (p == sentinel) ++killed, force = f;
-    });
+    EventSystemManager::onPedestrianKilled.Add(&killed,
+                                               [&](PedestrianController* p, Vector3, float f) {
+                                                 if (p == sentinel) ++killed, force = f;
+                                               });
     cw.Shoot();
     EventSystemManager::onPedestrianKilled.RemoveAll(&killed);
     VehicleEvents::findPedestrian = saved;

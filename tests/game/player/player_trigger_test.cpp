@@ -41,9 +41,10 @@ struct TriggerWorld : OfficerWorld {
     EventSystemManager::onPlayerTriggerTraffic.Add(this, [this](int id, bool active, bool check) {
       raised.push_back({"traffic", id, active, check});
     });
-    EventSystemManager::onPlayerTriggerDriver.Add(this, [this](RandomDriver* d, int q, bool active) {
-      raised.push_back({"driver", q, d == driver, active});
-    });
+    EventSystemManager::onPlayerTriggerDriver.Add(
+        this, [this](RandomDriver* d, int q, bool active) {
+          raised.push_back({"driver", q, d == driver, active});
+        });
     // Each target: a collider 3 units ahead, two levels below its owner.
     car = Target("TrafficCar", true);
     bareCar = Target("TrafficCar", false);
@@ -87,10 +88,13 @@ TEST(PlayerTrigger, RaidLookRayReportsCarsAndDrivers) {
   TriggerWorld t;
   using V = std::vector<Raised>;
   // Nothing within 5 units: hidden panel, every frame.
-  EXPECT_EQ(t.Face(nullptr, 3), (V{{"traffic", -1, false, true}, {"traffic", -1, false, true}, {"traffic", -1, false, true}}));
+  EXPECT_EQ(t.Face(nullptr, 3), (V{{"traffic", -1, false, true},
+                                   {"traffic", -1, false, true},
+                                   {"traffic", -1, false, true}}));
   // A traffic car: its id, check-vehicle form; the AI is kept.
   EXPECT_EQ(t.Face(t.car), (V{{"traffic", 7, true, true}}));
-  EXPECT_EQ(t.officer->GetComponent<PlayerTrigger>()->trafficAI.get(), t.car->GetComponent<TrafficAIStub>());
+  EXPECT_EQ(t.officer->GetComponent<PlayerTrigger>()->trafficAI.get(),
+            t.car->GetComponent<TrafficAIStub>());
   // A car already stopped, a tagged collider without an AI, an untagged wall: nothing.
   t.gm->isVehicleFilled = true;
   EXPECT_TRUE(t.Face(t.car).empty());
@@ -105,7 +109,8 @@ TEST(PlayerTrigger, RaidLookRayReportsCarsAndDrivers) {
 }
 
 TEST(PlayerTrigger, SilentOutsideAStartedRaid) {
-  for (auto [mode, started] : {std::pair{GameModes::Traffic, true}, {GameModes::Raid, false}, {GameModes::Chase, true}}) {
+  for (auto [mode, started] :
+       {std::pair{GameModes::Traffic, true}, {GameModes::Raid, false}, {GameModes::Chase, true}}) {
     TriggerWorld t;
     t.gm->gameMode = mode;
     t.gm->isMissionStarted = started;

@@ -39,7 +39,8 @@ TEST(Ragdoll, ElevenJointedBonesThatHoldTogetherAsTheyFall) {
   ASSERT_NE(bone("Head"), nullptr);
   EXPECT_LT(bone("Head")->position().y, 1.0f);
   EXPECT_LT(Vec3::Distance(bone("Head")->position(), bone("Chest")->position()), 0.6f);
-  EXPECT_LT(Vec3::Distance(bone("LeftLowerLeg")->position(), bone("LeftUpperLeg")->position()), 0.6f);
+  EXPECT_LT(Vec3::Distance(bone("LeftLowerLeg")->position(), bone("LeftUpperLeg")->position()),
+            0.6f);
 }
 
 // The push of AddForce reaches 5 units; a ragdoll 10 units away just falls.
@@ -89,7 +90,7 @@ TEST(PlayerRagdoll, TheOfficersBodyWearsTheUniformOnce) {
   std::vector<std::string> worn;
   for (Transform* t : dress->equipBase->children()) worn.push_back(t->gameObject().name());
   EXPECT_EQ(worn, (std::vector<std::string>{"EQ-POLANTAS-HAT(Clone)", "EQ-POLANTAS-BELT(Clone)",
-                                             "EQ-POLANTAS-VEST(Clone)"}));
+                                            "EQ-POLANTAS-VEST(Clone)"}));
 }
 
 }  // namespace

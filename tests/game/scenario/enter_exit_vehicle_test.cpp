@@ -119,7 +119,8 @@ struct Drive {
     in.SetAxis("Vertical", 1);
     ASSERT_TRUE(Until([&] { return Kmh() >= 60; }, 20)) << "reached only " << Kmh();
     // He rides along on the seat.
-    EXPECT_LT(Vec3::Distance(officer->transform().position(), vfx->driveCarTrans->position()), 1e-3f);
+    EXPECT_LT(Vec3::Distance(officer->transform().position(), vfx->driveCarTrans->position()),
+              1e-3f);
 
     // Too fast, handbrake off: refused.
     Press("O");

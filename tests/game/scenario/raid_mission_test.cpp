@@ -102,8 +102,9 @@ TEST_F(RaidMission, PlaysFromTriggerToDoubledReward) {
   rig.EnterTrigger();
   EXPECT_EQ(gm.triggerMission.get(), &rig.trigger());
   ASSERT_TRUE(UIManager::IsShown(ui.missionEffect.get()));
-  EXPECT_EQ(Text(ui.missionTxtEffect),
-            "Raid Mission<br><br><color=red><u>Target</u></color><br>05:00 Minutes / 5 Correct Checks");
+  EXPECT_EQ(
+      Text(ui.missionTxtEffect),
+      "Raid Mission<br><br><color=red><u>Target</u></color><br>05:00 Minutes / 5 Correct Checks");
 
   Tap(ui.missionEffect.get(), "StartButton");
   ASSERT_TRUE(gm.IsMissionStarted());
@@ -124,7 +125,8 @@ TEST_F(RaidMission, PlaysFromTriggerToDoubledReward) {
 
   const int ids[5] = {0, 5, 12, 19, 7};
   for (int k = 0; k < 5; ++k) {
-    if (k == 4) gm.timerMission = 42.7f + 2.0f / 30.0f;  // about 42.7 s left when the target is reached
+    if (k == 4)
+      gm.timerMission = 42.7f + 2.0f / 30.0f;  // about 42.7 s left when the target is reached
     std::string final = CheckCar(ids[k], true);
     EXPECT_EQ(final, "Licence = Right<br>Luggage = Right<br>Alcohol = Right");
     EXPECT_EQ(gm.vehicleCount, k + 1);
@@ -144,12 +146,13 @@ TEST_F(RaidMission, PlaysFromTriggerToDoubledReward) {
   EXPECT_TRUE(UIManager::IsShown(ui.winEffect.get()));
   EXPECT_FALSE(UIManager::IsShown(ui.statusEffect.get()));
   EXPECT_EQ(Text(ui.winTittleEffect), "Mission Success");
-  EXPECT_EQ(Text(ui.winDescEffect),
-            "<align=left>Total<line-height=0.001><br><align=right>Rp. 4.750<line-height=1em><br>"
-            "<align=left>Time Left<line-height=0.001><br><align=right>Rp. 1.050<line-height=1em><br>"
-            "-------------<br><align=left>Earning<line-height=0.001><br><align=right>Rp. 5.800"
-            "<line-height=1em><br><align=left>Experience<line-height=0.001><br><align=right>11"
-            "<line-height=1em>");
+  EXPECT_EQ(
+      Text(ui.winDescEffect),
+      "<align=left>Total<line-height=0.001><br><align=right>Rp. 4.750<line-height=1em><br>"
+      "<align=left>Time Left<line-height=0.001><br><align=right>Rp. 1.050<line-height=1em><br>"
+      "-------------<br><align=left>Earning<line-height=0.001><br><align=right>Rp. 5.800"
+      "<line-height=1em><br><align=left>Experience<line-height=0.001><br><align=right>11"
+      "<line-height=1em>");
   EXPECT_TRUE(ui.rewardEffect->activeSelf());
   EXPECT_EQ(Text(ui.rewardTextContentEffect), "Watch to double");
 

@@ -50,7 +50,8 @@ TEST(CityFixtures, TheBarrierOpensForThePlayersCarAndClosesBehindIt) {
   const Quaternion closed = gate->gateObject->transform().localRotation();
   Put(car, gate->transform().position() + Vector3(0, 0.4f, 0));
   rig.Frames(75);  // 2.5 s
-  EXPECT_LT(Quat::Angle(gate->gateObject->transform().localRotation(), Quat::Euler(gate->rotateTo)), 2.0f);
+  EXPECT_LT(Quat::Angle(gate->gateObject->transform().localRotation(), Quat::Euler(gate->rotateTo)),
+            2.0f);
   Put(car, {40, 0.5f, -2.5f});
   rig.Frames(75);
   EXPECT_LT(Quat::Angle(gate->gateObject->transform().localRotation(), closed), 2.0f);

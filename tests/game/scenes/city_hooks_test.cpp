@@ -1,5 +1,7 @@
 // The city installs every cross-subsystem hook the game needs, and its
 // start-up check names any that is missing.
+#include "game/scenes/city_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/player/player_trigger.h"
-#include "game/scenes/city_hooks.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicles/vehicle_events.h"
 #include "tests/game/support/mission_rig.h"

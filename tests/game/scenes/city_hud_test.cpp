@@ -121,7 +121,9 @@ TEST_F(CityHud, TheSteeringSideMirrorsTheLayout) {
     SCOPED_TRACE(steerPos);
     Settings::SetInt(SettingKeys::SteerPos, steerPos);
     Load();
-    auto anchorX = [&](const char* name) { return RectTransform::Of(*Control(name))->anchorMin().x; };
+    auto anchorX = [&](const char* name) {
+      return RectTransform::Of(*Control(name))->anchorMin().x;
+    };
     EXPECT_EQ(anchorX("SteerCluster"), steerLeft ? 0.0f : 1.0f);
     EXPECT_EQ(anchorX("PedalCluster"), steerLeft ? 1.0f : 0.0f);
     // Both stay fully on screen.

@@ -1,6 +1,8 @@
 // The city built from its layout file: the lane graph, the lights of every
 // signalled junction, the pull-over markers, the traffic and the content of
 // the traffic-control, raid and escort missions.
+#include "game/scenes/city_traffic.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,14 +12,13 @@
 #include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/duty/random_driver.h"
 #include "game/duty/trigger_mission.h"
 #include "game/scenes/city_layout.h"
-#include "game/scenes/city_traffic.h"
 #include "game/scenes/world_kit.h"
-#include "engine/ui/ui.h"
 #include "game/ui/ui_localization.h"
 #include "game/world/city_traffic_spawner.h"
 #include "game/world/traffic_counter.h"
@@ -34,9 +35,11 @@ TEST(CityLayout, RefusesLayoutsThatNameWhatTheyDoNotHave) {
     const char* json;
     const char* why;  // part of the reason, empty when it parses
   };
-  const char* nodes = R"("nodes": [{"name": "A", "x": 0, "z": 0}, {"name": "B", "x": 0, "z": 50}, {"name": "C", "x": 30, "z": 30}])";
-  for (Case c : {Case{"[1, 2]", "not a JSON object"}, Case{"{\"nodes\": [{\"x\": 1}]}", "without a name"},
-                 Case{"{", "not a JSON object"}}) {
+  const char* nodes =
+      R"("nodes": [{"name": "A", "x": 0, "z": 0}, {"name": "B", "x": 0, "z": 50}, {"name": "C", "x": 30, "z": 30}])";
+  for (Case c :
+       {Case{"[1, 2]", "not a JSON object"}, Case{"{\"nodes\": [{\"x\": 1}]}", "without a name"},
+        Case{"{", "not a JSON object"}}) {
     CityLayout l;
     std::string why;
     EXPECT_FALSE(l.Parse(c.json, &why)) << c.json;
@@ -46,10 +49,10 @@ TEST(CityLayout, RefusesLayoutsThatNameWhatTheyDoNotHave) {
     const char* roads;
     const char* why;
   };
-  for (Road r : {Road{R"([["A", "B"]])", ""}, Road{R"([{"from": "A", "to": "B", "oneWay": true}])", ""},
-                 Road{R"([["A", "Z"]])", "unknown node"},
-                 Road{R"([["A", "C"]])", "not along an axis"}, Road{R"([["A", "A"]])", "unknown node"},
-                 Road{R"([["A"]])", "not a node pair"}}) {
+  for (Road r :
+       {Road{R"([["A", "B"]])", ""}, Road{R"([{"from": "A", "to": "B", "oneWay": true}])", ""},
+        Road{R"([["A", "Z"]])", "unknown node"}, Road{R"([["A", "C"]])", "not along an axis"},
+        Road{R"([["A", "A"]])", "unknown node"}, Road{R"([["A"]])", "not a node pair"}}) {
     CityLayout l;
     std::string why;
     std::string text = std::string("{") + nodes + ", \"roads\": " + r.roads + "}";
@@ -61,9 +64,10 @@ TEST(CityLayout, RefusesLayoutsThatNameWhatTheyDoNotHave) {
   }
   CityLayout l;
   std::string why;
-  EXPECT_FALSE(l.Parse(std::string("{") + nodes +
-                           R"(, "missions": [{"trigger": "TriggerTraffic", "pose": [0, 0], "junction": "Q"}]})",
-                       &why));
+  EXPECT_FALSE(l.Parse(
+      std::string("{") + nodes +
+          R"(, "missions": [{"trigger": "TriggerTraffic", "pose": [0, 0], "junction": "Q"}]})",
+      &why));
   EXPECT_NE(why.find("unknown junction"), std::string::npos);
 }
 
@@ -76,7 +80,8 @@ TEST(CityLayout, TheShippedCityHasTwoWayStreetsAndSignalledJunctions) {
   EXPECT_GE(city.roads.size(), 12u);
   EXPECT_FALSE(city.buildings.empty());
   EXPECT_FALSE(city.parks.empty());
-  for (const char* t : {"TriggerTraffic", "TriggerRaid", "TriggerEscort", "TriggerChase", "TriggerCriminal"})
+  for (const char* t :
+       {"TriggerTraffic", "TriggerRaid", "TriggerEscort", "TriggerChase", "TriggerCriminal"})
     EXPECT_NE(city.Mission(t), nullptr) << t;
   const CityMission* escort = city.Mission("TriggerEscort");
   ASSERT_NE(escort, nullptr);
@@ -185,7 +190,8 @@ TEST_F(TrafficCity, TheTrafficMissionTakesOverItsJunctionWithCountersAtTheExits)
 TEST(CityTrafficBuild, AOneWayRoadHasTwoLanesItsWayAndARightLaneMarker) {
   TestWorld tw;
   CityLayout city;
-  ASSERT_TRUE(city.Parse(R"({"nodes": [{"name": "A", "x": 0, "z": 0, "end": true}, {"name": "B", "x": 0, "z": 60},
+  ASSERT_TRUE(city.Parse(
+      R"({"nodes": [{"name": "A", "x": 0, "z": 0, "end": true}, {"name": "B", "x": 0, "z": 60},
                                       {"name": "C", "x": 0, "z": 120, "end": true}],
                            "roads": [{"from": "A", "to": "B", "oneWay": true}, ["B", "C"]]})"));
   WorldKit k(tw.world);
@@ -232,8 +238,9 @@ TEST_F(RaidCity, TheRaidButtonsShowTheirCaptions) {
     const char* name;
     const char* key;
   };
-  for (Case c : {Case{"CheckVehicle", "CHECK_VEHICLE"}, Case{"Ask0", "CHECK_SIM"}, Case{"Pass", "VERDICT_PASS"},
-                 Case{"Violation", "VERDICT_VIOLATION"}, Case{"Clear", "CLEAR_VEHICLE"}}) {
+  for (Case c : {Case{"CheckVehicle", "CHECK_VEHICLE"}, Case{"Ask0", "CHECK_SIM"},
+                 Case{"Pass", "VERDICT_PASS"}, Case{"Violation", "VERDICT_VIOLATION"},
+                 Case{"Clear", "CLEAR_VEHICLE"}}) {
     GameObject* button = rig.world().Find(c.name, true);
     ASSERT_NE(button, nullptr) << c.name;
     auto* loc = button->GetComponentInChildren<UILocalization>(true);

@@ -8,10 +8,10 @@
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
-#include "game/core/scenes_manager.h"
 #include "game/core/localization_manager.h"
-#include "game/ui/confirm_dialog.h"
+#include "game/core/scenes_manager.h"
 #include "game/scenes/register.h"
+#include "game/ui/confirm_dialog.h"
 #include "tests/game/support/mission_rig.h"
 
 namespace ronda {

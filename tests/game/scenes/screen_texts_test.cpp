@@ -49,7 +49,8 @@ std::string NotFromTheTable(std::string shown, const std::vector<std::string>& v
   for (size_t at; (at = shown.find("Rp")) != std::string::npos;) shown.replace(at, 2, " ");
   std::string left;
   for (char c : shown)
-    if (!std::isdigit((unsigned char)c) && !std::isspace((unsigned char)c) && !std::strchr(".,:;/%-+()#!?*'\"", c))
+    if (!std::isdigit((unsigned char)c) && !std::isspace((unsigned char)c) &&
+        !std::strchr(".,:;/%-+()#!?*'\"", c))
       left.push_back(c);
   return left;
 }
@@ -71,7 +72,8 @@ std::vector<std::string> WithDataNames(std::vector<std::string> values) {
   return values;
 }
 
-void ExpectLocalised(World& world, const std::vector<std::string>& tableValues, const std::string& where) {
+void ExpectLocalised(World& world, const std::vector<std::string>& tableValues,
+                     const std::string& where) {
   const std::vector<std::string> values = WithDataNames(tableValues);
   for (const ShownText& t : VisibleTexts(world)) {
     if (t.source && TypedByThePlayer(*t.source)) continue;
@@ -115,7 +117,8 @@ TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
       ExpectLocalised(tw.world, values, scene + " (" + code + ")");
       OpenEverything(tw.world);
       tw.Frames(2);
-      EXPECT_FALSE(VisibleTexts(tw.world).empty()) << "nothing to read: the check would look at nothing";
+      EXPECT_FALSE(VisibleTexts(tw.world).empty())
+          << "nothing to read: the check would look at nothing";
       ExpectLocalised(tw.world, values, scene + " opened (" + code + ")");
     }
   }
@@ -125,7 +128,8 @@ TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
 // though the table was loaded in the other language before the pick.
 TEST(ScreenTexts, TheGarageSpeaksThePickedLanguageOnItsFirstVisit) {
   RegisterGameScenes();
-  const std::pair<const char*, const char*> picks[] = {{"LanguageEnglish", "en"}, {"LanguageIndonesia", "id"}};
+  const std::pair<const char*, const char*> picks[] = {{"LanguageEnglish", "en"},
+                                                       {"LanguageIndonesia", "id"}};
   for (auto [button, code] : picks) {
     SCOPED_TRACE(code);
     TestWorld tw;
@@ -137,7 +141,8 @@ TEST(ScreenTexts, TheGarageSpeaksThePickedLanguageOnItsFirstVisit) {
     ASSERT_NE(pick, nullptr);
     ASSERT_TRUE(tw.world.Get<EventSystem>().Tap(*pick));
     tw.Frames(2);
-    ExpectLocalised(tw.world, ShownValues(code), std::string("start after the pick (") + code + ")");
+    ExpectLocalised(tw.world, ShownValues(code),
+                    std::string("start after the pick (") + code + ")");
     ASSERT_TRUE(tw.world.Get<EventSystem>().Tap(*tw.world.Find("StartButton")));
     for (int i = 0; i < 30 && tw.world.activeScene().name() != "garage_scene"; ++i) tw.Frames(1);
     ASSERT_EQ(tw.world.activeScene().name(), "garage_scene");
@@ -152,7 +157,7 @@ TEST(ScreenTexts, AFixedCaptionIsCaught) {
   std::vector<std::string> en = ShownValues("en");
   EXPECT_EQ(NotFromTheTable("Loading 45%", en), "");
   EXPECT_EQ(NotFromTheTable("Rp. 2.000", en), "");
-  EXPECT_NE(NotFromTheTable("Masuk", en), "");   // Indonesian in the English screen
+  EXPECT_NE(NotFromTheTable("Masuk", en), "");  // Indonesian in the English screen
   EXPECT_NE(NotFromTheTable("GARASI", en), "");
 }
 

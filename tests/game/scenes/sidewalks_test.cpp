@@ -1,9 +1,10 @@
 // The pedestrian network made from the lane graph's sidewalks and crossings.
+#include "game/scenes/sidewalks.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/kits/traffic/pedestrian_network.h"
 #include "engine/kits/traffic/traffic_lane.h"
-#include "game/scenes/sidewalks.h"
 
 namespace ronda {
 namespace {
@@ -23,8 +24,11 @@ TEST(Sidewalks, LoopsAndCrossingsOfTheLaneGraphJoinUp) {
   const float y = 0.15f;
   std::vector<TrafficLane> lanes;
   // Two blocks either side of a road along z (x from -5 to 5), walks 1.6 m in.
-  lanes.push_back(Lane(LaneKind::Sidewalk, {{-30, y, -20}, {-6.6f, y, -20}, {-6.6f, y, 20}, {-30, y, 20}, {-30, y, -20}}));
-  lanes.push_back(Lane(LaneKind::Sidewalk, {{6.6f, y, -20}, {30, y, -20}, {30, y, 20}, {6.6f, y, 20}, {6.6f, y, -20}}));
+  lanes.push_back(
+      Lane(LaneKind::Sidewalk,
+           {{-30, y, -20}, {-6.6f, y, -20}, {-6.6f, y, 20}, {-30, y, 20}, {-30, y, -20}}));
+  lanes.push_back(Lane(LaneKind::Sidewalk,
+                       {{6.6f, y, -20}, {30, y, -20}, {30, y, 20}, {6.6f, y, 20}, {6.6f, y, -20}}));
   lanes.push_back(Lane(LaneKind::Road, {{2.5f, 0, -20}, {2.5f, 0, 20}}));
   // One crossing, as the lane graph has it: a lane each way.
   lanes.push_back(Lane(LaneKind::Crossing, {{-6.6f, y, 7.5f}, {0, y, 7.5f}, {6.6f, y, 7.5f}}));

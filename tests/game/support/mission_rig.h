@@ -3,7 +3,6 @@
 // table and fixed draws, for tests of the mission spine.
 #include <functional>
 #include <string>
-
 #include <vector>
 
 #include "game/core/player_data.h"

@@ -1,5 +1,7 @@
 // The ads manager over the local ad service: loads from another thread, flag
 // hand-over to the next frame, failures, cool-down and unit ids.
+#include "game/ui/ads_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include "engine/storage/app_paths.h"
 #include "engine/storage/atomic_file.h"
 #include "game/ui/ad_service.h"
-#include "game/ui/ads_manager.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/support/mission_rig.h"
 
@@ -50,7 +51,10 @@ TEST(LocalAds, ShownAdStaysUntilClosedAndRewardsOnClose) {
   LocalAdService service(Config{0, false, false});
   std::vector<std::string> seen;
   std::mutex m;
-  auto note = [&](std::string s) { std::lock_guard l(m); seen.push_back(std::move(s)); };
+  auto note = [&](std::string s) {
+    std::lock_guard l(m);
+    seen.push_back(std::move(s));
+  };
   AdEvents e;
   e.opened = [&] { note("opened"); };
   e.rewarded = [&](const std::string&, double) { note("rewarded"); };

@@ -9,27 +9,27 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/projector.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
+#include "engine/resources/image.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui.h"
 #include "game/core/data_manager.h"
+#include "game/core/localization_manager.h"
 #include "game/core/setting_keys.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/scenes/register.h"
-#include "engine/render/projector.h"
-#include "engine/resources/image.h"
 #include "game/ui/garage_control.h"
 #include "game/ui/helper.h"
-#include "game/ui/shadow_manager.h"
 #include "game/ui/itembar.h"
 #include "game/ui/panel_control.h"
 #include "game/ui/setting_control.h"
+#include "game/ui/shadow_manager.h"
 #include "game/ui/shop_control.h"
 #include "game/ui/status_control.h"
 #include "game/ui/task_control.h"
 #include "game/ui/warning_control.h"
-#include "game/core/localization_manager.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -59,7 +59,8 @@ class Garage : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& [mode, set] : PanelControl::current->panelList)
       for (const auto& p : set.panels)
-        if (p && p->IsPanelShown() && std::find(out.begin(), out.end(), p->gameObject().name()) == out.end())
+        if (p && p->IsPanelShown() &&
+            std::find(out.begin(), out.end(), p->gameObject().name()) == out.end())
           out.push_back(p->gameObject().name());
     return out;
   }
@@ -131,7 +132,8 @@ TEST_F(Garage, ShopBrowsingWrapsAroundBothWays) {
   struct Step {
     const char* button;
     int index;
-  } steps[] = {{"ShopPrev", 29}, {"ShopPrev", 28}, {"ShopNext", 29}, {"ShopNext", 0}, {"ShopNext", 1}};
+  } steps[] = {
+      {"ShopPrev", 29}, {"ShopPrev", 28}, {"ShopNext", 29}, {"ShopNext", 0}, {"ShopNext", 1}};
   Tap("MenuShop");
   for (const Step& s : steps) {
     Tap(s.button);
@@ -179,7 +181,8 @@ TEST_F(Garage, RatingBarsColourOneSpriteALevel) {
   for (const Case& c : cases) {
     std::string bars = ShopControl::Bars(c.level);
     int on = 0, all = 0;
-    for (size_t at = bars.find("<sprite=8"); at != std::string::npos; at = bars.find("<sprite=8", at + 1)) {
+    for (size_t at = bars.find("<sprite=8"); at != std::string::npos;
+         at = bars.find("<sprite=8", at + 1)) {
       ++all;
       if (bars.compare(at, std::strlen(ShopControl::kBarOn), ShopControl::kBarOn) == 0) ++on;
     }
@@ -222,7 +225,8 @@ TEST_F(Garage, TabsShowThePageOfTheirMode) {
   const char* tabs[3] = {"GarageHome", "GarageLivery", "GarageSiren"};
   for (int i = 0; i < 3; ++i) {
     Tap(tabs[i]);
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(g->garagePanelList[size_t(p)]->IsPanelShown(), p == i) << tabs[i];
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(g->garagePanelList[size_t(p)]->IsPanelShown(), p == i) << tabs[i];
     EXPECT_EQ(g->garageMenuList[size_t(i)]->image->color(), Color(0, 1, 1, 1));
   }
   // Opening the garage again starts on the first tab.
@@ -283,8 +287,10 @@ TEST_F(Garage, WarningTextsComeFromTheirKeysAndTheRoomNameOneIsEmpty) {
 }
 
 TEST_F(Garage, TheTopRankShowsMaxInsteadOfPoints) {
-  EXPECT_EQ(StatusControl::RankText(16, 420).substr(StatusControl::RankText(16, 420).size() - 5), "(MAX)");
-  EXPECT_EQ(StatusControl::RankText(3, 1234).substr(StatusControl::RankText(3, 1234).size() - 7), "(1.234)");
+  EXPECT_EQ(StatusControl::RankText(16, 420).substr(StatusControl::RankText(16, 420).size() - 5),
+            "(MAX)");
+  EXPECT_EQ(StatusControl::RankText(3, 1234).substr(StatusControl::RankText(3, 1234).size() - 7),
+            "(1.234)");
   std::string list = StatusControl::RankListText();
   EXPECT_EQ(list.rfind("<align=left>1. ", 0), 0u) << "numbered from the last rank";
   EXPECT_NE(list.find(DataManager::RankDatas.back().name), std::string::npos);
@@ -317,7 +323,8 @@ TEST_F(Garage, TheMouseWheelZoomsTheShowroomWithinItsLimits) {
   const float nearest = orbit->minDistance;
   struct Step {
     float wheel, distance;
-  } steps[] = {{-3, nearest + 1.2f}, {0, nearest + 1.2f}, {-100, orbit->maxDistance}, {100, nearest}};
+  } steps[] = {
+      {-3, nearest + 1.2f}, {0, nearest + 1.2f}, {-100, orbit->maxDistance}, {100, nearest}};
   for (const Step& s : steps) {
     Input::Get().AddScrollDelta(s.wheel);
     tw.Frames(1);

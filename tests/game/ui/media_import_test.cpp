@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
@@ -31,9 +32,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {s.begin(), s.end()};
 }
 
-std::string Write(const std::string& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+std::string Write(const std::string& dir, const std::string& name,
+                  const std::vector<uint8_t>& bytes) {
   std::string path = dir + "/" + name;
-  WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  WriteFileAtomic(path,
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return path;
 }
 
@@ -57,7 +60,8 @@ std::vector<uint8_t> Wav(int channels, int rate, int frames) {
   AudioData a;
   a.channels = channels;
   a.sampleRate = rate;
-  for (int i = 0; i < frames * channels; ++i) a.samples.push_back(int16_t((i * 977) % 20000 - 10000));
+  for (int i = 0; i < frames * channels; ++i)
+    a.samples.push_back(int16_t((i * 977) % 20000 - 10000));
   std::vector<uint8_t> out;
   EncodeWav(a, out);
   return out;
@@ -126,8 +130,9 @@ TEST_F(MediaImport, ABadPictureOrSoundWritesNothing) {
   };
   for (const Case& c : cases) {
     std::string why;
-    bool ok = c.picture ? Helper::StorePickedImage(c.path, "car_livery_0_3", 512, 512, "Textures", &why)
-                        : Helper::StorePickedAudio(c.path, "car_sirine_2", "Audios", &why);
+    bool ok = c.picture
+                  ? Helper::StorePickedImage(c.path, "car_livery_0_3", 512, 512, "Textures", &why)
+                  : Helper::StorePickedAudio(c.path, "car_sirine_2", "Audios", &why);
     EXPECT_FALSE(ok) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
   }
@@ -164,7 +169,8 @@ TEST_F(MediaImport, SoundsAreStoredWithThePcmHeaderOfTheirChannels) {
     EXPECT_EQ(U16(b, 20), 1);
     EXPECT_EQ(U16(b, 22), c.channels);
     EXPECT_EQ(U32(b, 24), uint32_t(c.rate));
-    EXPECT_EQ(U32(b, 28), uint32_t(c.rate * c.channels * 2)) << "a stereo sound of rate r: 4 r bytes a second";
+    EXPECT_EQ(U32(b, 28), uint32_t(c.rate * c.channels * 2))
+        << "a stereo sound of rate r: 4 r bytes a second";
     EXPECT_EQ(U16(b, 32), c.channels * 2);
     EXPECT_EQ(U16(b, 34), 16);
     EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
@@ -236,7 +242,8 @@ TEST_F(MediaImport, LiveryLoadersFallBackToThePackagedTexture) {
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->width(), 8) << "the stored file, read whatever its extension";
   EXPECT_NE(Helper::LoadCustomLivery("test_livery_3"), nullptr);
-  EXPECT_EQ(Helper::LoadLivery("test_livery_3", true), nullptr) << "resource asked: the file is not read";
+  EXPECT_EQ(Helper::LoadLivery("test_livery_3", true), nullptr)
+      << "resource asked: the file is not read";
   EXPECT_EQ(Helper::LoadLiveryFromBytes({1, 2, 3}), nullptr);
 }
 
@@ -246,15 +253,18 @@ class Importer : public Component {};
 TEST_F(MediaImport, ASecondUploadWhileThePickerIsOpenIsIgnoredAndNeverCallsBack) {
   auto* owner = tw.world.CreateGameObject("Importer")->AddComponent<Importer>();
   std::vector<bool> first, second;
-  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images", [&](bool ok) { first.push_back(ok); });
+  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images",
+                      [&](bool ok) { first.push_back(ok); });
   tw.Frames(1);
   GalleryPicker& picker = tw.world.Get<GalleryPicker>();
   ASSERT_TRUE(picker.isOpen());
   EXPECT_TRUE(Helper::isUploading);
-  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images", [&](bool ok) { second.push_back(ok); });
+  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images",
+                      [&](bool ok) { second.push_back(ok); });
   tw.Frames(1);
   EXPECT_EQ(picker.requestCount(), 1);
-  // The picture cannot be loaded: false, the flag is cleared, the next upload opens the picker again.
+  // The picture cannot be loaded: false, the flag is cleared, the next upload opens the picker
+  // again.
   std::string bad = Write(pickDir, "bad.png", {1, 2, 3});
   picker.Pick(bad);
   tw.Frames(2);
@@ -262,7 +272,8 @@ TEST_F(MediaImport, ASecondUploadWhileThePickerIsOpenIsIgnoredAndNeverCallsBack)
   EXPECT_TRUE(second.empty());
   EXPECT_FALSE(Helper::isUploading);
   EXPECT_FALSE(Helper::lastImportError.empty());
-  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images", [&](bool ok) { first.push_back(ok); });
+  Helper::ImportImage(*owner, "profile_icon", 70, 70, "Images",
+                      [&](bool ok) { first.push_back(ok); });
   tw.Frames(1);
   EXPECT_EQ(picker.requestCount(), 2);
   picker.Cancel();

@@ -1,5 +1,7 @@
 // The HUD radar: where blips go, what each mode shows, the objective arrow,
 // and the mission notice out of the way while a mission runs.
+#include "game/ui/minimap.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -9,7 +11,6 @@
 #include "game/core/game_types.h"
 #include "game/duty/chase_manager.h"
 #include "game/duty/trigger_mission.h"
-#include "game/ui/minimap.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/support/mission_rig.h"
 
@@ -39,8 +40,8 @@ TEST(Minimap, BlipsTurnWithThePlayerAndStayOnTheRim) {
   }
   Vector3 goal;
   EXPECT_FALSE(Minimap::Objective({}, Vec3::zero, goal));
-  EXPECT_TRUE(Minimap::Objective({{BlipKind::FleeingCar, {50, 0, 0}}, {BlipKind::FleeingCar, {0, 0, -20}}},
-                                 Vec3::zero, goal));
+  EXPECT_TRUE(Minimap::Objective(
+      {{BlipKind::FleeingCar, {50, 0, 0}}, {BlipKind::FleeingCar, {0, 0, -20}}}, Vec3::zero, goal));
   EXPECT_EQ(goal, Vector3(0, 0, -20));
 }
 

@@ -1,11 +1,12 @@
 // The sound manager's channels, recorded by the audio engine without a device.
+#include "game/ui/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "game/scenes/scene_kit.h"
-#include "game/ui/sound_manager.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {

@@ -1,5 +1,7 @@
 // Press effects, the slide set-up by steering side, anchor and pivot presets,
 // and the fixed animations of the tween manager.
+#include "game/ui/ui_effects.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -9,7 +11,6 @@
 #include "game/scenes/ui_kit.h"
 #include "game/ui/rect_transform_extension.h"
 #include "game/ui/tween_manager.h"
-#include "game/ui/ui_effects.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -27,15 +28,22 @@ TEST(RectTransformExtension, AnchorPresets) {
     Vector2 min, max;
   };
   const Case cases[] = {
-      {AnchorPresets::TopLeft, {0, 1}, {0, 1}},          {AnchorPresets::TopCenter, {0.5f, 1}, {0.5f, 1}},
-      {AnchorPresets::TopRight, {1, 1}, {1, 1}},         {AnchorPresets::MiddleLeft, {0, 0.5f}, {0, 0.5f}},
+      {AnchorPresets::TopLeft, {0, 1}, {0, 1}},
+      {AnchorPresets::TopCenter, {0.5f, 1}, {0.5f, 1}},
+      {AnchorPresets::TopRight, {1, 1}, {1, 1}},
+      {AnchorPresets::MiddleLeft, {0, 0.5f}, {0, 0.5f}},
       {AnchorPresets::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}},
-      {AnchorPresets::MiddleRight, {1, 0.5f}, {1, 0.5f}}, {AnchorPresets::BottomLeft, {0, 0}, {0, 0}},
-      {AnchorPresets::BottonCenter, {0.5f, 0}, {0.5f, 0}}, {AnchorPresets::BottomRight, {1, 0}, {1, 0}},
-      {AnchorPresets::HorStretchTop, {0, 1}, {1, 1}},    {AnchorPresets::HorStretchMiddle, {0, 0.5f}, {1, 0.5f}},
-      {AnchorPresets::HorStretchBottom, {0, 0}, {1, 0}}, {AnchorPresets::VertStretchLeft, {0, 0}, {0, 1}},
+      {AnchorPresets::MiddleRight, {1, 0.5f}, {1, 0.5f}},
+      {AnchorPresets::BottomLeft, {0, 0}, {0, 0}},
+      {AnchorPresets::BottonCenter, {0.5f, 0}, {0.5f, 0}},
+      {AnchorPresets::BottomRight, {1, 0}, {1, 0}},
+      {AnchorPresets::HorStretchTop, {0, 1}, {1, 1}},
+      {AnchorPresets::HorStretchMiddle, {0, 0.5f}, {1, 0.5f}},
+      {AnchorPresets::HorStretchBottom, {0, 0}, {1, 0}},
+      {AnchorPresets::VertStretchLeft, {0, 0}, {0, 1}},
       {AnchorPresets::VertStretchCenter, {0.5f, 0}, {0.5f, 1}},
-      {AnchorPresets::VertStretchRight, {1, 0}, {1, 1}}, {AnchorPresets::StretchAll, {0, 0}, {1, 1}},
+      {AnchorPresets::VertStretchRight, {1, 0}, {1, 1}},
+      {AnchorPresets::StretchAll, {0, 0}, {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.preset));
@@ -57,10 +65,14 @@ TEST(RectTransformExtension, AnchorPresets) {
 TEST(RectTransformExtension, PivotPresets) {
   TestWorld tw;
   const std::pair<PivotPresets, Vector2> cases[] = {
-      {PivotPresets::TopLeft, {0, 1}},        {PivotPresets::TopCenter, {0.5f, 1}},
-      {PivotPresets::TopRight, {1, 1}},       {PivotPresets::MiddleLeft, {0, 0.5f}},
-      {PivotPresets::MiddleCenter, {0.5f, 0.5f}}, {PivotPresets::MiddleRight, {1, 0.5f}},
-      {PivotPresets::BottomLeft, {0, 0}},     {PivotPresets::BottomCenter, {0.5f, 0}},
+      {PivotPresets::TopLeft, {0, 1}},
+      {PivotPresets::TopCenter, {0.5f, 1}},
+      {PivotPresets::TopRight, {1, 1}},
+      {PivotPresets::MiddleLeft, {0, 0.5f}},
+      {PivotPresets::MiddleCenter, {0.5f, 0.5f}},
+      {PivotPresets::MiddleRight, {1, 0.5f}},
+      {PivotPresets::BottomLeft, {0, 0}},
+      {PivotPresets::BottomCenter, {0.5f, 0}},
       {PivotPresets::BottomRight, {1, 0}},
   };
   for (auto& [preset, pivot] : cases) {
@@ -86,9 +98,7 @@ struct EffectsTest : ::testing::Test {
     rt->gameObject().AddComponent<Image>();
     return rt->gameObject().AddComponent<UIEffects>();
   }
-  void Press(UIEffects* e) {
-    ASSERT_TRUE(world.Get<EventSystem>().Tap(e->gameObject()));
-  }
+  void Press(UIEffects* e) { ASSERT_TRUE(world.Get<EventSystem>().Tap(e->gameObject())); }
 };
 
 TEST_F(EffectsTest, CameraButtonCountsOneToFourAndWraps) {
@@ -237,11 +247,13 @@ TEST_F(EffectsTest, SteeringSideChoosesTheCornerAndTheSlideEnds) {
     float start, other;
   };
   const Case cases[] = {
-      {0, true, false, {0, 0}, 300, 0},  {0, false, false, {1, 0}, 300, 0}, {1, true, false, {1, 0}, 0, 300},
-      {1, false, false, {0, 0}, 0, 300}, {0, true, true, {0, 0}, 0, 300},   {1, true, true, {1, 0}, 300, 0},
+      {0, true, false, {0, 0}, 300, 0}, {0, false, false, {1, 0}, 300, 0},
+      {1, true, false, {1, 0}, 0, 300}, {1, false, false, {0, 0}, 0, 300},
+      {0, true, true, {0, 0}, 0, 300},  {1, true, true, {1, 0}, 300, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.steerPos) + (c.defaultLeft ? " left" : " right") + (c.reverse ? " reverse" : ""));
+    SCOPED_TRACE(std::to_string(c.steerPos) + (c.defaultLeft ? " left" : " right") +
+                 (c.reverse ? " reverse" : ""));
     Settings::SetInt("SteerPos", c.steerPos);
     UIEffects* e = Button("Side");
     e->useMoveEffect = true;
@@ -311,7 +323,8 @@ TEST_F(EffectsTest, DoorOpensThenClosesAndWiperSwingsBack) {
   EXPECT_NEAR(Mathf::DeltaAngle(0, door->transform().localEulerAngles().y), 0, 0.01);
 
   GameObject* wiper = world.CreateGameObject("Wiper");
-  TweenManager::Instance->PlayWindshieldWiperAnimation(wiper, {0, 0, 10}, {0, 0, 80}, 0.5f, 0, true, 1);
+  TweenManager::Instance->PlayWindshieldWiperAnimation(wiper, {0, 0, 10}, {0, 0, 80}, 0.5f, 0, true,
+                                                       1);
   EXPECT_NEAR(wiper->transform().localEulerAngles().z, 10, 1e-3);
   tw.Run(1.2f);
   EXPECT_NEAR(wiper->transform().localEulerAngles().z, 10, 0.01);

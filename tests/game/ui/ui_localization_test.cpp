@@ -50,10 +50,13 @@ TEST_F(UILocalizationTest, LicenceGuideCarriesEachClassAndToday) {
   clock.SetFixedNow(GameClock::FromDate(2025, 3, 7) + 3600 * 15);
   UILocalization* guide = Element("SIM_GUIDE", true, true, false);
   const std::string expected =
-      "<u>SIM A</u><br><color=white>Cars and pickups up to 3,500 kg</color><br><u>SIM A UMUM</u><br>"
-      "<color=white>Public transport and goods vehicles up to 3,500 kg (taxis; minibuses)</color><br>"
+      "<u>SIM A</u><br><color=white>Cars and pickups up to 3,500 kg</color><br><u>SIM A "
+      "UMUM</u><br>"
+      "<color=white>Public transport and goods vehicles up to 3,500 kg (taxis; "
+      "minibuses)</color><br>"
       "<u>SIM B1</u><br><color=white>Buses and trucks over 3,500 kg</color><br><u>SIM C</u><br>"
-      "<color=white>Motorcycles</color><br><br><u>Today's date</u><br><color=white>07-03-2025</color>";
+      "<color=white>Motorcycles</color><br><br><u>Today's "
+      "date</u><br><color=white>07-03-2025</color>";
   EXPECT_EQ(ScreenText(guide), expected);
   EXPECT_EQ(ScreenText(Element("MISSION_FAILED", true, true, false)), "");  // other custom keys
 }

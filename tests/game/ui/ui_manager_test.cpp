@@ -1,4 +1,6 @@
 // The city HUD's texts and panels.
+#include "game/ui/ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_engine.h"
@@ -9,7 +11,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
 #include "game/duty/random_driver.h"
-#include "game/ui/ui_manager.h"
 #include "tests/game/support/mission_rig.h"
 
 namespace ronda {
@@ -21,11 +22,16 @@ TEST(HudTexts, MissionPanelByMode) {
   TestWorld tw;
   UseMissionTestTexts();
   const std::string head = "<br><br><color=red><u>Target</u></color><br>";
-  EXPECT_EQ(UIManager::MissionPanelText(0, 120, 20), "Traffic Mission" + head + "02:00 Minutes / 20 Vehicles");
-  EXPECT_EQ(UIManager::MissionPanelText(1, 300, 5), "Raid Mission" + head + "05:00 Minutes / 5 Correct Checks");
-  EXPECT_EQ(UIManager::MissionPanelText(2, 90.5f, 3), "Escort Mission" + head + "01:30 Minutes / 3 Vehicles");
-  EXPECT_EQ(UIManager::MissionPanelText(3, 59, 2), "Chase Mission" + head + "00:59 Minutes / 2 Vehicles");
-  EXPECT_EQ(UIManager::MissionPanelText(4, 600, 4), "Criminal Mission" + head + "10:00 Minutes / 4 Target");
+  EXPECT_EQ(UIManager::MissionPanelText(0, 120, 20),
+            "Traffic Mission" + head + "02:00 Minutes / 20 Vehicles");
+  EXPECT_EQ(UIManager::MissionPanelText(1, 300, 5),
+            "Raid Mission" + head + "05:00 Minutes / 5 Correct Checks");
+  EXPECT_EQ(UIManager::MissionPanelText(2, 90.5f, 3),
+            "Escort Mission" + head + "01:30 Minutes / 3 Vehicles");
+  EXPECT_EQ(UIManager::MissionPanelText(3, 59, 2),
+            "Chase Mission" + head + "00:59 Minutes / 2 Vehicles");
+  EXPECT_EQ(UIManager::MissionPanelText(4, 600, 4),
+            "Criminal Mission" + head + "10:00 Minutes / 4 Target");
   EXPECT_EQ(UIManager::MissionPanelText(5, 600, 4), "");
 }
 
@@ -34,12 +40,13 @@ TEST(HudTexts, StatusAndWinPanels) {
   UseMissionTestTexts();
   EXPECT_EQ(UIManager::StatusPanelText(65.9f, 12),
             "<align=left>Time 01:05<line-height=0.001><br><align=right>Target 12<line-height=1em>");
-  EXPECT_EQ(UIManager::WinPanelText(1000000, 0, 2000),
-            "<align=left>Total<line-height=0.001><br><align=right>Rp. 1.000.000<line-height=1em><br>"
-            "<align=left>Time Left<line-height=0.001><br><align=right>Rp. 0<line-height=1em><br>"
-            "-------------<br><align=left>Earning<line-height=0.001><br><align=right>Rp. 1.000.000"
-            "<line-height=1em><br><align=left>Experience<line-height=0.001><br><align=right>2000"
-            "<line-height=1em>");
+  EXPECT_EQ(
+      UIManager::WinPanelText(1000000, 0, 2000),
+      "<align=left>Total<line-height=0.001><br><align=right>Rp. 1.000.000<line-height=1em><br>"
+      "<align=left>Time Left<line-height=0.001><br><align=right>Rp. 0<line-height=1em><br>"
+      "-------------<br><align=left>Earning<line-height=0.001><br><align=right>Rp. 1.000.000"
+      "<line-height=1em><br><align=left>Experience<line-height=0.001><br><align=right>2000"
+      "<line-height=1em>");
 }
 
 class Hud : public ::testing::Test {
@@ -104,13 +111,15 @@ TEST_F(Hud, DriverPagesShowTheDrawnDriver) {
   ui().EnableDriverPanel(&d, 0, true);
   EXPECT_TRUE(ui().driverSimEffect->activeSelf());
   EXPECT_FALSE(ui().driverStuffEffect->activeSelf());
-  EXPECT_EQ(ui().driverSimPhotos[0]->sprite(), "Textures/Drivers/driver_" + std::to_string(d.index));
+  EXPECT_EQ(ui().driverSimPhotos[0]->sprite(),
+            "Textures/Drivers/driver_" + std::to_string(d.index));
   EXPECT_EQ(T(ui().driverSimTexts[0]), d.content);
   EXPECT_EQ(T(ui().driverSimTexts[1]), d.license);
   EXPECT_EQ(T(ui().driverSimTexts[2]), d.expDate);
   ui().EnableDriverPanel(&d, 1, true);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(ui().driverStuffImages[i]->sprite(), "Textures/Items/item_" + std::to_string(d.itemIndex[i]));
+    EXPECT_EQ(ui().driverStuffImages[i]->sprite(),
+              "Textures/Items/item_" + std::to_string(d.itemIndex[i]));
     EXPECT_EQ(T(ui().driverStuffTexts[i]), d.itemName[i]);
   }
   ui().EnableDriverPanel(&d, 2, true);

@@ -1,3 +1,5 @@
+#include "game/vehicles/bike_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/kits/vehicle/vehicle_test_drive.h"
 #include "engine/physics/physics.h"
 #include "game/scenes/vehicle_templates.h"
-#include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "tests/testkit/test_world.h"
@@ -92,14 +93,14 @@ TEST(BikeControl, ManualGearboxPassesThroughNeutral) {
   };
   const Step steps[] = {{true, 0, true},   // reverse -> neutral
                         {true, 1, false},  // neutral -> first
-                        {true, 2, false},
-                        {false, 1, false},
-                        {false, 0, true},  // first -> neutral
+                        {true, 2, false}, {false, 1, false}, {false, 0, true},  // first -> neutral
                         {false, 0, false}};  // neutral -> reverse
   for (const Step& s : steps) {
     r.Run(1.05f);
-    if (s.up) r.bike->ShiftUp();
-    else r.bike->ShiftDown();
+    if (s.up)
+      r.bike->ShiftUp();
+    else
+      r.bike->ShiftDown();
     EXPECT_EQ(r.bike->currentGear, s.gear);
     EXPECT_EQ(r.bike->NeutralGear, s.neutral);
   }
@@ -215,13 +216,15 @@ TEST(BikeControl, StaysUprightAndOnItsWheelsWhileTheVisibleBodyLeansIntoAFullLoc
   for (float entryKmh : {25.0f, 80.0f}) {
     BikeRig r;
     r.bike->throttleInput = 1;
-    for (float t = 0; t < 10 && r.bike->speed / 2.7f * 3.6f < entryKmh; t += kStep) r.tw.world.Step(kStep);
+    for (float t = 0; t < 10 && r.bike->speed / 2.7f * 3.6f < entryKmh; t += kStep)
+      r.tw.world.Step(kStep);
     r.bike->steerInput = 1;
     r.bike->throttleInput = 0.5f;
     float worstRoll = 0, lowest = 1;
     for (float t = 0; t < 2.0f; t += kStep) {
       r.tw.world.Step(kStep);
-      worstRoll = std::max(worstRoll, std::fabs(std::asin(r.go->transform().right().y)) * Mathf::Rad2Deg);
+      worstRoll =
+          std::max(worstRoll, std::fabs(std::asin(r.go->transform().right().y)) * Mathf::Rad2Deg);
       lowest = std::min(lowest, r.go->transform().position().y);
     }
     EXPECT_LT(worstRoll, 2.0f) << entryKmh;

@@ -1,3 +1,5 @@
+#include "game/vehicles/engine_sound_bridges.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/kits/vehicle/vehicle_test_drive.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/vehicles/bike_control.h"
-#include "game/vehicles/engine_sound_bridges.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "tests/testkit/test_world.h"
@@ -41,7 +42,10 @@ struct SoundRig {
   void Frames(int n) { tw.Frames(n, kFps); }
   template <class T>
   T* On(const char* child) {
-    return go->transform().Find(std::string("EngineSound/") + child)->gameObject().GetComponent<T>();
+    return go->transform()
+        .Find(std::string("EngineSound/") + child)
+        ->gameObject()
+        .GetComponent<T>();
   }
 };
 
@@ -109,7 +113,8 @@ struct MobileCarRig : CarRig {
   MobileCarRig() {
     std::vector<float> loud(2205, 0.5f), quiet(2205, 0.0f);
     va->engineAudio = go->AddComponent<AudioSource>();
-    va->engineAudio->SetClip(AudioClip::CreateFromFloat("engine", loud.data(), loud.size(), 1, 22050));
+    va->engineAudio->SetClip(
+        AudioClip::CreateFromFloat("engine", loud.data(), loud.size(), 1, 22050));
     silent = AudioClip::CreateFromFloat("none", quiet.data(), quiet.size(), 1, 22050);
     GameObject* mob = tw.world.CreateGameObject("MobileRES", &engineSound->transform());
     res = mob->AddComponent<EngineSoundLite>();
@@ -131,7 +136,8 @@ TEST(EngineSoundBridges, TheMobileCarBridgeRevsAHeldCarInSmallStepsAndSilencesTh
   // It stops climbing once past the maximum.
   r.res->engineCurrentRPM = r.res->maxRPMLimit - 10;
   r.Frames(10);
-  EXPECT_NEAR(r.res->engineCurrentRPM, r.res->maxRPMLimit - 10 + r.bridge->accelerationSpeed * dt, 1.0f);
+  EXPECT_NEAR(r.res->engineCurrentRPM, r.res->maxRPMLimit - 10 + r.bridge->accelerationSpeed * dt,
+              1.0f);
 
   // Off the pedal it falls towards idle, and no further.
   r.vc->throttleInput = 0;
@@ -149,7 +155,8 @@ TEST(EngineSoundBridges, TheMobileCarBridgeRevsAHeldCarInSmallStepsAndSilencesTh
   EXPECT_NEAR(r.res->engineCurrentRPM, r.va->engineRpm(), r.va->gearDownRate * 100 * dt + 1);
 }
 
-TEST(EngineSoundBridges, TheMobileCarBridgeReportsReverseOnlyWithTheOptionAndShiftsLikeTheDesktopOne) {
+TEST(EngineSoundBridges,
+     TheMobileCarBridgeReportsReverseOnlyWithTheOptionAndShiftsLikeTheDesktopOne) {
   for (bool option : {false, true}) {
     MobileCarRig r;
     r.res->enableReverseGear = option;
@@ -190,7 +197,8 @@ TEST(EngineSoundBridges, TheBikeBridgeReplacesTheBikesOwnEngineLoopsAndFeedsTheK
   EXPECT_FLOAT_EQ(r.res->maxRPMLimit, 5400.0f);
   EXPECT_FLOAT_EQ(r.res->carMaxSpeed, r.bike->bikeSetting.LimitForwardSpeed);
   r.Frames(20);
-  for (AudioSource* s : {r.bike->bikeSounds.IdleEngine, r.bike->bikeSounds.LowEngine, r.bike->bikeSounds.HighEngine}) {
+  for (AudioSource* s : {r.bike->bikeSounds.IdleEngine, r.bike->bikeSounds.LowEngine,
+                         r.bike->bikeSounds.HighEngine}) {
     EXPECT_FALSE(s->gameObject().activeSelf());
     EXPECT_FALSE(s->isPlaying());
   }
@@ -224,7 +232,7 @@ TEST(EngineSoundBridges, TheBikeBridgeReadsThePedalFromTheAxisAndHearsAGearChang
   };
   // At or above the sensitivity pressed, inside it released, at or below its
   // negative the pedal keeps what it was.
-  const Step steps[] = {{0.5f, true}, {-0.5f, true}, {0.01f, true}, {0.005f, false},
+  const Step steps[] = {{0.5f, true},    {-0.5f, true}, {0.01f, true}, {0.005f, false},
                         {-0.01f, false}, {0.02f, true}, {0.0f, false}};
   for (const Step& s : steps) {
     r.Axis(s.axis);

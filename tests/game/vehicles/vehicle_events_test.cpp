@@ -1,3 +1,5 @@
+#include "game/vehicles/vehicle_events.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "game/core/data_manager.h"
 #include "game/core/event_system_manager.h"
 #include "game/vehicles/bike_control.h"
-#include "game/vehicles/vehicle_events.h"
 #include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "tests/testkit/test_world.h"
@@ -71,11 +72,15 @@ struct EventsRig {
     officer->AddComponent<CapsuleCollider>();
     officer->AddComponent<Rigidbody>()->SetIsKinematic(true);
 
-    EventSystemManager::onAnyPlayerEnterExitCar.Add(this, [this](VehicleEvents* v, bool e) { enterExit.push_back({v, e}); });
+    EventSystemManager::onAnyPlayerEnterExitCar.Add(this, [this](VehicleEvents* v, bool e) {
+      enterExit.push_back({v, e});
+    });
     EventSystemManager::onAnyPlayerCanEnterCar.Add(this, [this](bool c) { canEnter.push_back(c); });
     EventSystemManager::onAnyPlayerCanExitCar.Add(this, [this](bool c) { canExit.push_back(c); });
     EventSystemManager::onPedestrianKilled.Add(
-        this, [this](PedestrianController* p, Vector3 at, float f) { killed.push_back({p, at, f}); });
+        this, [this](PedestrianController* p, Vector3 at, float f) {
+          killed.push_back({p, at, f});
+        });
     VehicleEvents::findPedestrian = [this](GameObject& g) -> PedestrianController* {
       auto it = pedestrians.find(&g);
       return it == pedestrians.end() ? nullptr : it->second;
@@ -98,7 +103,8 @@ struct EventsRig {
   }
   void OfficerAtTheDoor(bool there) {
     Vector3 at = v().go->transform().position();
-    officer->transform().SetPosition(there ? at + Vector3(1.3f, 0.5f, 0) : at + Vector3(0, 0.5f, -20));
+    officer->transform().SetPosition(there ? at + Vector3(1.3f, 0.5f, 0)
+                                           : at + Vector3(0, 0.5f, -20));
     Frames(2);
   }
   /// A pedestrian whose hit collider (tagged "TrafficCar", two levels below
@@ -141,7 +147,8 @@ TEST(VehicleEvents, TheOfficerAtTheDoorGetsInWithIAndOutWithOOnlyOnTheHandbrakeB
     float speed;  // km/h
     bool leaves;
   };
-  const Case cases[] = {{false, 0, false}, {true, 5.0f, false}, {true, -6.0f, false}, {true, 4.9f, true}};
+  const Case cases[] = {
+      {false, 0, false}, {true, 5.0f, false}, {true, -6.0f, false}, {true, 4.9f, true}};
   for (const Case& c : cases) {
     r.v().input->handbrake = c.handbrake;
     r.v().bike->speed = c.speed;

@@ -1,10 +1,11 @@
+#include "game/vehicles/vehicle_standard_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/storage/key_value_store.h"
 #include "game/vehicles/bike_control.h"
-#include "game/vehicles/vehicle_standard_input.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 #include "tests/testkit/test_world.h"
 
@@ -47,9 +48,9 @@ TEST(VehicleStandardInput, ContinuousForwardAndReverseFollowTheSpeed) {
       {0.0f, -0.8f, -0.8f, 0.0f},  // standing: backwards drives backwards
       {0.1f, -0.8f, -0.8f, 0.0f},  // exactly 0.1 counts as standing
       {0.1f, 0.6f, 0.6f, 0.0f},
-      {-0.5f, 0.6f, 0.0f, 0.6f},   // still rolling backwards: forward brakes
+      {-0.5f, 0.6f, 0.0f, 0.6f},  // still rolling backwards: forward brakes
       {-0.05f, 0.6f, 0.6f, 0.0f},
-      {0.0f, 0.05f, 0.0f, 0.0f},   // inside the dead band
+      {0.0f, 0.05f, 0.0f, 0.0f},  // inside the dead band
   };
   for (const Case& c : cases) {
     InputRig r;

@@ -123,7 +123,8 @@ class CarRig {
     auto Flares = [&](const char* name, int all, int leftRight) {
       GameObject* holder = Child(name);
       auto* set = holder->AddComponent<VehicleFlareSet>();
-      for (int i = 0; i < all; ++i) set->lensFlares.push_back(Child("flare", holder)->AddComponent<LensFlare>());
+      for (int i = 0; i < all; ++i)
+        set->lensFlares.push_back(Child("flare", holder)->AddComponent<LensFlare>());
       for (int i = 0; i < leftRight; ++i) {
         set->leftFlares.push_back(Child("left", holder)->AddComponent<LensFlare>());
         set->rightFlares.push_back(Child("right", holder)->AddComponent<LensFlare>());
@@ -158,7 +159,8 @@ class CarRig {
     audio->reverseAudioSource = Source("Reverse", Clip("car_reverse_beep", 1.0f), true);
     audio->sirineAutoAudioSource = Source("SirineAuto", nullptr, true);
     audio->sirineManualAudioSource = Source("SirineManual", nullptr, true);
-    for (int i = 0; i < 6; ++i) audio->sirineAudioClips.push_back(Clip("car_sirine_" + std::to_string(i), 2.0f));
+    for (int i = 0; i < 6; ++i)
+      audio->sirineAudioClips.push_back(Clip("car_sirine_" + std::to_string(i), 2.0f));
 
     brake = Lamp("BrakeLamp", 2);
     fx->brakeRenderer = {{brake}, {1}, Flares("BrakeFlares", 2, 0)};
@@ -244,7 +246,9 @@ class CarRig {
     if (justPressed_) Frames(1);
   }
   void Hold(KeyCode key, bool held) { in.SetKey(key, held, InputSource::Script); }
-  void HoldButton(const char* button, bool held) { in.SetVirtualButton(button, held, InputSource::Script); }
+  void HoldButton(const char* button, bool held) {
+    in.SetVirtualButton(button, held, InputSource::Script);
+  }
   void Drive() { fx->vehicleOccupied = true; }
   void UseSky() {
     VehicleFxHooks::sky = [this] { return static_cast<IVehicleSky*>(&sky); };
@@ -256,7 +260,9 @@ class CarRig {
   }
   AudioEngine& sound() { return tw.world.Get<AudioEngine>(); }
 
-  static float Emission(MeshRenderer* r, int slot = 0) { return r->materialAt(slot)->GetFloat("_Emission"); }
+  static float Emission(MeshRenderer* r, int slot = 0) {
+    return r->materialAt(slot)->GetFloat("_Emission");
+  }
   static float Intensity(MeshRenderer* r) { return r->materialAt(0)->GetFloat("_Intensity"); }
   std::vector<bool> LeftFlares() const { return States(barFlares->leftFlares); }
   std::vector<bool> RightFlares() const { return States(barFlares->rightFlares); }
@@ -265,7 +271,9 @@ class CarRig {
     for (LensFlare* f : flares) out.push_back(f->enabled());
     return out;
   }
-  int RunningBlinks() const { return int(fx->seinLeftOn) + int(fx->seinRightOn) + int(fx->seinHazardOn); }
+  int RunningBlinks() const {
+    return int(fx->seinLeftOn) + int(fx->seinRightOn) + int(fx->seinHazardOn);
+  }
 
   std::unique_ptr<TestWorld> own_;
   TestWorld& tw;
@@ -611,8 +619,10 @@ TEST(VehicleLightBar, EachFrameShowsThePatternCellAndItsFlares) {
     ASSERT_FLOAT_EQ(offset.y, 0.0f);
     std::vector<bool> left = rig.LeftFlares(), right = rig.RightFlares();
     for (int k = 0; k < 4; ++k) {
-      ASSERT_EQ(left[size_t(k)], LightBar::FlareOn(p.flarePattern, cell, k, true)) << frame << " k" << k;
-      ASSERT_EQ(right[size_t(k)], LightBar::FlareOn(p.flarePattern, cell, k, false)) << frame << " k" << k;
+      ASSERT_EQ(left[size_t(k)], LightBar::FlareOn(p.flarePattern, cell, k, true))
+          << frame << " k" << k;
+      ASSERT_EQ(right[size_t(k)], LightBar::FlareOn(p.flarePattern, cell, k, false))
+          << frame << " k" << k;
     }
     ++checked;
   }
@@ -697,7 +707,8 @@ TEST(VehicleSirens, NextToneWrapsFromTheSixthToTheFirst) {
   rig.Press("Sirine6");
   rig.Press("NextSirineSound");
   EXPECT_EQ(rig.fx->sirineSoundIndex, 0);
-  EXPECT_EQ(rig.fx->sirineAutoSoundOn, (std::array<bool, 6>{true, false, false, false, false, false}));
+  EXPECT_EQ(rig.fx->sirineAutoSoundOn,
+            (std::array<bool, 6>{true, false, false, false, false, false}));
   EXPECT_TRUE(rig.sound().IsPlaying("car_sirine_0"));
 }
 
@@ -744,7 +755,7 @@ TEST(VehicleBody, BrakeLampFollowsTheBrakeInputInItsOwnSlot) {
   CarRig rig;
   rig.Drive();
   rig.in.SetVirtualAxis("Vertical", -1.0f, InputSource::Script);  // standing: drives backwards
-  rig.input->continuousForwardAndReverse = false;                   // back pedal is the brake
+  rig.input->continuousForwardAndReverse = false;                 // back pedal is the brake
   rig.Frames(2);
   EXPECT_TRUE(rig.fx->brakes);
   EXPECT_EQ(CarRig::Emission(rig.brake, 1), 5.0f);
@@ -815,7 +826,9 @@ TEST(VehicleBody, ReverseBeeperFollowsTheReverseToggle) {
 TEST(VehicleBody, AParkedCarIgnoresTheControls) {
   CarRig rig;
   rig.Frames(1);
-  for (const char* b : {"SeinLeft", "Headlight", "SirineLight", "Wiper", "Spion", "Engine", "Sirine1"}) rig.Press(b);
+  for (const char* b :
+       {"SeinLeft", "Headlight", "SirineLight", "Wiper", "Spion", "Engine", "Sirine1"})
+    rig.Press(b);
   EXPECT_FALSE(rig.fx->seinLeftOn);
   EXPECT_EQ(rig.fx->headLightIndex, 0);
   EXPECT_FALSE(rig.fx->sirineLightOn);
@@ -868,7 +881,8 @@ TEST(VehicleBody, SteeringWheelTurnsWithTheFrontWheels) {
   float expected = -0.5f * 900.0f * steer / controller->maxSteerAngle;
   EXPECT_NEAR(fx->SteeringAngles().z, expected, 0.05f);
   EXPECT_NEAR(fx->SteeringAngles().x, 20.0f, 0.01f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, wheel->localEulerAngles().z), Mathf::DeltaAngle(0.0f, expected), 0.05f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, wheel->localEulerAngles().z),
+              Mathf::DeltaAngle(0.0f, expected), 0.05f);
 }
 
 TEST(VehicleBody, LiveryBustedColourAndAnotherPlayersCar) {
@@ -883,7 +897,8 @@ TEST(VehicleBody, LiveryBustedColourAndAnotherPlayersCar) {
   std::string file = rig.tw.dataDir() + "/imported_livery.png";
   {
     std::vector<uint8_t> png = Texture::Create(8, 2, Color::Green())->EncodeToPNG();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
   rig.fx->SetLivery(file);
   Texture* shown = rig.body->materialAt(0)->GetTexture("_MainTex");
@@ -942,15 +957,16 @@ TEST(VehicleMotorbike, SoundsAndBrakesGoThroughTheBikeController) {
       return src;
     };
     auto Lamp = [&](const char* name) {
-      auto* r = w.CreateGameObject(name, &bike->transform())->AddComponent<MeshRenderer>(
-          Mesh::Box(), Material::Create("Standard"));
+      auto* r = w.CreateGameObject(name, &bike->transform())
+                    ->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create("Standard"));
       return r;
     };
     control = bike->AddComponent<BikeControl>();
     control->bikeSounds.sein = Source("Sein", Clip("bike_sein_tick", 0.3f), false);
     control->bikeSounds.horn = Source("Horn", Clip("bike_horn", 1.0f), true);
     control->bikeSounds.sirineAuto = Source("SirineAuto", nullptr, true);
-    for (int i = 0; i < 6; ++i) control->bikeSounds.sirineClips.push_back(Clip("bike_sirine_" + std::to_string(i), 1.0f));
+    for (int i = 0; i < 6; ++i)
+      control->bikeSounds.sirineClips.push_back(Clip("bike_sirine_" + std::to_string(i), 1.0f));
     fx = bike->AddComponent<VehicleVisualEffects>();
     fx->isMotorbike = true;
     brake = Lamp("Brake");
@@ -1000,7 +1016,8 @@ TEST(VehicleMotorbike, SoundsAndBrakesGoThroughTheBikeController) {
 
 /// Hands what the owner recorded to every instance the targets name, as the
 /// multiplayer service does.
-void Deliver(RecordingNet& from, VehicleVisualEffects& sender, std::vector<VehicleVisualEffects*> others) {
+void Deliver(RecordingNet& from, VehicleVisualEffects& sender,
+             std::vector<VehicleVisualEffects*> others) {
   std::vector<Sent> batch = std::move(from.sent);
   from.sent.clear();
   for (const Sent& s : batch) {
@@ -1074,7 +1091,8 @@ TEST(VehicleOnline, LightBarHeadlightsAndLatchesReachTheCopy) {
   EXPECT_TRUE(copy.fx->headlightOn);
   EXPECT_EQ(copy.fx->headLightIndex, 1);
   EXPECT_TRUE(copy.projector->enabled());
-  EXPECT_EQ(copy.fx->sirineAutoSoundOn, (std::array<bool, 6>{false, false, true, false, false, false}));
+  EXPECT_EQ(copy.fx->sirineAutoSoundOn,
+            (std::array<bool, 6>{false, false, true, false, false, false}));
   EXPECT_EQ(owner.fx->sirineAutoSoundOn, copy.fx->sirineAutoSoundOn);
   EXPECT_TRUE(copy.sound().IsPlaying("car_sirine_2"));
 }
@@ -1084,7 +1102,9 @@ TEST(VehicleOnline, AnotherPlayersCarIgnoresThisPlayersKeys) {
   rig.GoOnline();
   rig.net->mine = false;
   rig.Frames(1);
-  for (const char* b : {"Engine", "Spion", "SeinLeft", "Headlight", "Wiper", "SirineLight", "Sirine1"}) rig.Press(b);
+  for (const char* b :
+       {"Engine", "Spion", "SeinLeft", "Headlight", "Wiper", "SirineLight", "Sirine1"})
+    rig.Press(b);
   EXPECT_TRUE(rig.fx->engineStarterOn);
   EXPECT_FALSE(rig.fx->spionOn);
   EXPECT_FALSE(rig.fx->seinLeftOn);
@@ -1107,14 +1127,10 @@ TEST(VehicleOnline, MalformedCallsChangeNothing) {
     std::vector<VehicleFxArg> args;
   };
   const Case bad[] = {
-      {"RPC_SirineAutoSetup", {6}},
-      {"RPC_SirineAutoSetup", {-1}},
-      {"RPC_SirineAutoSetup", {true}},
-      {"RPC_SirineManualSetup", {9, true}},
-      {"RPC_SeinSetup", {true, false}},
-      {"RPC_HeadLightSetup", {true, 7}},
-      {"RPC_HeadLightSetup", {1, true}},
-      {"RPC_Unknown", {}},
+      {"RPC_SirineAutoSetup", {6}},      {"RPC_SirineAutoSetup", {-1}},
+      {"RPC_SirineAutoSetup", {true}},   {"RPC_SirineManualSetup", {9, true}},
+      {"RPC_SeinSetup", {true, false}},  {"RPC_HeadLightSetup", {true, 7}},
+      {"RPC_HeadLightSetup", {1, true}}, {"RPC_Unknown", {}},
   };
   for (const Case& c : bad) rig.fx->ReceiveRpc(c.rpc, c.args);
   EXPECT_EQ(rig.fx->sirineAutoSoundOn, (std::array<bool, 6>{}));
@@ -1133,7 +1149,8 @@ TEST(VehicleOnline, TeamMarkerShowsTheTeamOnlyInAChase) {
     int team;
     bool police, badGuy;
   };
-  for (Case c : {Case{false, 0, true, false}, Case{true, 0, false, true}, Case{true, 1, true, false}}) {
+  for (Case c :
+       {Case{false, 0, true, false}, Case{true, 0, false, true}, Case{true, 1, true, false}}) {
     CarRig rig(true);
     rig.GoOnline();
     rig.net->chase = c.chase;

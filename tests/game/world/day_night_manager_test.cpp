@@ -1,4 +1,6 @@
 // The city's clock, sky and weather cycle.
+#include "game/world/day_night_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -11,17 +13,22 @@
 #include "game/core/game_types.h"
 #include "game/core/setting_keys.h"
 #include "game/vehicles/vehicle_fx_links.h"
-#include "game/world/day_night_manager.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
 namespace {
 
 TEST(DayNightClock, TextInBothFormsAtMidnightNoonAndBetween) {
-  struct Case { float hour, minute; const char* h24; const char* h12; };
-  for (Case c : {Case{0, 0, "00 : 00", "00 : 00 am"}, {0, 30, "00 : 30", "00 : 30 am"},
+  struct Case {
+    float hour, minute;
+    const char* h24;
+    const char* h12;
+  };
+  for (Case c : {Case{0, 0, "00 : 00", "00 : 00 am"},
+                 {0, 30, "00 : 30", "00 : 30 am"},
                  {12, 0, "12 : 00", "12 : 00 am"},  // exactly noon is not past the half day
-                 {13, 5, "13 : 05", "01 : 05 pm"}, {8, 5, "08 : 05", "08 : 05 am"},
+                 {13, 5, "13 : 05", "01 : 05 pm"},
+                 {8, 5, "08 : 05", "08 : 05 am"},
                  {23, 59, "23 : 59", "11 : 59 pm"}}) {
     float f = (c.hour + c.minute / 60.0f) / 24.0f;
     EXPECT_EQ(DayNightManager::ClockText(f, true), c.h24) << c.hour << ":" << c.minute;
@@ -66,11 +73,16 @@ struct Sky {
 };
 
 TEST(DayNightClock, StoredSettingPicksMorningOrEvening) {
-  struct Case { int stored; const char* text; bool night; };
+  struct Case {
+    int stored;
+    const char* text;
+    bool night;
+  };
   for (Case c : {Case{0, "08 : 00", false}, {1, "20 : 00", true}}) {
     Sky sky(c.stored);
     sky.tw.Frames(2);
-    EXPECT_EQ(DayNightManager::ClockText(sky.dn->time, true).substr(0, 5), std::string(c.text).substr(0, 5));
+    EXPECT_EQ(DayNightManager::ClockText(sky.dn->time, true).substr(0, 5),
+              std::string(c.text).substr(0, 5));
     EXPECT_EQ(sky.dn->IsNightTime(), c.night) << c.stored;
     // The keyword, the lights and the vehicles' view of it follow.
     EXPECT_EQ(sky.night->IsKeywordEnabled("NIGHT_ON"), c.night);
@@ -125,13 +137,18 @@ TEST(DayNightWeather, AChangeTakesFiveSecondsAndAlternates) {
 }
 
 TEST(DayNightWeather, LightningOnlyWhileItRainsAndTheSwitchIsOn) {
-  struct Case { int rainSystem; bool raining; bool flashes; };
+  struct Case {
+    int rainSystem;
+    bool raining;
+    bool flashes;
+  };
   for (Case c : {Case{1, false, false}, {1, true, true}, {0, true, false}}) {
     Sky sky(0, c.rainSystem);
     sky.tw.Frames(1);
     sky.dn->ChangeNetworkedStartHour(10, 1000);
     sky.dn->isRaining = c.raining;
-    sky.dn->currWeather = c.raining ? DayNightManager::Weather::Storm : DayNightManager::Weather::Cloudy;
+    sky.dn->currWeather =
+        c.raining ? DayNightManager::Weather::Storm : DayNightManager::Weather::Cloudy;
     sky.tw.Run(35.0f);
     if (c.flashes) {
       // Every 10 s a sequence of 2 to 4 flashes (each under half a second).
@@ -145,7 +162,10 @@ TEST(DayNightWeather, LightningOnlyWhileItRainsAndTheSwitchIsOn) {
 }
 
 TEST(DayNightWeather, OnlineOnlyTheMasterSendsAndOthersWait) {
-  struct Case { bool master; int sentTimes; };
+  struct Case {
+    bool master;
+    int sentTimes;
+  };
   for (Case c : {Case{true, 1}, {false, 0}}) {
     Sky sky;
     int sentRain = 0, sentSwitch = 0;

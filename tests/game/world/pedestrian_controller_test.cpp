@@ -1,6 +1,8 @@
 // City pedestrians: walking pace from the kit's controls, the animator's
 // floats, and a death (fine saved at once, penalty label at the pedestrian,
 // one ragdoll, then gone) by a shot report and by the player's car.
+#include "game/world/pedestrian_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +25,6 @@
 #include "game/scenes/pedestrian_template.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicles/vehicle_events.h"
-#include "game/world/pedestrian_controller.h"
 #include "tests/game/support/mission_rig.h"
 
 namespace ronda {
@@ -36,7 +37,11 @@ TEST(PedestrianController, WalkingPaceFromThrottleAndBrake) {
   struct Case {
     float steer, brake, throttle, speed;
   };
-  const Case cases[] = {{0, 0, 1, 1.5f}, {0.3f, 0, 0.5f, 0.75f}, {0, 0.2f, 1, 1.2f}, {-1, 0.6f, 0.3f, 0}, {0, 1, 0, 0}};
+  const Case cases[] = {{0, 0, 1, 1.5f},
+                        {0.3f, 0, 0.5f, 0.75f},
+                        {0, 0.2f, 1, 1.2f},
+                        {-1, 0.6f, 0.3f, 0},
+                        {0, 1, 0, 0}};
   for (const Case& c : cases) {
     pc->OnAIUpdate(c.steer, c.brake, c.throttle, false);
     EXPECT_NEAR(pc->speed, c.speed, 1e-5f) << c.throttle << " - " << c.brake;
@@ -101,7 +106,8 @@ struct City {
     std::vector<PedestrianController*> out;
     for (const auto& w : spawner->walkers())
       if (w && w->activeInHierarchy())
-        if (auto* pc = w->GetComponent<PedestrianController>(); pc && pc->doWalking) out.push_back(pc);
+        if (auto* pc = w->GetComponent<PedestrianController>(); pc && pc->doWalking)
+          out.push_back(pc);
     return out;
   }
   int SavedMoney() {
@@ -222,7 +228,8 @@ TEST(PedestrianController, CrossingsFollowTheLightsOfTheRoadTheyCross) {
   ASSERT_NE(spawner, nullptr);
   const PedestrianNetwork& net = *spawner->network;
   int crossings = 0;
-  for (int i = 0; i < net.linkCount(); ++i) crossings = std::max(crossings, net.link(i).crossing + 1);
+  for (int i = 0; i < net.linkCount(); ++i)
+    crossings = std::max(crossings, net.link(i).crossing + 1);
   ASSERT_GE(crossings, 8);
   auto states = [&] {
     std::vector<bool> open;

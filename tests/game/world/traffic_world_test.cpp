@@ -37,7 +37,8 @@ struct Rig {
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kStep) tw.world.Step(kStep);
   }
-  GameObject* Box(const std::string& name, const std::string& tag, Vector3 at, Vector3 size, bool trigger) {
+  GameObject* Box(const std::string& name, const std::string& tag, Vector3 at, Vector3 size,
+                  bool trigger) {
     GameObject* go = tw.world.CreateGameObject(name);
     go->SetTag(tag);
     go->transform().SetPosition(at);
@@ -68,7 +69,8 @@ struct PullOverRig : Rig {
     trigger = car->AddComponent<CarAITrigger>();
   }
   bool KitEnabled() const {
-    return car->GetComponent<TrafficNavigation>()->enabled() && car->GetComponent<TrafficCarAI>()->enabled() &&
+    return car->GetComponent<TrafficNavigation>()->enabled() &&
+           car->GetComponent<TrafficCarAI>()->enabled() &&
            car->GetComponent<TrafficCarDriver>()->enabled();
   }
 };
@@ -110,10 +112,12 @@ TEST(CarAITrigger, TurnsToTheKerbDrivesFortyMetresStopsAndTurnsBack) {
   Vector3 moved = r.car->transform().position() - start;
   EXPECT_NEAR(Vec3::Magnitude(Vector3(moved.x, 0, moved.z)), 40.0f, 3.0f);
   r.Run(0.3f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0, r.car->transform().eulerAngles().y), 0.0f, 2.0f);  // former heading
+  EXPECT_NEAR(Mathf::DeltaAngle(0, r.car->transform().eulerAngles().y), 0.0f,
+              2.0f);  // former heading
   Vector3 held = r.car->transform().position();
   r.Run(3.0f);
-  EXPECT_LT(Vec3::Distance(held, r.car->transform().position()), 0.5f);  // waits while the siren sounds
+  EXPECT_LT(Vec3::Distance(held, r.car->transform().position()),
+            0.5f);  // waits while the siren sounds
   EXPECT_FALSE(r.KitEnabled());
   r.gm->SetIsSirineOn(false);
   r.Run(0.04f);
@@ -153,7 +157,8 @@ struct FollowerRig : Rig {
     follower->GetComponent<VehicleController>()->SetEnabled(false);
     drive = follower->AddComponent<CarController>();
     for (int i = 0; i < 4; ++i)
-      drive->m_wheelColliders[size_t(i)] = follower->transform().GetChild(i)->gameObject().GetComponent<WheelCollider>();
+      drive->m_wheelColliders[size_t(i)] =
+          follower->transform().GetChild(i)->gameObject().GetComponent<WheelCollider>();
     ai = follower->AddComponent<CarAIControl>();
     ai->m_isBus = bus;
     ai->m_minDistance = minDistance;
@@ -166,7 +171,8 @@ TEST(CarController, SpeedCapFollowsTheDistanceBands) {
     float expectedCap;  // km/h, target standing (c = 0)
   };
   // maxDistance 30, topspeed 200, target at rest.
-  for (Case c : {Case{60, 0, 400}, Case{20, 0, 200 * 20.0f / 30}, Case{10, 12, 0}, Case{15.5f, 0, 200 * 15.5f / 30}}) {
+  for (Case c : {Case{60, 0, 400}, Case{20, 0, 200 * 20.0f / 30}, Case{10, 12, 0},
+                 Case{15.5f, 0, 200 * 15.5f / 30}}) {
     FollowerRig r(c.distance, false, c.minDistance);
     r.Run(0.1f);
     EXPECT_NEAR(r.drive->m_tpd, c.expectedCap, c.expectedCap * 0.03f + 0.5f) << c.distance;
@@ -198,7 +204,7 @@ TEST(CarAIControl, SteersTowardsTheTargetAndTheSensitivityFollowsItsSpeed) {
   FollowerRig r(40);
   r.target->transform().SetPosition({25, 0.05f, 40});
   r.Run(0.1f);
-  EXPECT_GT(r.drive->m_steerAngle, 0.0f);     // the target is to the right
+  EXPECT_GT(r.drive->m_steerAngle, 0.0f);      // the target is to the right
   EXPECT_EQ(r.ai->m_steerSensitivity, 0.04f);  // a standing target: most sensitive
 }
 
@@ -226,7 +232,8 @@ TEST(CarAIDistance, FlagsACarLeftBehindAndPutsItBackWhenDisabled) {
 struct CounterRig : Rig {
   TrafficCounter* counter = nullptr;
   CounterRig() {
-    counter = Box("Counter", "Untagged", {0, 1, 0}, {8, 2, 4}, true)->AddComponent<TrafficCounter>();
+    counter =
+        Box("Counter", "Untagged", {0, 1, 0}, {8, 2, 4}, true)->AddComponent<TrafficCounter>();
     gm->vehicleMax = 100;
   }
   /// A kinematic body with a collider of `tag` two levels down, driven through the volume along z.
@@ -265,7 +272,8 @@ TEST(TrafficCounter, CountsOnlyTrafficColliders) {
     int counted;
   };
   // Pedestrians' hit colliders carry the traffic tag and are counted too.
-  for (Case c : {Case{"TrafficCar", 1}, Case{"PlayerCar", 0}, Case{"Player", 0}, Case{"Untagged", 0}}) {
+  for (Case c :
+       {Case{"TrafficCar", 1}, Case{"PlayerCar", 0}, Case{"Player", 0}, Case{"Untagged", 0}}) {
     CounterRig r;
     r.Pass(r.Mover(c.tag), -10, 10);
     EXPECT_EQ(r.gm->vehicleCount, c.counted) << c.tag;
@@ -347,7 +355,10 @@ TEST(TSTrafficLight, YellowKeepsWhatGreenLeftWhenItDoesNotStopTraffic) {
 }
 
 TEST(TSTrafficLight, ManualControlFollowsTheOfficerFrameByFrame) {
-  LightRig r({{LightType::Green, 20}, {LightType::Yellow, 5}, {LightType::Red, 20}, {LightType::NoLights, 1}});
+  LightRig r({{LightType::Green, 20},
+              {LightType::Yellow, 5},
+              {LightType::Red, 20},
+              {LightType::NoLights, 1}});
   r.Run(0.1f);
   GameObject* officer = r.Box("Officer", "Player", {0, 1, 60}, {0.6f, 1.8f, 0.6f}, false);
   auto* rb = officer->AddComponent<Rigidbody>();

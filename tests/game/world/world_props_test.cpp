@@ -99,7 +99,9 @@ TEST(RotateObject, DoesNothingWithoutTheTweenManager) {
 }
 
 TEST(WaterMovement, PingPongRisesAndFalls) {
-  struct Case { float t, v; };
+  struct Case {
+    float t, v;
+  };
   for (Case c : {Case{0, 0}, {30, 30}, {100, 100}, {130, 70}, {200, 0}, {230, 30}})
     EXPECT_NEAR(WaterMovement::PingPong(c.t, 100), c.v, 1e-3f) << c.t;
   TestWorld tw;
@@ -172,8 +174,17 @@ TEST(ManualBatch, MergesStaticRenderersByMaterialAndKeepsTheRest) {
 }
 
 TEST(LensFlareAdjustment, BrightnessFallsWithDistanceWithinItsBounds) {
-  struct Case { float distance, shown; };
-  for (Case c : {Case{1, 2.0f}, {2, 2.0f}, {4, 1.0f}, {40, 0.1f}, {79, 4.0f / 79}, {80, 0}, {200, 0}, {0, 2.0f}})
+  struct Case {
+    float distance, shown;
+  };
+  for (Case c : {Case{1, 2.0f},
+                 {2, 2.0f},
+                 {4, 1.0f},
+                 {40, 0.1f},
+                 {79, 4.0f / 79},
+                 {80, 0},
+                 {200, 0},
+                 {0, 2.0f}})
     EXPECT_NEAR(LensFlareAdjustment::ShownBrightness(4, c.distance), c.shown, 1e-4f) << c.distance;
 }
 

@@ -1,3 +1,5 @@
+#include "engine/kits/engine_sound/engine_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/audio/streaming_audio_source.h"
 #include "engine/core/core.h"
 #include "engine/kits/engine_sound/engine_sound_synth.h"
-#include "engine/kits/engine_sound/engine_sound.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {

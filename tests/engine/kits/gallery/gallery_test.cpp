@@ -20,12 +20,15 @@ TEST(GalleryPicker, OneRequestAtATimeAnsweredOnce) {
   GalleryPicker& picker = tw.world.Get<GalleryPicker>();
   std::vector<std::string> answers;
   EXPECT_FALSE(picker.Pick("/x")) << "nothing asked yet";
-  ASSERT_TRUE(picker.Open({MediaKind::Image, "t", "image/jpg"}, [&](const std::string& p) { answers.push_back(p); }));
-  EXPECT_FALSE(picker.Open({MediaKind::Audio, "t", "audio/wav"}, [&](const std::string&) { answers.push_back("!"); }));
+  ASSERT_TRUE(picker.Open({MediaKind::Image, "t", "image/jpg"},
+                          [&](const std::string& p) { answers.push_back(p); }));
+  EXPECT_FALSE(picker.Open({MediaKind::Audio, "t", "audio/wav"},
+                           [&](const std::string&) { answers.push_back("!"); }));
   EXPECT_EQ(picker.request().kind, MediaKind::Image);
   EXPECT_TRUE(picker.Drop("/pics/a.png"));
   EXPECT_FALSE(picker.Cancel()) << "already answered";
-  ASSERT_TRUE(picker.Open({MediaKind::Audio, "t", "audio/wav"}, [&](const std::string& p) { answers.push_back(p); }));
+  ASSERT_TRUE(picker.Open({MediaKind::Audio, "t", "audio/wav"},
+                          [&](const std::string& p) { answers.push_back(p); }));
   EXPECT_TRUE(picker.Cancel());
   EXPECT_EQ(answers, (std::vector<std::string>{"/pics/a.png", ""}));
   EXPECT_EQ(picker.requestCount(), 2);
@@ -65,7 +68,10 @@ TEST(GalleryFolders, TypedFoldersAndParents) {
   struct Case {
     const char* typed;
     std::string expanded;
-  } cases[] = {{"  /tmp/pics/ ", "/tmp/pics"}, {"~/Pictures", h + "/Pictures"}, {"/", "/"}, {"~other", "~other"}};
+  } cases[] = {{"  /tmp/pics/ ", "/tmp/pics"},
+               {"~/Pictures", h + "/Pictures"},
+               {"/", "/"},
+               {"~other", "~other"}};
   for (const Case& c : cases) EXPECT_EQ(GalleryFolders::Expand(c.typed), c.expanded) << c.typed;
   EXPECT_EQ(GalleryFolders::Parent("/tmp/pics"), "/tmp");
   EXPECT_EQ(GalleryFolders::Parent("/tmp/pics/"), "/tmp");

@@ -1,13 +1,14 @@
 // Mesh painting on a plain quad: the screen point finds the texel under it,
 // the sphere brush stays inside its radius, a decal lands where it is
 // stamped, and mirror strokes land on the other side.
+#include "engine/kits/paint/paint_surface.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/kits/paint/color_picker.h"
-#include "engine/kits/paint/paint_surface.h"
 #include "engine/kits/paint/painters.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -22,8 +23,10 @@ namespace {
 // A 2 x 2 quad in x-y at z = 0, facing -z, uv 0..1 across; 64 x 64 texels.
 std::shared_ptr<Mesh> Quad() {
   auto m = std::make_shared<Mesh>();
-  m->vertices = {{{-1, -1, 0}, {0, 0, -1}, {0, 0}}, {{1, -1, 0}, {0, 0, -1}, {1, 0}},
-                 {{1, 1, 0}, {0, 0, -1}, {1, 1}},   {{-1, 1, 0}, {0, 0, -1}, {0, 1}}};
+  m->vertices = {{{-1, -1, 0}, {0, 0, -1}, {0, 0}},
+                 {{1, -1, 0}, {0, 0, -1}, {1, 0}},
+                 {{1, 1, 0}, {0, 0, -1}, {1, 1}},
+                 {{-1, 1, 0}, {0, 0, -1}, {0, 1}}};
   m->indices = {0, 2, 1, 0, 3, 2};
   m->MarkChanged();
   return m;
@@ -75,7 +78,8 @@ TEST_F(Paint, TheSphereBrushPaintsInsideItsRadiusOnly) {
   EXPECT_LT(centre.g, 0.05f) << "full colour in the middle";
   EXPECT_TRUE(White(At(0.5f + 0.3f, 0.5f))) << "0.6 units out: untouched";
   EXPECT_TRUE(White(At(0.05f, 0.05f)));
-  EXPECT_EQ(surface->BrushSphere({0, 0, -3}, 0.5f, Color(1, 0, 0, 1)), 0) << "a sphere off the surface paints nothing";
+  EXPECT_EQ(surface->BrushSphere({0, 0, -3}, 0.5f, Color(1, 0, 0, 1)), 0)
+      << "a sphere off the surface paints nothing";
 }
 
 TEST_F(Paint, ADecalLandsWhereItIsStampedInItsOwnColours) {

@@ -4,8 +4,8 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "engine/kits/touch/touch_button.h"
 #include "engine/kits/touch/touch_axis_button.h"
+#include "engine/kits/touch/touch_button.h"
 #include "engine/kits/touch/touch_joystick.h"
 #include "engine/kits/touch/touch_look_area.h"
 #include "engine/kits/touch/touch_steering_wheel.h"
@@ -30,7 +30,8 @@ struct TouchTest : ::testing::Test {
     button = b->gameObject().AddComponent<TouchButton>();
     button->SetButtonName("Horn");
   }
-  static RectTransform* Place(RectTransform* parent, const char* name, float x, float y, float w, float h) {
+  static RectTransform* Place(RectTransform* parent, const char* name, float x, float y, float w,
+                              float h) {
     RectTransform* r = CreateUIObject(name, parent);
     r->SetAnchors({0, 0}, {0, 0});
     r->SetPivot({0, 0});

@@ -83,8 +83,8 @@ Walker MakeWalker(World& w, const PedestrianNetwork* net) {
 TEST(PedestrianNavigation, WalksTheLinksAndWaitsAtAClosedCrossing) {
   TestWorld tw;
   PedestrianNetwork net;
-  int a = net.AddNode({0, 0.16f, 0}), b = net.AddNode({10, 0.16f, 0}), c = net.AddNode({10, 0.02f, 8}),
-      d = net.AddNode({10, 0.02f, 40});
+  int a = net.AddNode({0, 0.16f, 0}), b = net.AddNode({10, 0.16f, 0}),
+      c = net.AddNode({10, 0.02f, 8}), d = net.AddNode({10, 0.02f, 40});
   int ab = net.AddLink(a, b);
   int bc = net.AddLink(b, c, /*crossing=*/0);
   net.AddLink(c, d);
@@ -114,7 +114,8 @@ TEST(PedestrianNavigation, WalksTheLinksAndWaitsAtAClosedCrossing) {
 TEST(PedestrianNavigation, AWalkerOnACrossingWalksOnWhenItCloses) {
   TestWorld tw;
   PedestrianNetwork net;
-  int a = net.AddNode({0, 0, 0}), b = net.AddNode({4, 0, 0}), c = net.AddNode({8, 0, 0}), d = net.AddNode({20, 0, 0});
+  int a = net.AddNode({0, 0, 0}), b = net.AddNode({4, 0, 0}), c = net.AddNode({8, 0, 0}),
+      d = net.AddNode({20, 0, 0});
   int ab = net.AddLink(a, b, 1);
   net.AddLink(b, c, 1);
   net.AddLink(c, d);

@@ -102,8 +102,8 @@ TEST(TrafficCarAI, StopsBeforeAReservedPointAndGoesOnWhenReleased) {
   auto* ai = car->GetComponent<TrafficCarAI>();
   float z = car->transform().position().z;
   EXPECT_EQ(ai->hold, TrafficCarAI::Hold::StopPoint);
-  EXPECT_LT(z, -6.0f - 2.3f);   // the front stays behind the line
-  EXPECT_GT(z, -6.0f - 8.0f);   // and it drove right up to it
+  EXPECT_LT(z, -6.0f - 2.3f);  // the front stays behind the line
+  EXPECT_GT(z, -6.0f - 8.0f);  // and it drove right up to it
   EXPECT_LT(std::abs(car->GetComponent<VehicleController>()->speed()), 0.3f);
   c.tm->lanes[0].points.back().reservationID = 0;
   c.Run(6);
@@ -115,7 +115,8 @@ TEST(TrafficCarAI, KeepsItsDistanceToAStandingCarAhead) {
   GameObject* front = c.Car(0, 1, 30);
   GameObject* back = c.Car(0, 0, 5);
   front->GetComponent<TrafficCarDriver>()->SetEnabled(false);
-  front->GetComponent<TrafficCarAI>()->SetEnabled(false);  // taken over: it stands, others still see it
+  front->GetComponent<TrafficCarAI>()->SetEnabled(
+      false);  // taken over: it stands, others still see it
   front->GetComponent<VehicleController>()->handbrakeInput = 1;
   c.Run(25);
   float gap = front->transform().position().z - back->transform().position().z;

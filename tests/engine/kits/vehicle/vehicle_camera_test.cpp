@@ -1,10 +1,11 @@
 // The vehicle orbit swings back behind a moving vehicle once the player stops looking around.
+#include "engine/kits/vehicle/vehicle_camera.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ronda {
@@ -33,7 +34,11 @@ struct Rig {
 };
 
 TEST(VehicleOrbit, SwingsBehindAMovingCarOnceTheLookInputRests) {
-  struct Case { float speed; bool looking; bool swings; };
+  struct Case {
+    float speed;
+    bool looking;
+    bool swings;
+  };
   for (Case c : {Case{10, false, true}, {0, false, false}, {10, true, false}}) {
     Rig r;
     for (int f = 0; f < 150; ++f) {  // 5 s

@@ -1,10 +1,11 @@
+#include "engine/kits/vehicle/vehicle_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/core.h"
 #include "engine/kits/vehicle/vehicle_builder.h"
-#include "engine/kits/vehicle/vehicle_controller.h"
 #include "engine/kits/vehicle/vehicle_test_drive.h"
 #include "engine/physics/physics.h"
 #include "tests/testkit/test_world.h"
