@@ -19,6 +19,7 @@
 #include "game/duty/trigger_mission.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/helper.h"
+#include "game/ui/reward_countdown.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -239,7 +240,7 @@ void GameManager::StopMission(bool success) {
   if (AdsManager::Instance) AdsManager::Instance->CreateAndLoadRewardedInterstitialAd();
   if (success) {
     if (countdown_) StopRoutine(countdown_);
-    countdown_ = StartRoutine(RewardCountdown());
+    countdown_ = StartRoutine(RewardCountdown(isRewardCanceled));
   }
 
   isMissionStarted = false;
@@ -261,26 +262,6 @@ void GameManager::Reward(bool success) {
   point = (2 * (money + bonus)) / 1000;
   PayPlayer(money + bonus, point);
   rewardPending_ = true;
-}
-
-Routine GameManager::RewardCountdown() {
-  int counter = 6;
-  for (;;) {
-    if (isRewardCanceled) {
-      if (UIManager::Instance) UIManager::Instance->EnableRewardedPanel(false);
-      isRewardCanceled = false;
-      co_return;
-    }
-    co_await WaitForSeconds(1.0f);
-    // A cancel during the last second must not open the ad either.
-    if (isRewardCanceled) continue;
-    counter -= 1;
-    if (UIManager::Instance) UIManager::Instance->UpdateRewardedPanel(counter);
-    if (counter <= 0) {
-      if (AdsManager::Instance) AdsManager::Instance->ShowRewardedInterstitialAd();
-      co_return;
-    }
-  }
 }
 
 bool GameManager::RewardCountdownRunning() const {

@@ -110,7 +110,6 @@ class GameManager : public SingletonComponent<GameManager> {
   void StopMission(bool success);
   void RaidCleanUp();
   void Reward(bool success);
-  Routine RewardCountdown();
   RoutineHandle countdown_;
   bool rewardPending_ = false;  // the doubled reward may still be paid
 };

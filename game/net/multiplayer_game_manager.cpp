@@ -19,6 +19,7 @@
 #include "game/net/vehicle_network_status.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/helper.h"
+#include "game/ui/reward_countdown.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -380,26 +381,7 @@ void MultiplayerGameManager::RaceEnd() {
 void MultiplayerGameManager::SetEndGameRewarded(bool isWin) {
   if (!isWin) return;
   if (reward_) StopRoutine(reward_);
-  reward_ = StartRoutine(RewardCountdown());
-}
-
-Routine MultiplayerGameManager::RewardCountdown() {
-  int counter = 6;
-  for (;;) {
-    if (isRewardCanceled) {
-      if (UIManager::Instance) UIManager::Instance->EnableRewardedPanel(false);
-      isRewardCanceled = false;
-      co_return;
-    }
-    co_await WaitForSeconds(1.0f);
-    if (isRewardCanceled) continue;
-    counter -= 1;
-    if (UIManager::Instance) UIManager::Instance->UpdateRewardedPanel(counter);
-    if (counter <= 0) {
-      if (AdsManager::Instance) AdsManager::Instance->ShowRewardedInterstitialAd();
-      co_return;
-    }
-  }
+  reward_ = StartRoutine(RewardCountdown(isRewardCanceled));
 }
 
 void MultiplayerGameManager::CancelRewardAd() { isRewardCanceled = true; }

@@ -102,7 +102,6 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
   void OrderRows();
   Routine PreparePlayers();
   Routine FindAllPlayers();
-  Routine RewardCountdown();
   NetView* view_ = nullptr;
   bool countdownSent_ = false, adsAsked_ = false, ended_ = false;
   int winnerActor_ = 0;
