@@ -74,6 +74,12 @@ void DeveloperMode::IncreaseCounter() {
   }
 }
 
+// Off after start: the button is built like any other (so it takes its
+// caption) and hidden here.
+void DeveloperMode::Start() {
+  if (hiddenButton) hiddenButton->gameObject().SetActive(shown_);
+}
+
 void DeveloperMode::ShowDeveloperMode(bool show) {
   shown_ = show;
   if (hiddenButton) hiddenButton->gameObject().SetActive(show);

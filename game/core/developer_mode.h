@@ -38,6 +38,7 @@ class DeveloperMode : public Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

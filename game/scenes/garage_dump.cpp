@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui.h"
+#include "game/core/developer_mode.h"
 #include "game/player/camera_zoom_orbit.h"
 #include "game/scenes/garage_menu.h"
 #include "game/ui/gallery_browser.h"
@@ -54,6 +55,11 @@ nlohmann::json ButtonState(const Ref<Itembar>& item) {
 nlohmann::json Garage() {
   if (!ShopControl::current && !PanelControl::current) return nullptr;
   nlohmann::json j;
+  if (auto* d = World::Current().FindObjectOfType<DeveloperMode>(true)) {
+    j["developer"]["taps"] = d->counter;
+    j["developer"]["asked"] = d->inProcess;
+    j["developer"]["shown"] = d->shown();
+  }
   if (ShopControl* s = ShopControl::current) {
     j["shop"]["index"] = s->vehicleIndex;
     j["shop"]["name"] = TextOf(s->vehicleName.get());

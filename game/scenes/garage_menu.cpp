@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/core/developer_mode.h"
 #include "game/scenes/garage_menu_kit.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/itembar.h"
@@ -147,6 +148,16 @@ void BuildGarageMenu(World& world, GarageMenu& menu) {
   Itembar* credit = TitledPanel(canvas, "CreditPanel", "MENU_CREDIT", {420, -40}, {1000, 600});
   GarageKit::Label(Rt(credit), "CreditText", {0, -10}, {900, 300}, "CREDIT_TEXT", 36);
   GarageKit::Button(Rt(credit), "CreditBack", {0, -230}, {360, 90}, "BACK", M::EXIT_NO);
+  // The makers' hidden switch: twenty taps on the credits ask their server,
+  // which may reveal the developer button (and the test ads).
+  RectTransform* tap = UIKit::Rect(Rt(credit), "CreditTap", {0, -10}, {900, 300});
+  UIKit::Picture(tap, "Textures/UI/button", Color(1, 1, 1, 0), true);
+  auto* dev = tap->gameObject().AddComponent<DeveloperMode>();
+  tap->gameObject().AddComponent<Button>()->onClick.Add(dev, [dev] { dev->IncreaseCounter(); });
+  Button* devButton = UIKit::MakeButton(Rt(credit), "DeveloperButton", {340, -230}, {260, 90}, " ",
+                                        [dev] { dev->ShowDeveloperMode(false); });
+  UIKit::Localize(devButton->gameObject().GetComponentInChildren<Text>(true), "DEVELOPER_MODE");
+  dev->hiddenButton = devButton;
   AddSet(pc, M::MENU_CREDIT, {credit});
 
   Itembar* exitPanel = TitledPanel(canvas, "ExitPanel", "MENU_EXIT", {0, 0}, {900, 460});
