@@ -30,9 +30,6 @@ class ObjectPooling : public Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-
- private:
-  int IndexOf(const std::string& name) const;
 };
 
 }  // namespace ronda

@@ -37,9 +37,6 @@ class ObjectPoolings : public SingletonComponent<ObjectPoolings> {
 
  protected:
   void Start() override;
-
- private:
-  int IndexOf(const std::string& name) const;
 };
 
 }  // namespace ronda
