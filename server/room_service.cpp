@@ -19,7 +19,7 @@ struct RoomService::Session {
   std::set<std::string> channels;
   // rates (token buckets)
   double msgTokens = 0, byteTokens = 0, lastRefill = 0;
-  int strikes = 0;
+  double strikes = 0;  // dropped messages, leaking away over the strike window
   double lastRateLog = -1e9;
   // held while dropped
   double graceUntil = 0;
@@ -174,10 +174,12 @@ bool RoomService::RateOk(Session& s, size_t bytes) {
   s.lastRefill = now;
   s.msgTokens = std::min(cfg_.messageBurst, s.msgTokens + dt * cfg_.messagesPerSecond);
   s.byteTokens = std::min(cfg_.byteBurst, s.byteTokens + dt * cfg_.bytesPerSecond);
+  // One message let through between drops must not forgive a flood: a slow
+  // server refills a token now and then while the flooder's backlog drains.
+  s.strikes = std::max(0.0, s.strikes - dt * cfg_.rateStrikes / cfg_.strikeWindowSeconds);
   if (s.msgTokens >= 1 && s.byteTokens >= double(bytes)) {
     s.msgTokens -= 1;
     s.byteTokens -= double(bytes);
-    s.strikes = 0;
     return true;
   }
   counters_.rateDropped++;
@@ -185,7 +187,7 @@ bool RoomService::RateOk(Session& s, size_t bytes) {
     Log("rate limit: dropping messages of " + Who(s));
     s.lastRateLog = now;
   }
-  if (++s.strikes >= cfg_.rateStrikes) {
+  if (++s.strikes >= double(cfg_.rateStrikes)) {
     Log("disconnecting " + Who(s) + ": flooding");
     SendMsg(s, Refused{int32_t(ErrorCode::RateLimited), "too many messages"});
     transport_.Disconnect(s.peer);

@@ -83,6 +83,9 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     pos(c.byteBurst);
   else if (key == "rate_strikes") {
     ok = Num(value, c.rateStrikes) && c.rateStrikes > 0;
+  } else if (key == "strike_window_seconds") {
+    pos(c.strikeWindowSeconds);
+    ok = ok && c.strikeWindowSeconds > 0;
   } else if (key == "lobby_push_seconds")
     pos(c.lobbyPushSeconds);
   else if (key == "metrics_seconds")

@@ -25,8 +25,10 @@ struct ServerConfig {
   std::vector<std::string> liveryRpcs = {"RPC_SendCustomVehicleSkin"};
   double messagesPerSecond = 1500, messageBurst = 3000;
   double bytesPerSecond = 1024 * 1024, byteBurst = 4 * 1024 * 1024;
-  /// A client that goes over its rate this many times in a row is disconnected.
+  /// A client that goes over its rate this many times within the strike window
+  /// is disconnected.
   int rateStrikes = 2000;
+  double strikeWindowSeconds = 10;
 
   /// Remote calls only the room's master may send.
   std::vector<std::string> masterRpcs = {"KickPlayer", "RCP_LoadingScene",

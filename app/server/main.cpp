@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   app.add_option("--devmode", devmode, "body of the developer switch file");
   app.add_option("--metrics-seconds", metrics, "seconds between metrics lines (0 = off)");
   app.add_option("--grace-seconds", grace, "how long a dropped client keeps its room place");
+  std::vector<std::string> settings;
+  app.add_option("--set", settings, "any setting of the config file, as KEY=VALUE (repeatable)");
   CLI11_PARSE(app, argc, argv);
 
   ServerConfig cfg;
@@ -37,6 +39,14 @@ int main(int argc, char** argv) {
   if (!configFile.empty() && !LoadConfigFile(configFile, cfg, error)) {
     std::fprintf(stderr, "ronda-server: %s\n", error.c_str());
     return 2;
+  }
+  for (const std::string& kv : settings) {
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos || !ApplySetting(kv.substr(0, eq), kv.substr(eq + 1), cfg, error)) {
+      std::fprintf(stderr, "ronda-server: --set %s: %s\n", kv.c_str(),
+                   eq == std::string::npos ? "expected KEY=VALUE" : error.c_str());
+      return 2;
+    }
   }
   if (port >= 0) cfg.port = uint16_t(port);
   if (!host.empty()) cfg.host = host;

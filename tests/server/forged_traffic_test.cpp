@@ -70,7 +70,10 @@ net::RoomOptions Room(int maxPlayers) {
 
 class ForgedTrafficTest : public ::testing::Test {
  protected:
-  ServerProcess server;
+  // Tight rate limits, so a flood is unmistakable however slowly this machine
+  // delivers it.
+  ServerProcess server{{"--set", "messages_per_second=200", "--set", "message_burst=400", "--set",
+                        "rate_strikes=1000"}};
   void SetUp() override { ASSERT_TRUE(server.running()) << server.Log(); }
 
   void Join(TestClient& c, const std::string& room, std::vector<TestClient*> others) {
@@ -244,7 +247,7 @@ TEST_F(ForgedTrafficTest, OversizedFloodingAndMisplacedMessages) {
   uint32_t claimed = 3u << 20;
   for (int i = 0; i < 4; ++i) huge[4 + i] = uint8_t(claimed >> (8 * i));
   wire::Bytes flood;
-  for (int i = 0; i < 200; ++i) wire::Encode(wire::Ping{double(i)}, flood);
+  for (int i = 0; i < 200; ++i) wire::Encode(wire::Ping{double(i)}, flood);  // 8,000 in all
   struct Case {
     const char* what;
     std::vector<std::pair<wire::Bytes, uint8_t>> packets;
