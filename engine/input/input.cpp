@@ -30,11 +30,14 @@ InputManager::~InputManager() = default;
 // --- reads ---------------------------------------------------------------------
 
 const InputManager::Control& InputManager::KeyState(KeyCode key) const {
+  static const Control kAtRest{};
   int i = int(key);
-  return keys_[i >= 0 && i < kKeyCodeCount ? i : 0];
+  if (Muted() || i <= 0 || i >= kKeyCodeCount) return kAtRest;
+  return keys_[i];
 }
 
 const InputManager::Control* InputManager::FindButton(std::string_view name) const {
+  if (Muted()) return nullptr;
   auto it = buttons_.find(name);
   return it == buttons_.end() ? nullptr : &it->second;
 }
@@ -64,12 +67,14 @@ bool InputManager::GetMouseButtonDown(int b) const { return GetKeyDown(MouseKey(
 bool InputManager::GetMouseButtonUp(int b) const { return GetKeyUp(MouseKey(b)); }
 
 bool InputManager::anyKey() const {
+  if (Muted()) return false;
   for (int i = 1; i < kKeyCodeCount; ++i)
     if (keys_[i].held) return true;
   return false;
 }
 
 bool InputManager::anyKeyDown() const {
+  if (Muted()) return false;
   for (int i = 1; i < kKeyCodeCount; ++i)
     if (keys_[i].down) return true;
   return false;
@@ -89,6 +94,7 @@ bool InputManager::GetButtonUp(std::string_view name) const {
 }
 
 float InputManager::Analog(std::string_view name) const {
+  if (Muted()) return 0.0f;
   auto it = analog_.find(name);
   if (it == analog_.end()) return 0.0f;
   float v = 0;
@@ -99,14 +105,14 @@ float InputManager::Analog(std::string_view name) const {
 float InputManager::GetAxis(std::string_view name) const {
   float v = Analog(name);
   auto it = keyAxes_.find(name);
-  if (it != keyAxes_.end()) v = MaxAbs(it->second.value, v);
+  if (it != keyAxes_.end() && !Muted()) v = MaxAbs(it->second.value, v);
   return v;
 }
 
 float InputManager::GetAxisRaw(std::string_view name) const {
   float v = Analog(name);
   auto it = keyAxes_.find(name);
-  if (it != keyAxes_.end()) v = MaxAbs(it->second.raw, v);
+  if (it != keyAxes_.end() && !Muted()) v = MaxAbs(it->second.raw, v);
   return v;
 }
 
@@ -114,12 +120,19 @@ bool InputManager::IsAxis(std::string_view name) const {
   return keyAxes_.count(name) > 0 || analog_.count(name) > 0;
 }
 
+const std::vector<Touch>& InputManager::touches() const {
+  static const std::vector<Touch> kNone;
+  return Muted() ? kNone : touches_;
+}
+
 Touch InputManager::GetTouch(int index) const {
-  if (index < 0 || index >= int(touches_.size())) return Touch{};
-  return touches_[size_t(index)];
+  const std::vector<Touch>& all = touches();
+  if (index < 0 || index >= int(all.size())) return Touch{};
+  return all[size_t(index)];
 }
 
 Vector3 InputManager::acceleration() const {
+  if (Muted()) return Vector3(0, 0, -1);
   for (int s = 3; s >= 0; --s)
     if (hasAcceleration_[s]) return acceleration_[s];
   return Vector3(0, 0, -1);
@@ -301,6 +314,7 @@ void InputManager::BeginFrame() {
   float dt = world_.time().unscaledDeltaTime;
   ApplyControls();
 
+  MenuReads unmuted(*this);  // the axes follow the keys even behind a question
   for (auto& [name, a] : keyAxes_) {
     auto anyHeld = [&](const std::vector<KeyCode>& keys) {
       return std::any_of(keys.begin(), keys.end(), [&](KeyCode k) { return GetKey(k); });

@@ -87,10 +87,10 @@ class InputManager : public WorldSystem {
   bool anyKeyDown() const;
   /// Screen pixels, origin bottom left; z is 0.
   Vector3 mousePosition() const { return {mousePosition_.x, mousePosition_.y, 0.0f}; }
-  int touchCount() const { return int(touches_.size()); }
+  int touchCount() const { return int(touches().size()); }
   /// The i-th current touch; a default Touch when out of range.
   Touch GetTouch(int index) const;
-  const std::vector<Touch>& touches() const { return touches_; }
+  const std::vector<Touch>& touches() const;
   /// Device tilt in units of gravity: lying flat face up reads (0, 0, -1).
   Vector3 acceleration() const;
   Vector2 screenSize() const { return screenSize_; }
@@ -133,6 +133,24 @@ class InputManager : public WorldSystem {
                 std::vector<KeyCode> positive, AxisSettings settings = {});
   /// True for axes with key bindings or any analog value set so far.
   bool IsAxis(std::string_view name) const;
+
+  // --- modal questions ---------------------------------------------------------
+  /// While a modal question is open the game behind it must not act: every
+  /// read sees keys, buttons, axes, touches and tilt at rest, except reads made
+  /// inside a MenuReads scope (the menus and the question's own keys). The
+  /// backends keep writing, so what is still held shows again once it closes.
+  void SetModal(bool modal) { modal_ = modal; }
+  bool modal() const { return modal_; }
+  class MenuReads {
+   public:
+    explicit MenuReads(InputManager& in) : in_(in) { ++in_.menuReads_; }
+    ~MenuReads() { --in_.menuReads_; }
+    MenuReads(const MenuReads&) = delete;
+    MenuReads& operator=(const MenuReads&) = delete;
+
+   private:
+    InputManager& in_;
+  };
 
   void BeginFrame() override;
 
@@ -186,6 +204,9 @@ class InputManager : public WorldSystem {
   Vector3 acceleration_[4];
   bool hasAcceleration_[4] = {false, false, false, false};
   Vector2 screenSize_{1920, 1080};  // the UI's default too
+  bool modal_ = false;
+  int menuReads_ = 0;
+  bool Muted() const { return modal_ && menuReads_ == 0; }
 };
 
 /// The current world's input, with the names game code uses.

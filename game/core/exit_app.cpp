@@ -9,6 +9,7 @@
 namespace ronda {
 
 void ExitApp::Update() {
+  InputManager::MenuReads menus(Input::Get());  // Escape also takes the question back
   if (!Input::GetKeyDown(Keys::Quit)) return;
   // Escape asks first; Escape again takes the question back.
   if (ConfirmDialog* dialog = ConfirmDialog::Instance) {

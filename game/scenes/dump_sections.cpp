@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/confirm_dialog.h"
 #include "game/ui/hud_controls.h"
 #include "game/ui/ui_effects.h"
 #include "game/ui/ui_manager.h"
@@ -92,6 +93,9 @@ nlohmann::json Ui() {
   nlohmann::json j;
   j["texts"] = nlohmann::json::array();
   for (const ShownText& t : VisibleTexts(world)) j["texts"].push_back(t.text);
+  j["question"] = ConfirmDialog::Instance && ConfirmDialog::Instance->IsOpen()
+                      ? ConfirmDialog::Instance->questionKey()
+                      : "";
   nlohmann::json controls = nlohmann::json::object();
   for (UIEffects* e : world.FindObjectsOfType<UIEffects>(false)) {
     if (!e->GetComponent<TouchButton>() && !e->GetComponent<TouchAxisButton>()) continue;

@@ -1,6 +1,7 @@
 #include "game/ui/confirm_dialog.h"
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "game/ui/helper.h"
 #include "game/ui/ui_manager.h"
@@ -11,6 +12,7 @@ void ConfirmDialog::Awake() { Instance = this; }  // each scene builds its own
 
 void ConfirmDialog::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (!key_.empty()) Input::Get().SetModal(false);
 }
 
 void ConfirmDialog::Ask(const std::string& textKey, std::function<void()> onYes) {
@@ -18,6 +20,7 @@ void ConfirmDialog::Ask(const std::string& textKey, std::function<void()> onYes)
   onYes_ = std::move(onYes);
   if (message) message->SetText(Helper::GetLocalizeString(textKey));
   UIManager::ShowPanel(panel.get(), true);
+  Input::Get().SetModal(true);  // the game behind the question holds still
 }
 
 void ConfirmDialog::Answer(bool yes) {
@@ -25,6 +28,7 @@ void ConfirmDialog::Answer(bool yes) {
   onYes_ = nullptr;
   key_.clear();
   UIManager::ShowPanel(panel.get(), false);
+  Input::Get().SetModal(false);
   if (yes && answer) answer();
 }
 

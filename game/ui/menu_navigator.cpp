@@ -143,6 +143,7 @@ bool MenuNavigator::Submit() {
 
 void MenuNavigator::Update() {
   InputManager& in = Input::Get();
+  InputManager::MenuReads menus(in);  // the menus answer a modal question
   // Typing in a text field: the arrows and Return are the field's.
   if (world().Get<EventSystem>().WantsTextInput()) return;
   // A focus that went away (its panel closed) is dropped.

@@ -193,6 +193,34 @@ TEST_F(InputFixture, MouseButtonsAreTheMouseKeysAndKeysReadByName) {
   EXPECT_FALSE(in.anyKeyDown());
 }
 
+// A modal question hides the game's input from the game, not from the menus,
+// and what is still held shows again once it closes.
+TEST_F(InputFixture, AModalQuestionMutesGameReadsButNotMenuReads) {
+  in.SetKey(KeyCode::W, true);
+  in.SetVirtualButton("ExitCar", true);
+  in.SetVirtualAxis("Mouse X", 0.5f);
+  in.TouchDown(1, {10, 10});
+  Frame();
+  in.SetModal(true);
+  auto atRest = [&] {
+    return !in.GetKey(KeyCode::W) && !in.GetButton("ExitCar") && in.GetAxis("Vertical") == 0 &&
+           in.GetAxisRaw("Mouse X") == 0 && in.touchCount() == 0 && !in.anyKey();
+  };
+  EXPECT_TRUE(atRest());
+  {
+    InputManager::MenuReads menus(in);
+    EXPECT_TRUE(in.GetKey(KeyCode::W));
+    EXPECT_TRUE(in.GetButton("ExitCar"));
+    EXPECT_EQ(in.touchCount(), 1);
+  }
+  EXPECT_TRUE(atRest());
+  Frame();
+  in.SetModal(false);
+  EXPECT_TRUE(in.GetKey(KeyCode::W));
+  EXPECT_FALSE(in.GetKeyDown(KeyCode::W));  // still held, not pressed again
+  EXPECT_GT(in.GetAxis("Vertical"), 0);
+}
+
 // --- scripted timing ---------------------------------------------------------------
 
 int FramesWhile(TestWorld& tw, float dt, const std::function<bool()>& on) {
