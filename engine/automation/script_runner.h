@@ -11,6 +11,7 @@
 //   expect /settings/GameMode == 1
 //   log-expect Quit app
 //
+// clang-format off
 // One command per line; '#' starts a comment; arguments with spaces go in
 // double quotes. Commands:
 //   wait <seconds>                  let frames run for this much real time
@@ -26,11 +27,12 @@
 //                                   from the bottom left; waits until it is lifted
 //   type <text>                     typed text for the focused text field
 //   load <scene>                    loads the scene and waits until it is active
-//   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10
-//   s) teleport <object> <target>      puts the object at the target's position and rotation dump
-//   <file>                     writes Automation::Dump as JSON expect <JSON pointer> <op> <value>
-//   op: == != < <= > >=, on a fresh dump log-expect <text>               a log line containing the
-//   text was written wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
+//   wait-for <object name> [seconds]  waits until an active object of that name exists (default 10 s)
+//   teleport <object> <target>      puts the object at the target's position and rotation
+//   dump <file>                     writes Automation::Dump as JSON
+//   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
+//   log-expect <text>               a log line containing the text was written
+//   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
 //                                   holds; failing it when the time runs out
 //   tap-until <object> <seconds> <JSON pointer> <op> <value>  taps the object
 //                                   (every few frames) until the comparison
@@ -62,6 +64,7 @@
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
 // runs; failed expectations and commands that cannot act stop the run there.
+// clang-format on
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,8 +2,10 @@
 // Timed routines: C++20 coroutines a component starts and the world resumes.
 //
 //   Routine Blink() {
-//     for (int i = 0; i < 3; ++i) { image->SetEnabled(!image->enabled()); co_await
-//     WaitForSeconds(0.5f); }
+//     for (int i = 0; i < 3; ++i) {
+//       image->SetEnabled(!image->enabled());
+//       co_await WaitForSeconds(0.5f);
+//     }
 //   }
 //   StartRoutine(Blink());
 //

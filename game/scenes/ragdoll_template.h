@@ -6,8 +6,8 @@
 // so shots pass through the fallen.
 //
 //   Registry::RegisterTemplate("People/PedestrianRagdoll", [](World& w) {
-//     return BuildHumanRagdoll(w, "PedestrianRagdoll", [](HumanoidRig& rig) { DressPedestrian(rig);
-//     });
+//     return BuildHumanRagdoll(w, "PedestrianRagdoll",
+//                              [](HumanoidRig& rig) { DressPedestrian(rig); });
 //   });
 //   ...
 //   GameObject* body = world.Instantiate("People/PedestrianRagdoll", pos, rot);

@@ -190,7 +190,9 @@ UIManager* BuildCityHud(World& world) {
   Pin(status, {0.5f, 1}, V(0, -70));
   ui->statusEffect = &status->gameObject();
   ui->statusTxtEffects[0] = UIKit::Label(status, "ClockTarget", V(0, 0), V(680, 110), "", 30);
-  ui->statusTxtEffects[1] = UIKit::Label(status, "Counter", V(0, -90), V(200, 80), "0", 48);
+  // The counter sits on its own badge under the panel, readable over a bright sky.
+  RectTransform* badge = UIKit::Panel(status, "CounterBadge", V(0, -100), V(150, 76));
+  ui->statusTxtEffects[1] = UIKit::Label(badge, "Counter", V(0, 0), V(150, 76), "0", 48);
   RectTransform* busted = UIKit::Panel(canvas, "BustedBar", V(0, 0), V(600, 40));
   Pin(busted, {0.5f, 1}, V(0, -200));
   ui->statusBustedEffect = &busted->gameObject();

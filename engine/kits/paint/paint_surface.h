@@ -6,8 +6,8 @@
 //   auto* s = body->AddComponent<PaintSurface>();   // on a MeshRenderer's object
 //   s->SetSource(liveryTexture);                     // copied, then shown on slot 0
 //   PaintHit hit;
-//   if (PaintSurface::HitScreen(camera, {x, y}, hit)) hit.surface->StampDecal(hit, sticker, white,
-//   0.5f);
+//   if (PaintSurface::HitScreen(camera, {x, y}, hit))
+//     hit.surface->StampDecal(hit, sticker, white, 0.5f);
 //
 // Texture coordinates are those of the mesh; texel rows run bottom to top.
 #include <cstdint>
