@@ -127,14 +127,20 @@ TEST(AtomicFile, BoundedReadRefusesBigFilesBeforeReadingThem) {
 }
 
 TEST(AtomicFile, UnreadableFileIsAnIoFailureNotMissing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TestWorld tw;
-  const std::string path = tw.dataDir() + "/Data.text";
-  ASSERT_TRUE(WriteFileAtomic(path, "save"));
-  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   std::string bytes;
-  EXPECT_EQ(ReadFileBounded(path, bytes, 100), ReadStatus::Failed);
-  ::chmod(path.c_str(), 0644);
+  // A name that exists but cannot be opened, even by root: a symbolic link to itself.
+  const std::string loop = tw.dataDir() + "/Loop.text";
+  ASSERT_EQ(::symlink("Loop.text", loop.c_str()), 0);
+  EXPECT_EQ(ReadFileBounded(loop, bytes, 100), ReadStatus::Failed);
+  // A file without read permission (root reads every file, so only for others).
+  if (::geteuid() != 0) {
+    const std::string path = tw.dataDir() + "/Data.text";
+    ASSERT_TRUE(WriteFileAtomic(path, "save"));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(ReadFileBounded(path, bytes, 100), ReadStatus::Failed);
+    ::chmod(path.c_str(), 0644);
+  }
 }
 
 TEST(AtomicFile, StaleTemporariesOfDeadWritersAreRemoved) {
