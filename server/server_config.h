@@ -30,10 +30,16 @@ struct ServerConfig {
   int rateStrikes = 2000;
   double strikeWindowSeconds = 10;
 
-  /// Remote calls only the room's master may send.
-  std::vector<std::string> masterRpcs = {"KickPlayer", "RCP_LoadingScene",
-                                         "RPC_StartCountdownTimer", "RPC_ChaseGameIsEnd",
-                                         "CorrectedTimeAndPosition"};
+  /// Remote calls only the room's master may send (the match's start, kick and
+  /// end, and the hour and rain every player's city follows).
+  std::vector<std::string> masterRpcs = {"KickPlayer",
+                                         "RCP_LoadingScene",
+                                         "RPC_StartCountdownTimer",
+                                         "RPC_ChaseGameIsEnd",
+                                         "CorrectedTimeAndPosition",
+                                         "ChangeNetworkedStartHour",
+                                         "RPC_ChangeNetworkedRainSystem",
+                                         "RPC_ChangeNetworkedRainTime"};
 
   double lobbyPushSeconds = 0.1;  // room-list changes are gathered this long
   double metricsSeconds = 10;     // one metrics line per interval in the log (0 = off)

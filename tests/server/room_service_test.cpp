@@ -222,6 +222,10 @@ TEST_F(RoomServiceTest, ForgedCallsRefusedAndLogged) {
        "sent 'CorrectedTimeAndPosition'"},
       {"RPC_StartCountdownTimer", 3, RpcTarget::AllBuffered, ErrorCode::NotMaster,
        "sent 'RPC_StartCountdownTimer'"},
+      {"ChangeNetworkedStartHour", 4, RpcTarget::AllBuffered, ErrorCode::NotMaster,
+       "sent 'ChangeNetworkedStartHour'"},
+      {"RPC_ChangeNetworkedRainSystem", 4, RpcTarget::All, ErrorCode::NotMaster,
+       "sent 'RPC_ChangeNetworkedRainSystem'"},
       {"RPC_SirineSetup", alicesCar, RpcTarget::All, ErrorCode::NotOwner,
        "for view " + std::to_string(alicesCar)},
   };
