@@ -82,6 +82,7 @@ Material::Material(const Material& o)
       props_(o.props_),
       keywords_(o.keywords_),
       night_(o.night_),
+      vertexLights_(o.vertexLights_),
       id_(g_nextMaterial++) {}
 
 Material::~Material() = default;
@@ -264,6 +265,7 @@ void Material::EnableKeyword(std::string_view keyword) {
   if (IsKeywordEnabled(keyword)) return;
   keywords_.emplace_back(keyword);
   night_ = IsKeywordEnabled("NIGHT_ON");
+  vertexLights_ = IsKeywordEnabled("VERTEX_LIGHTS");
   ++version_;
 }
 
@@ -272,6 +274,7 @@ void Material::DisableKeyword(std::string_view keyword) {
   if (it == keywords_.end()) return;
   keywords_.erase(it);
   night_ = IsKeywordEnabled("NIGHT_ON");
+  vertexLights_ = IsKeywordEnabled("VERTEX_LIGHTS");
   ++version_;
 }
 

@@ -114,6 +114,10 @@ class Material {
   /// Bumped on every change.
   uint64_t version() const { return version_; }
   bool nightOn() const { return night_; }
+  /// Keyword "VERTEX_LIGHTS": on a software rasteriser the spot and point
+  /// lights are worked out per vertex (matt, finely tessellated surfaces only;
+  /// such materials lose their highlight there).
+  bool vertexLights() const { return vertexLights_; }
 
   // Well-known property ids.
   static const int kColor, kMainTex, kEmission, kIntensity, kTintColor, kTint, kExposure,
@@ -142,6 +146,7 @@ class Material {
   std::vector<Property> props_;
   std::vector<std::string> keywords_;
   bool night_ = false;
+  bool vertexLights_ = false;
   uint32_t id_;
   uint64_t version_ = 1;
 };

@@ -50,30 +50,39 @@ void BuildGarageRoom(WorldKit& k) {
   key->SetShadowStrength(0.7f);
   RenderSettings::SetSun(key);
 
-  k.Put("Floor", Mesh::Plane(40, 40, 1), k.Textured("garage_floor", {8, 8}, 0.45f), {0, 0, 0},
-        Vec3::one)
+  // The room's big matt surfaces are tessellated so that a software renderer
+  // can light them per vertex (keyword VERTEX_LIGHTS) instead of per pixel.
+  auto floor = k.Textured("garage_floor", {8, 8}, 0.45f);
+  floor->EnableKeyword("VERTEX_LIGHTS");
+  k.Put("Floor", Mesh::Plane(40, 40, 20), floor, {0, 0, 0}, Vec3::one)
       ->SetShadowCastingMode(ShadowCasting::Off);
   GameObject* ground = k.Object("FloorCollider");
   ground->AddComponent<MeshCollider>()->SetMesh(
       {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}}, {0, 2, 1, 0, 3, 2});
   // A turntable disc with a hazard ring.
-  k.Put("Turntable", k.cylinder, WorldKit::Lit(Color(0.22f, 0.23f, 0.26f), 0.6f, 0.4f),
-        {0, 0.01f, 0}, {7.4f, 0.02f, 7.4f})
+  auto disc = WorldKit::Lit(Color(0.22f, 0.23f, 0.26f), 0.6f, 0.4f);
+  disc->EnableKeyword("VERTEX_LIGHTS");
+  k.Put("Turntable", k.cylinder, disc, {0, 0.01f, 0}, {7.4f, 0.02f, 7.4f})
       ->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("TurntableRing", k.cylinder, k.Textured("hazard_stripes", {12, 1}), {0, 0.005f, 0},
         {8.0f, 0.01f, 8.0f})
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto brick = k.Textured("brick", {6, 2}, 0.05f);
   auto concrete = k.Textured("concrete", {6, 2}, 0.05f);
-  k.Put("BackWall", k.box, brick, {0, 4, 14}, {40, 8, 0.4f})
-      ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("LeftWall", k.box, concrete, {-14, 4, 0}, {0.4f, 8, 40})
-      ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("RightWall", k.box, concrete, {14, 4, 0}, {0.4f, 8, 40})
-      ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("FrontWall", k.box, concrete, {0, 4, -14}, {40, 8, 0.4f})
-      ->SetShadowCastingMode(ShadowCasting::Off);
-  k.Put("Ceiling", k.box, WorldKit::Lit(Color(0.16f, 0.17f, 0.19f)), {0, 8, 0}, {40, 0.2f, 40})
+  auto ceiling = WorldKit::Lit(Color(0.16f, 0.17f, 0.19f));
+  for (auto& m : {brick, concrete, ceiling}) m->EnableKeyword("VERTEX_LIGHTS");
+  // Inner faces only: 40 m along the wall, 8 m up, facing into the room.
+  auto wall = Mesh::Plane(40, 8, 20);
+  auto panel = [&](const char* name, std::shared_ptr<Material> mat, Vector3 pos, Vector3 inward) {
+    MeshRenderer* r = k.Put(name, wall, std::move(mat), pos, Vec3::one);
+    r->transform().SetRotation(Quat::LookRotation(Vec3::up, inward));
+    r->SetShadowCastingMode(ShadowCasting::Off);
+  };
+  panel("BackWall", brick, {0, 4, 13.8f}, {0, 0, -1});
+  panel("FrontWall", concrete, {0, 4, -13.8f}, {0, 0, 1});
+  panel("LeftWall", concrete, {-13.8f, 4, 0}, {1, 0, 0});
+  panel("RightWall", concrete, {13.8f, 4, 0}, {-1, 0, 0});
+  k.Put("Ceiling", Mesh::Plane(40, 40, 20), ceiling, {0, 7.9f, 0}, Vec3::one, {180, 0, 0})
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto stripes = k.Textured("hazard_stripes", {20, 1});
   k.Put("BackStripe", k.box, stripes, {0, 0.4f, 13.7f}, {28, 0.8f, 0.2f})

@@ -91,6 +91,9 @@ enum : uint32_t {
   kEmissive = 1u << 7,
   kUnlit = 1u << 8,
   kToneMap = 1u << 9,
+  kVertexLit = 1u << 10,  // with kLights: the lights per vertex
+  kLightCountShift = 11,  // two bits each: how many lights and projectors, less one
+  kProjCountShift = 13,
 };
 
 constexpr float kGlossyFrom = 0.4f;
@@ -102,8 +105,12 @@ std::string LitDefines(uint32_t bits) {
                       : bits & kShadowHard ? 1
                                            : 0) +
        "\n";
-  d += "#define LIGHTS " + std::to_string(bits & kLights ? 1 : 0) + "\n";
-  d += "#define PROJECTORS " + std::to_string(bits & kProjectors ? 1 : 0) + "\n";
+  // Loops of a fixed length: a software rasteriser runs a loop's every pass.
+  d += "#define LIGHTS " +
+       std::to_string(bits & kLights ? 1 + ((bits >> kLightCountShift) & 3) : 0) + "\n";
+  d += "#define VERTEXLIT " + std::to_string(bits & kLights && bits & kVertexLit ? 1 : 0) + "\n";
+  d += "#define PROJECTORS " +
+       std::to_string(bits & kProjectors ? 1 + ((bits >> kProjCountShift) & 3) : 0) + "\n";
   d += "#define FOG " + std::to_string((bits >> kFogShift) & 3) + "\n";
   d += "#define GLOSSY " + std::to_string(bits & kGlossy ? 1 : 0) + "\n";
   d += "#define EMISSIVE " + std::to_string(bits & kEmissive ? 1 : 0) + "\n";
@@ -360,9 +367,10 @@ bool GlRenderer::Impl::Init(std::string* error) {
     }
   }
   // The plainest and the fullest lit variants must build; others build on first use.
-  for (uint32_t bits :
-       {0u, kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive,
-        kUnlit | kShadowHard | (1u << kFogShift)}) {
+  for (uint32_t bits : {0u,
+                        kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy |
+                            kEmissive | 3u << kLightCountShift | 3u << kProjCountShift,
+                        kUnlit | kShadowHard | (1u << kFogShift)}) {
     std::string why;
     if (!Variant(bits, &why)) {
       if (error) *error = "lit shader: " + why;
@@ -495,7 +503,10 @@ uint32_t GlRenderer::Impl::MaterialBits(const Material& m) const {
   uint32_t bits = 0;
   // Highlights and sky reflections only where they show (paint, glass, polished
   // metal); matt roads and walls skip that work per pixel.
-  if (m.GetFloat(Material::kGlossiness) >= kGlossyFrom) bits |= kGlossy;
+  if (software && m.vertexLights())
+    bits |= kVertexLit;
+  else if (m.GetFloat(Material::kGlossiness) >= kGlossyFrom)
+    bits |= kGlossy;
   Color e;
   float strength = 0;
   m.Emission(e, strength);
@@ -922,8 +933,8 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
 
   viewBits = 0;
   if (shadowOn) viewBits |= softShadows ? kShadowSoft : kShadowHard;
-  if (n) viewBits |= kLights;
-  if (np) viewBits |= kProjectors;
+  if (n) viewBits |= kLights | uint32_t(n - 1) << kLightCountShift;
+  if (np) viewBits |= kProjectors | uint32_t(np - 1) << kProjCountShift;
   viewBits |= uint32_t(fog.x) << kFogShift;
   if (direct) viewBits |= kToneMap;
 }
@@ -1014,16 +1025,21 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
       bool lit = false, projected = false;
       for (uint32_t k = 0; k < b.count && !(lit && projected); ++k) {
         const Bounds& ob = objs[list.items[b.first + k].object].bounds;
-        const float r = glm::length(ob.extents);
+        // Sphere against box: a long wall is reached only where a lamp is near it.
+        auto reaches = [&ob](const Vector4& reach) {
+          Vector3 gap = glm::max(glm::abs(Vector3(reach) - ob.center) - ob.extents, Vector3(0));
+          return glm::dot(gap, gap) < reach.w * reach.w;
+        };
         for (const Vector4& reach : lightReach)
-          if (!lit && glm::distance(Vector3(reach), ob.center) < reach.w + r) lit = true;
+          if (!lit && reaches(reach)) lit = true;
         for (const Vector4& reach : projReach)
-          if (!projected && glm::distance(Vector3(reach), ob.center) < reach.w + r)
-            projected = true;
+          if (!projected && reaches(reach)) projected = true;
       }
-      if (!lit) bits &= ~kLights;
-      if (!projected) bits &= ~kProjectors;
+      if (!lit) bits &= ~(kLights | 3u << kLightCountShift);
+      if (!projected) bits &= ~(kProjectors | 3u << kProjCountShift);
     }
+    if (!(bits & kLights)) bits &= ~kVertexLit;  // one variant for unlit-by-lamps draws
+    {}
     if (item.material != mat || current != used || bits != usedBits) {
       usedBits = bits;
       LitVariant* v = Variant(bits);
@@ -1630,14 +1646,17 @@ void GlRenderer::RenderFrame(World& world) {
 }
 
 std::vector<GlRenderer::ShaderSource> GlRenderer::AllShaderSources(bool gles) {
-  const uint32_t kAll =
-      kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy | kEmissive | kToneMap;
+  const uint32_t kAll = kShadowSoft | kLights | kProjectors | (3u << kFogShift) | kGlossy |
+                        kEmissive | kToneMap | 3u << kLightCountShift | 3u << kProjCountShift;
   const std::string head = gl::GlslPrefix(gles ? gl::GlslDialect::Es300 : gl::GlslDialect::Core330);
   return {
       {"lit (plain)", head + LitDefines(0) + gl::kLitVertex,
        head + LitDefines(0) + gl::kLitFragment},
       {"lit (everything)", head + LitDefines(kAll) + gl::kLitVertex,
        head + LitDefines(kAll) + gl::kLitFragment},
+      {"lit (lights per vertex)",
+       head + LitDefines(kLights | kVertexLit | kProjectors) + gl::kLitVertex,
+       head + LitDefines(kLights | kVertexLit | kProjectors) + gl::kLitFragment},
       {"lit (unlit, hard shadows)", head + LitDefines(kUnlit | kShadowHard) + gl::kLitVertex,
        head + LitDefines(kUnlit | kShadowHard) + gl::kLitFragment},
       {"depth", head + gl::kDepthVertex, head + gl::kDepthFragment},

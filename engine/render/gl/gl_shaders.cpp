@@ -19,6 +19,19 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#if PROJECTORS > 0
+// Projector space is linear in the world position, so it is exact per vertex.
+uniform mat4 u_projMatrix[4];
+out vec4 v_proj[PROJECTORS];
+#endif
+#if VERTEXLIT
+// Spot and point lights per vertex: a software rasteriser pays for every
+// pixel, and matt tessellated surfaces look the same either way.
+uniform vec4 u_lightPos[4];
+uniform vec4 u_lightDir[4];
+uniform vec4 u_lightColor[4];
+out vec3 v_light;
+#endif
 #if FOG > 0
 // Fog per vertex: distances change slowly across a triangle, and the pixel
 // shader is what software rasterisers pay for.
@@ -45,14 +58,31 @@ void main() {
              c1 * (a_normal.y / max(dot(c1, c1), 1e-12)) +
              c2 * (a_normal.z / max(dot(c2, c2), 1e-12));
   v_world = wp.xyz;
+#if VERTEXLIT
+  v_light = vec3(0.0);
+  vec3 vn = normalize(v_normal);
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 toL = u_lightPos[i].xyz - wp.xyz;
+    float dist = length(toL);
+    vec3 l = toL / max(dist, 1e-4);
+    float att = clamp(1.0 - dist / u_lightPos[i].w, 0.0, 1.0);
+    att *= att;
+    if (u_lightDir[i].w > -1.5) att *= smoothstep(u_lightDir[i].w, u_lightColor[i].w, dot(-l, u_lightDir[i].xyz));
+    v_light += u_lightColor[i].rgb * (att * max(dot(vn, l), 0.0));
+  }
+#endif
+#if PROJECTORS > 0
+  for (int i = 0; i < PROJECTORS; ++i) v_proj[i] = u_projMatrix[i] * wp;
+#endif
   v_uv = a_uv * u_mainST.xy + u_mainST.zw;
   v_color = vec4(pow(a_color.rgb, vec3(2.2)), a_color.a);
   gl_Position = u_viewProj * wp;
 }
 )";
 
-// Variants by #define: SHADOWS (0 none, 1 hard, 2 soft), LIGHTS, PROJECTORS,
-// GLOSSY, EMISSIVE, UNLIT, FOG (0 none, 1 linear, 2 exp, 3 exp2). Software
+// Variants by #define: SHADOWS (0 none, 1 hard, 2 soft), LIGHTS and PROJECTORS
+// (how many; VERTEXLIT: the lights per vertex), GLOSSY, EMISSIVE, UNLIT, FOG
+// (0 none, 1 linear, 2 exp, 3 exp2). Software
 // rasterisers run both sides of a branch, so whatever a draw does not need
 // is compiled out rather than skipped.
 const char* const kLitFragment = R"(
@@ -85,13 +115,10 @@ uniform vec4 u_shadowParams;  // strength, -, texel, distance
 uniform vec4 u_fog;           // -, density, start, end
 uniform vec3 u_fogColor;
 
-uniform int u_lightCount;
 uniform vec4 u_lightPos[4];    // position, range
 uniform vec4 u_lightDir[4];    // direction it shines, cos of the outer angle (-2: point light)
 uniform vec4 u_lightColor[4];  // colour x intensity, cos of the inner angle
 
-uniform int u_projCount;
-uniform mat4 u_projMatrix[4];
 uniform vec4 u_projColor[4];   // light: colour x intensity, 1; multiply: strength, 0, 0, -1
 uniform vec4 u_projPos[4];     // position, far clip
 uniform int u_projIgnore[4];   // layers each projector skips
@@ -133,6 +160,12 @@ float Shadow(vec3 n) {
 }
 #endif
 
+#if VERTEXLIT
+in vec3 v_light;
+#endif
+#if PROJECTORS > 0
+in vec4 v_proj[PROJECTORS];
+#endif
 #if FOG > 0
 in float v_fog;
 #endif
@@ -184,9 +217,10 @@ void main() {
   color += u_sunColor * (spec * ndl * shadow * gloss) * fresnel;
   color += SkyColor(reflect(-v, n)) * fresnel * (gloss * (0.35 + 0.65 * shadow));
 #endif
-#if LIGHTS
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
+#if VERTEXLIT
+  color += diffuse * v_light;
+#elif LIGHTS
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 toL = u_lightPos[i].xyz - v_world;
     float dist = length(toL);
     vec3 l = toL / max(dist, 1e-4);
@@ -200,19 +234,18 @@ void main() {
 #endif
   }
 #endif
-#if PROJECTORS
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_projCount) break;
-    if ((u_projIgnore[i] & u_layerBit) != 0) continue;
-    vec4 pc = u_projMatrix[i] * vec4(v_world, 1.0);
-    if (pc.w <= 0.0) continue;
-    vec3 q = pc.xyz / pc.w;
-    if (abs(q.x) >= 1.0 || abs(q.y) >= 1.0 || abs(q.z) >= 1.0) continue;
-    float cookie = 1.0 - smoothstep(0.25, 1.0, length(q.xy));
-    vec3 toP = u_projPos[i].xyz - v_world;
-    float fall = clamp(1.0 - length(toP) / max(u_projPos[i].w, 1e-3), 0.0, 1.0);
+#if PROJECTORS > 0
+  // Without branches: a software rasteriser would run both sides anyway.
+  for (int i = 0; i < PROJECTORS; ++i) {
+    vec3 q = v_proj[i].xyz / max(v_proj[i].w, 1e-6);
+    float inside = v_proj[i].w > 0.0 && abs(q.x) < 1.0 && abs(q.y) < 1.0 && abs(q.z) < 1.0 &&
+                   (u_projIgnore[i] & u_layerBit) == 0 ? 1.0 : 0.0;
+    float cookie = inside * (1.0 - smoothstep(0.25, 1.0, length(q.xy)));
     if (u_projColor[i].w > 0.0) {
-      float facing = max(dot(n, normalize(toP)), 0.0);
+      vec3 toP = u_projPos[i].xyz - v_world;
+      float dist = length(toP);
+      float fall = clamp(1.0 - dist / max(u_projPos[i].w, 1e-3), 0.0, 1.0);
+      float facing = max(dot(n, toP / max(dist, 1e-4)), 0.0);
       color += diffuse * u_projColor[i].rgb * (cookie * fall * facing);
     } else {
       color *= 1.0 - clamp(u_projColor[i].x * cookie, 0.0, 1.0);

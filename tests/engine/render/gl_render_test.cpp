@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/projector.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
@@ -171,6 +172,46 @@ TEST_F(GlRenderTest, CullingMaskHidesLayersAndNightKeywordLightsTheEmissionMap) 
   Frame();
   Pixel glowing = At(int(front.x), h - 1 - int(front.y));
   EXPECT_GT(glowing.g, dark.g + 60) << "NIGHT_ON did not light the box";
+}
+
+// A lamp left of the box and a blob-shadow projector right of it, on a
+// tessellated ground, with the lamp worked out per pixel and per vertex
+// (VERTEX_LIGHTS: per vertex on a software renderer).
+TEST_F(GlRenderTest, LampLightsAndProjectorDarkensOnlyWhatTheyReach) {
+  BuildScene();
+  sun->SetIntensity(0.0f);
+  RenderSettings::SetAmbientLight(Color(0.25f, 0.25f, 0.25f));
+  auto ground = Lit(Color(0.55f, 0.55f, 0.55f));
+  GameObject* floor = tw.world.CreateGameObject("Floor");
+  floor->transform().SetPosition({0, 0.01f, 0});
+  floor->AddComponent<MeshRenderer>(Mesh::Plane(30, 30, 60), ground);
+  GameObject* lamp = tw.world.CreateGameObject("Lamp");
+  lamp->transform().SetPosition({-2.2f, 1.0f, 0});
+  Light* l = lamp->AddComponent<Light>(LightType::Point);
+  l->SetIntensity(3.0f);
+  l->SetRange(3.0f);
+  GameObject* blob = tw.world.CreateGameObject("Blob");
+  blob->transform().SetPosition({2.2f, 3, 0});
+  blob->transform().SetEulerAngles({90, 0, 0});
+  auto* projector = blob->AddComponent<Projector>();
+  auto shade = Material::Create("Projector/Multiply");
+  shade->SetColor(Material::kColor, Color(0, 0, 0, 0.8f));
+  projector->SetMaterial(shade);
+  projector->SetOrthographic(true);
+  projector->SetOrthographicSize(1.0f);
+  projector->SetFarClipPlane(6);
+  for (bool perVertex : {false, true}) {
+    SCOPED_TRACE(perVertex ? "lamp per vertex" : "lamp per pixel");
+    if (perVertex) ground->EnableKeyword("VERTEX_LIGHTS");
+    Frame();
+    Save(perVertex ? "render_test_lamp_vertex.png" : "render_test_lamp_pixel.png");
+    Pixel lit = AtWorld({-2.2f, 0, -0.6f});
+    Pixel plain = AtWorld({0, 0, -1.8f});
+    Pixel shaded = AtWorld({2.2f, 0, -0.2f});
+    EXPECT_GT(lit.sum(), plain.sum() + 90) << "the lamp does not light the ground under it";
+    EXPECT_LT(shaded.sum(), plain.sum() * 2 / 3) << "the projector does not darken its spot";
+    EXPECT_GT(shaded.sum(), 0);
+  }
 }
 
 // A muzzle flash: a burst of bright additive particles in front of the box.
