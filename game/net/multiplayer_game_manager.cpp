@@ -309,9 +309,12 @@ void MultiplayerGameManager::RaceLogic() {
   if (ended_) return;
   for (VehicleNetworkStatus* v : vehicleNetworkList) {
     if (v->state != VehicleNetworkStatus::kFinished) continue;
-    ended_ = true;
     // the owner's actor goes along: two players may share a nickname
     int owner = v->view() ? v->view()->ownerActor : 0;
+    // the others would refuse it from here: wait for the winner's or the master's word
+    if (!RaceEndTrusted(NetLink::Client().localActor(), owner, NetLink::Client().masterActor()))
+      continue;
+    ended_ = true;
     view_->RPC("RPC_RaceGameIsEnd", net::RpcTarget::All,
                {wire::Value(v->playerName), wire::Value(int32_t(owner))});
     break;
@@ -409,7 +412,12 @@ Routine MultiplayerGameManager::FindAllPlayers() {
   OrderRows();
 }
 
-bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& args, int) {
+bool MultiplayerGameManager::RaceEndTrusted(int sender, int namedActor, int masterActor) {
+  // a finished car is reported by its own driver, or by the master who keeps the race order
+  return sender != 0 && (sender == namedActor || sender == masterActor);
+}
+
+bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& args, int sender) {
   if (name == "RPC_ConfirmLoad") {
     playerCounter += 1;
   } else if (name == "RPC_StartCountdownTimer") {
@@ -433,8 +441,14 @@ bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& ar
     ended_ = true;
   } else if (name == "RPC_RaceGameIsEnd") {
     if (state == GameState::NOTHING) return true;
+    int named = ArgInt(args, 1, 0);
+    if (!RaceEndTrusted(sender, named, NetLink::Client().masterActor())) {
+      Log::Warning("refused RPC_RaceGameIsEnd from actor " + std::to_string(sender) +
+                   " naming actor " + std::to_string(named) + " (" + ArgString(args, 0) + ")");
+      return true;
+    }
     winnerName = ArgString(args, 0);
-    winnerActor_ = ArgInt(args, 1, 0);
+    winnerActor_ = named;
     state = GameState::END;
     ended_ = true;
   } else {
@@ -444,9 +458,9 @@ bool MultiplayerGameManager::OnNetRpc(const std::string& name, const NetArgs& ar
 }
 
 void MultiplayerGameManager::OnPlayerLeftRoom(const net::NetPlayer& player) {
-  auto it =
-      std::find_if(playerStatusLists.begin(), playerStatusLists.end(),
-                   [&](PlayerNetworkStatus* r) { return r->OwnerNickname() == player.nickname; });
+  // by actor, not nickname: two players may share one, and the other's row must stay
+  auto it = std::find_if(playerStatusLists.begin(), playerStatusLists.end(),
+                         [&](PlayerNetworkStatus* r) { return r->OwnerActor() == player.actor; });
   if (it != playerStatusLists.end()) playerStatusLists.erase(it);
 }
 

@@ -80,6 +80,9 @@ class MultiplayerGameManager : public SingletonComponent<MultiplayerGameManager>
   static MatchReward RaceReward(bool isWinner, int scale, double remaining);
   /// Orders the race list: finished by position, then racing by distance; numbers them from 1.
   static void SortRace(std::vector<VehicleNetworkStatus*>& list);
+  /// Whether a race end naming `namedActor` as winner is believed from `sender`:
+  /// only the winner's own client or the master may say who won.
+  static bool RaceEndTrusted(int sender, int namedActor, int masterActor);
 
   bool OnNetRpc(const std::string& name, const NetArgs& args, int sender) override;
   void OnPlayerLeftRoom(const net::NetPlayer& player) override;

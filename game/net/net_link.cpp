@@ -16,6 +16,19 @@ std::unordered_map<int, NetView*>& Views() {
   return v;
 }
 
+// The object created for each network object, by its first view id. Destroying
+// a network object destroys this one: rows and tags are moved under the HUD
+// once created, so their transform root is the HUD itself.
+std::unordered_map<int, Ref<GameObject>>& Created() {
+  static std::unordered_map<int, Ref<GameObject>> c;
+  return c;
+}
+void Remember(int firstId, GameObject* go) {
+  auto& c = Created();
+  for (auto it = c.begin(); it != c.end();) it = it->second ? std::next(it) : c.erase(it);
+  c[firstId] = go;
+}
+
 void AssignIds(GameObject* go, int firstId, int owner) {
   int id = firstId;
   for (NetView* v : go->GetComponentsInChildren<NetView>(true)) {
@@ -44,11 +57,17 @@ struct Router : net::RoomClientListener {
         w.Instantiate(templateName, Vector3(p[0], p[1], p[2]), Quaternion(r[3], r[0], r[1], r[2]));
     if (!go) return;
     AssignIds(go, viewId, owner);
+    Remember(viewId, go);
     if (NetLink::onRemoteInstantiated) NetLink::onRemoteInstantiated(go);
   }
   void OnNetDestroy(int viewId) override {
-    if (NetView* v = NetLink::Find(viewId))
-      Destroy(&v->gameObject().transform().root()->gameObject());
+    auto it = Created().find(viewId);
+    if (it != Created().end()) {
+      if (it->second) Destroy(it->second.get());
+      Created().erase(it);
+    } else if (NetView* v = NetLink::Find(viewId)) {
+      Destroy(&v->gameObject());
+    }
   }
 };
 }  // namespace
@@ -105,6 +124,7 @@ GameObject* NetLink::Instantiate(const std::string& templateName, const Vector3&
     if (i == 0) first = id;
   }
   AssignIds(go, first, c.localActor());
+  Remember(first, go);
   c.Instantiate(first, templateName, {pos.x, pos.y, pos.z}, {rot.x, rot.y, rot.z, rot.w});
   return go;
 }

@@ -147,6 +147,9 @@ bool PhotonPlayer::OnNetRpc(const std::string& name, const NetArgs& args, int) {
   vehicleIndex = d[1];
   vehicleTeam = d[2];
   vehicleSlot = d[3];
+  // another player's vehicle, apart from the local player's own
+  if (NetView* v = NetLink::Find(d[4]))
+    if (!v->IsMine()) v->gameObject().SetName("OtherNetworkVehicle");
   AttachObjects(d);
   return true;
 }

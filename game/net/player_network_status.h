@@ -33,6 +33,8 @@ class PlayerNetworkStatus : public Component {
   int RacePosition() const;
   /// The row's owner, kept from initialisation (it outlives the owner's leaving).
   const std::string& OwnerNickname() const { return ownerName_; }
+  /// The owner's actor number (0 for a row without a view).
+  int OwnerActor() const { return view_ ? view_->ownerActor : 0; }
   std::string RowText() const;
 
  protected:

@@ -168,8 +168,10 @@ bool VehicleNetworkStatus::OnNetRpc(const std::string& name, const NetArgs& args
 }
 
 void VehicleNetworkStatus::OnPlayerLeftRoom(const net::NetPlayer& player) {
-  auto it = std::find_if(statusList.begin(), statusList.end(),
-                         [&](VehicleNetworkStatus* s) { return s->playerName == player.nickname; });
+  // by actor, not nickname: two players may share one
+  auto it = std::find_if(statusList.begin(), statusList.end(), [&](VehicleNetworkStatus* s) {
+    return s->view() && s->view()->ownerActor == player.actor;
+  });
   if (it != statusList.end()) statusList.erase(it);
   if (statusList.empty()) updateBar = false;
 }

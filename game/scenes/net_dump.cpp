@@ -36,6 +36,9 @@ nlohmann::json Net() {
   nlohmann::json j;
   j["online"] = PhotonConnection::IsOnline();
   j["ready"] = c.IsConnectedAndReady();
+  static const char* kLink[] = {"disconnected", "connecting", "connected", "reconnecting"};
+  j["link"] = kLink[int(c.state())];
+  j["serverTime"] = c.ServerTime();
   j["inLobby"] = c.InLobby();
   j["inRoom"] = c.InRoom();
   j["room"] = c.roomName();
@@ -104,6 +107,10 @@ nlohmann::json Net() {
                         {"customLivery", skin && skin->mySkinTexture != nullptr},
                         {"x", v->transform().position().x},
                         {"z", v->transform().position().z}});
+        if (view && view->IsMine()) {
+          match["myBar"] = v->barValue;
+          match["myBusted"] = v->isBusted;
+        }
       }
       match["tags"] = tags;
       match["rows"] = statRows;
