@@ -24,6 +24,9 @@ void CityTrafficSpawner::Update() {
                          [&](const Ref<GameObject>& r) { return r.get() == g; });
     };
     if (pv && !known(pv)) m->obstacles.push_back(pv);
+    // A queue behind the player's vehicle waits behind his follow camera.
+    if (m->keepBackFrom.get() != pv) m->keepBackFrom = pv;
+    m->keepBackGap = keepBackGap;
     if (officerGo && !known(officerGo)) m->obstacles.push_back(officerGo);
     if (!m->viewer)
       if (Camera* cam = Camera::main()) m->viewer = &cam->gameObject();

@@ -11,6 +11,9 @@ class CityTrafficSpawner : public TrafficSpawner, public ITrafficSpawner {
  public:
   /// The officer (on foot or seated in the vehicle he drives).
   Ref<GameObject> officer;
+  /// Metres further back cars stop behind the player's vehicle: past the
+  /// follow camera, which sits about 7.5 m behind the car's middle.
+  float keepBackGap = 6.0f;
 
   void SetAmount(int a) override { amount = a; }
   void SetMaxDistance(float d) override { maxDistance = d; }

@@ -88,7 +88,7 @@ float TrafficCarAI::GapAhead(TrafficManager& m) {
   Vector3 fwd = transform().forward();
   float gap = 1e9f;
   bool walker = false, isWalker = false;
-  auto consider = [&](const Vector3& other) {
+  auto consider = [&](const Vector3& other, float keepBack = 0) {
     Vector3 d = other - me;
     float dsq = d.x * d.x + d.z * d.z;
     if (dsq > (lookDistance + 5) * (lookDistance + 5) || dsq < 0.01f) return;
@@ -97,7 +97,7 @@ float TrafficCarAI::GapAhead(TrafficManager& m) {
       float ex = other.x - samples[i].x, ez = other.z - samples[i].z;
       if (ex * ex + ez * ez < 1.7f * 1.7f) {
         // Along the path from the sample to the other's centre.
-        float along = dists[i] + ex * dirs[i].x + ez * dirs[i].z;
+        float along = dists[i] + ex * dirs[i].x + ez * dirs[i].z - keepBack;
         if (along - carLength < gap) {
           gap = along - carLength;
           walker = isWalker;
@@ -108,9 +108,15 @@ float TrafficCarAI::GapAhead(TrafficManager& m) {
   };
   for (TrafficCarAI* c : m.cars())
     if (c != this) consider(c->transform().position());
+  GameObject* back = m.keepBackFrom.get();
+  Vector3 backAt = back ? back->transform().position() : Vec3::zero;
   for (auto& o : m.obstacles)
     if (GameObject* g = o.get())
-      if (g->activeInHierarchy()) consider(g->transform().position());
+      if (g->activeInHierarchy()) {
+        Vector3 p = g->transform().position();
+        bool kept = back && Vec3::Distance(p, backAt) < 3.0f;
+        consider(p, kept ? m.keepBackGap : 0.0f);
+      }
   // A car kept waiting long enough edges on past people who wait for it.
   isWalker = true;
   if (impatience_ <= 0)

@@ -36,6 +36,11 @@ class TrafficManager : public Component {
   float visiblePhysicsRadius = 85.0f;  // metres
   /// Objects that are not traffic cars but must be kept distance to (the player's vehicles).
   std::vector<Ref<GameObject>> obstacles;
+  /// The player's vehicle: cars queueing behind it (or behind an obstacle
+  /// riding in it) stop `keepBackGap` metres further back, so they wait
+  /// behind the follow camera, not under it.
+  Ref<GameObject> keepBackFrom;
+  float keepBackGap = 0;
   /// People walking where cars drive (kept up to date by the scene); cars stop for them too.
   std::vector<Ref<GameObject>> walkers;
 

@@ -32,6 +32,36 @@ bool TrafficSpawner::Visible(TrafficManager& m, const Vector3& p) const {
   return m.InView(p, maxDistance + 60.0f);
 }
 
+bool TrafficSpawner::NearPlayerOrCamera(TrafficManager& m, const TrafficLane& lane, int segment,
+                                        const Vector3& p) const {
+  auto flat = [](Vector3 v) {
+    v.y = 0;
+    return v;
+  };
+  if (GameObject* v = m.viewer.get())
+    if (Vec3::Distance(flat(v->transform().position()), flat(p)) < keepClearRadius) return true;
+  GameObject* pl = m.player.get();
+  if (!pl) return false;
+  Vector3 target = flat(pl->transform().position());
+  if (Vec3::Distance(target, flat(p)) < keepClearRadius) return true;
+  // Walk the lane on from p: does it pass the player within approachClear?
+  float walked = 0;
+  Vector3 prev = flat(p);
+  for (size_t i = size_t(segment) + 1; i < lane.points.size() && walked < approachClear; ++i) {
+    Vector3 q = flat(lane.points[i].position);
+    Vector3 seg = q - prev;
+    float len = Vec3::Magnitude(seg);
+    if (len > 1e-3f) {
+      float u = std::clamp(glm::dot(target - prev, seg) / (len * len), 0.0f, 1.0f);
+      if (Vec3::Distance(prev + seg * u, target) < 3.0f && walked + len * u < approachClear)
+        return true;
+    }
+    walked += len;
+    prev = q;
+  }
+  return false;
+}
+
 void TrafficSpawner::Recycle(size_t i) {
   GameObject* car = active_[i].get();
   active_.erase(active_.begin() + long(i));
@@ -91,6 +121,7 @@ bool TrafficSpawner::TryPlace(TrafficManager& m, bool anywhere) {
   float d = m.PlayerDistance(p);
   if (d > maxDistance) return false;
   if (anywhere ? d < 15.0f : (d < minDistance || Visible(m, p))) return false;
+  if (NearPlayerOrCamera(m, l, seg, p)) return false;
   for (TrafficCarAI* c : m.cars())
     if (Vec3::Distance(c->transform().position(), p) < spawnClearance) return false;
   for (auto& o : m.obstacles)

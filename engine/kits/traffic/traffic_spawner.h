@@ -19,6 +19,7 @@
 namespace ronda {
 
 class TrafficManager;
+struct TrafficLane;
 
 struct TrafficSpawnEntry {
   std::string templateName;
@@ -32,6 +33,11 @@ class TrafficSpawner : public Component {
   float minDistance = 35.0f;
   /// Free road a new car needs around it, metres.
   float spawnClearance = 14.0f;
+  /// No car is placed this close to the player or the camera, even on the
+  /// first fill, nor on the stretch of the player's own lane that leads to
+  /// him within `approachClear` (it would drive up and queue under the camera).
+  float keepClearRadius = 25.0f;
+  float approachClear = 70.0f;
   /// Seconds between checks, and cars placed per check at most.
   float checkInterval = 0.25f;
   int spawnsPerCheck = 4;
@@ -56,6 +62,8 @@ class TrafficSpawner : public Component {
   bool TryPlace(TrafficManager& m, bool anywhere);
   void Recycle(size_t index);
   bool Visible(TrafficManager& m, const Vector3& p) const;
+  bool NearPlayerOrCamera(TrafficManager& m, const TrafficLane& lane, int segment,
+                          const Vector3& p) const;
   std::vector<Ref<GameObject>> active_;
   std::vector<Ref<GameObject>> pool_;
   std::mt19937 rng_;

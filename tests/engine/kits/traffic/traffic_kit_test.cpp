@@ -126,6 +126,25 @@ TEST(TrafficCarAI, KeepsItsDistanceToAStandingCarAhead) {
   EXPECT_EQ(c.tm->CarCount(), 2);
 }
 
+// The player's parked car at the start: a queue behind it waits behind the
+// follow camera, also with the officer seated inside as a second obstacle.
+TEST(TrafficCarAI, QueuesBehindThePlayersVehicleOutFromUnderTheCamera) {
+  Crossing c;
+  GameObject* parked = c.tw.world.CreateGameObject("PlayerCar");
+  parked->transform().SetPosition({0, 0, -40});
+  GameObject* seated = c.tw.world.CreateGameObject("Officer");
+  seated->transform().SetPosition({0.5f, 0.3f, -40.2f});
+  c.tm->obstacles = {parked, seated};
+  c.tm->keepBackFrom = parked;
+  c.tm->keepBackGap = 6.0f;
+  GameObject* car = c.Car(0, 0, 5);
+  c.Run(25);
+  float gap = -40.0f - car->transform().position().z;
+  EXPECT_GT(gap, 4.6f + 6.0f + 1.0f);
+  EXPECT_LT(gap, 4.6f + 6.0f + 8.0f);
+  EXPECT_EQ(car->GetComponent<TrafficCarAI>()->hold, TrafficCarAI::Hold::Car);
+}
+
 TEST(TrafficCarAI, YieldsWhileACrossingTurnIsTaken) {
   Crossing c;
   GameObject* east = c.Car(2, 2, 40);
@@ -204,6 +223,41 @@ TEST(TrafficSpawner, KeepsTheAmountOutOfViewAndRecyclesCarsLeftBehind) {
   sp->amount = 2;
   c.Run(1);
   EXPECT_LE(sp->ActiveCount(), 2 + 2);  // cars in view stay until unseen
+}
+
+// The start point: the first fill places no car by the player or his camera,
+// nor on his own lane within reach behind him, whatever the dice.
+TEST(TrafficSpawner, FirstFillKeepsThePlayerAndHisCameraClear) {
+  for (uint32_t seed : {1u, 7u, 42u, 20240517u, 99991u}) {
+    Crossing c;
+    c.tw.world.RegisterTemplate("Traffic/test", [](World& w) {
+      CarBody body;
+      GameObject* car = BuildKitCar(w, body, "TrafficCar");
+      car->AddComponent<TrafficNavigation>();
+      car->AddComponent<TrafficCarAI>();
+      car->AddComponent<TrafficCarDriver>();
+      return car;
+    });
+    c.focus->transform().SetPosition({0, 0, -40});
+    GameObject* cam = c.tw.world.CreateGameObject("Camera");
+    cam->transform().SetPositionAndRotation({0, 2.5f, -48}, Quat::LookRotation(Vec3::forward));
+    c.tm->viewer = cam;
+    auto* sp = c.tw.world.CreateGameObject("Spawner")->AddComponent<TrafficSpawner>();
+    sp->vehicles = {{"Traffic/test", 3}};
+    sp->seed = seed;
+    sp->amount = 24;
+    sp->spawnClearance = 8;
+    sp->maxDistance = 150;
+    c.Run(0.05f);  // Start seeds the dice; the first check is the warm fill
+    ASSERT_GT(sp->ActiveCount(), 8) << "seed " << seed;
+    for (auto& car : sp->activeCars()) {
+      Vector3 p = car->transform().position();
+      EXPECT_GE(Vec3::Distance({p.x, 0, p.z}, {0, 0, -40}), sp->keepClearRadius) << seed;
+      EXPECT_GE(Vec3::Distance({p.x, 0, p.z}, {0, 0, -48}), sp->keepClearRadius) << seed;
+      bool behindInLane = std::abs(p.x) < 1 && p.z < -40 && p.z > -40 - sp->approachClear;
+      EXPECT_FALSE(behindInLane) << "seed " << seed << " at z " << p.z;
+    }
+  }
 }
 
 }  // namespace
