@@ -17,6 +17,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "game/scenes/city_layout.h"
+#include "game/scenes/traffic_car_look.h"
 #include "game/scenes/world_kit.h"
 #include "game/world/car_ai_trigger.h"
 #include "game/world/city_traffic_spawner.h"
@@ -335,59 +336,6 @@ Kind KindOf(int id) {
   return Kind::Bike;
 }
 
-CarBody BodyOf(Kind kind) {
-  CarBody b;
-  switch (kind) {
-    case Kind::Minibus:
-      b.mass = 1600;
-      b.size = {1.7f, 1.9f, 4.4f};
-      b.wheelbase = 2.6f;
-      b.track = 1.45f;
-      b.centerOfMassHeight = 0.5f;
-      break;
-    case Kind::Truck:
-      b.mass = 4200;
-      b.size = {2.3f, 2.5f, 7.0f};
-      b.wheelbase = 4.3f;
-      b.track = 1.9f;
-      b.wheelRadius = 0.46f;
-      b.spring = 120000;
-      b.damper = 12000;
-      b.centerOfMassHeight = 0.7f;
-      break;
-    case Kind::Bike:
-      b.mass = 320;
-      b.size = {0.8f, 1.2f, 2.0f};
-      b.wheelbase = 1.35f;
-      b.track = 0.7f;
-      b.wheelRadius = 0.3f;
-      b.spring = 14000;
-      b.damper = 1600;
-      b.centerOfMassHeight = 0.3f;
-      break;
-    default:
-      break;
-  }
-  return b;
-}
-
-const Color kPaints[] = {
-    Color(0.85f, 0.1f, 0.1f),   Color(0.95f, 0.95f, 0.95f), Color(0.1f, 0.1f, 0.12f),
-    Color(0.55f, 0.58f, 0.62f), Color(0.1f, 0.3f, 0.7f),    Color(0.9f, 0.75f, 0.15f),
-    Color(0.15f, 0.5f, 0.3f),   Color(0.45f, 0.25f, 0.15f), Color(0.6f, 0.1f, 0.4f)};
-
-std::shared_ptr<Material> Paint(int id) {
-  static std::map<int, std::shared_ptr<Material>> cache;
-  auto& m = cache[id];
-  if (!m) {
-    Color c = id <= 1 ? (id == 0 ? Color(0.2f, 0.65f, 0.95f)
-                                 : Color(0.15f, 0.7f, 0.3f))  // angkot colours
-                      : kPaints[size_t(id) % (sizeof(kPaints) / sizeof(kPaints[0]))];
-    m = WorldKit::Lit(c, 0.55f, 0.2f);
-  }
-  return m;
-}
-
 }  // namespace
 
 std::string TrafficAITemplateName(int vehicleId) {
@@ -397,7 +345,7 @@ std::string TrafficAITemplateName(int vehicleId) {
 GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
   World& world = k.world;
   Kind kind = KindOf(vehicleId);
-  CarBody body = BodyOf(kind);
+  CarBody body = TrafficCarBody(vehicleId);
   World::BuildScope scope(world);
   GameObject* car = BuildKitCar(
       world, body,
@@ -415,51 +363,8 @@ GameObject* BuildTrafficCar(WorldKit& k, int vehicleId, bool driving) {
   hullBox->SetSize(body.size);
   hullBox->SetCenter({0, body.groundClearance + body.size.y * 0.5f, 0});
 
-  static auto glass = WorldKit::Lit(Color(0.12f, 0.16f, 0.2f), 0.9f);
-  static auto black = WorldKit::Lit(Color(0.05f, 0.05f, 0.05f), 0.2f);
-  static auto rear = WorldKit::Lamp(Color(0.6f, 0.05f, 0.05f), Color(0.5f, 0.02f, 0.02f), 0.6f);
-  static auto skin = WorldKit::Lit(Color(0.75f, 0.55f, 0.4f), 0.2f);
-  static auto shell = Mesh::RoundedBox({1, 1, 1}, 0.08f);
-  // Shared meshes: every traffic car draws the same few.
-  static auto cylinder = Mesh::Cylinder(0.5f, 1.0f, 12);
-  static auto sphere = Mesh::Sphere(0.5f, 10, 6);
-  static auto cube = Mesh::Box();
+  BuildTrafficCarLook(car, &look->transform(), vehicleId, body);
   const Vector3& s = body.size;
-  const float bottom = body.groundClearance;
-  auto paint = Paint(vehicleId);
-  Transform* lt = &look->transform();
-  if (kind == Kind::Bike) {
-    k.Put("Frame", shell, paint, {0, bottom + 0.35f, 0}, {0.35f, 0.45f, 1.5f}, Vec3::zero, lt);
-    k.Put("Rider", cylinder, WorldKit::Lit(Color(0.2f, 0.25f, 0.35f)), {0, bottom + 0.95f, -0.15f},
-          {0.42f, 0.7f, 0.32f}, Vec3::zero, lt);
-    k.Put("Helmet", sphere, paint, {0, bottom + 1.55f, -0.05f}, {0.3f, 0.3f, 0.3f}, Vec3::zero, lt);
-    for (float z : {body.wheelbase * 0.5f, -body.wheelbase * 0.5f})
-      k.Put("Tyre", cylinder, black, {0, body.wheelRadius, z},
-            {body.wheelRadius * 2, 0.12f, body.wheelRadius * 2}, {0, 0, 90}, lt);
-  } else {
-    float lower = s.y * (kind == Kind::Car ? 0.5f : 0.6f);
-    k.Put("Shell", shell, paint, {0, bottom + lower * 0.5f, 0}, {s.x, lower, s.z}, Vec3::zero, lt);
-    float cabinLen = kind == Kind::Truck ? s.z * 0.28f : s.z * (kind == Kind::Car ? 0.52f : 0.8f);
-    float cabinZ = kind == Kind::Truck ? s.z * 0.34f : -0.05f;
-    k.Put("Cabin", shell, glass, {0, bottom + lower + (s.y - lower) * 0.5f, cabinZ},
-          {s.x * 0.9f, s.y - lower, cabinLen}, Vec3::zero, lt);
-    if (kind == Kind::Truck)
-      k.Put("Cargo", shell, WorldKit::Lit(Color(0.8f, 0.8f, 0.75f)),
-            {0, bottom + s.y * 0.62f, -s.z * 0.14f}, {s.x, s.y * 0.78f, s.z * 0.68f}, Vec3::zero,
-            lt);
-    k.Put("Driver", sphere, skin, {s.x * 0.22f, bottom + lower + 0.3f, cabinZ + 0.2f},
-          {0.28f, 0.3f, 0.28f}, Vec3::zero, lt);
-    for (float x : {-s.x * 0.35f, s.x * 0.35f})
-      k.Put("RearLamp", cube, rear, {x, bottom + lower * 0.7f, -s.z * 0.5f}, {0.3f, 0.12f, 0.04f},
-            Vec3::zero, lt)
-          ->SetShadowCastingMode(ShadowCasting::Off);
-    for (int i = 0; i < 4; ++i)
-      if (Transform* w = car->transform().Find(std::string(kCarWheelNames[i]) + "/" +
-                                               kCarWheelNames[i] + "_Mesh"))
-        k.Put("Tyre", cylinder, black, Vec3::zero,
-              {body.wheelRadius * 2, 0.24f, body.wheelRadius * 2}, {0, 0, 90}, w)
-            ->SetShadowCastingMode(ShadowCasting::Off);
-  }
 
   auto* ctrl = car->GetComponent<VehicleController>();
   ctrl->maxSpeedForward = (kind == Kind::Truck ? 50.0f : 60.0f) / 3.6f;

@@ -25,6 +25,7 @@
 #include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "game/scenes/car_body_shapes.h"
 #include "game/scenes/scene_kit.h"
 #include "game/vehicles/bike_control.h"
 #include "game/vehicles/dashboard_dials.h"
@@ -451,64 +452,12 @@ VehicleVisualEffects* AddVisualEffects(GameObject* vehicle, bool motorbike, int 
   return vfx;
 }
 
-// The body's side profile for a shape, sized to the kit's collider box, with
-// the underside lifted over each axle into a wheel arch.
+// The body's side profile for a shape, sized to the kit's collider box.
 CarBodyShape BodyShape(const CarBody& b, VehicleShape shape) {
-  CarBodyShape s;
-  s.length = b.size.z;
-  s.width = b.size.x;
-  const float top = b.groundClearance + b.size.y;
-  if (shape == S::Van) {
-    s.profile = {{0.00f, 0.30f, 0.78f, 0.84f}, {0.05f, 0.26f, 1.02f, 0.97f},
-                 {0.14f, 0.25f, 1.30f, 1.00f}, {0.24f, 0.25f, 1.62f, 1.00f},
-                 {0.34f, 0.25f, 1.72f, 1.00f}, {0.92f, 0.25f, 1.74f, 1.00f},
-                 {0.98f, 0.26f, 1.66f, 0.98f}, {1.00f, 0.30f, 1.20f, 0.90f}};
-    s.beltline = 1.05f;
-    s.tumblehome = 0.08f;
-  } else if (shape == S::Suv) {
-    s.profile = {{0.00f, 0.40f, 0.76f, 0.84f}, {0.05f, 0.35f, 0.94f, 0.97f},
-                 {0.14f, 0.34f, 1.04f, 1.00f}, {0.30f, 0.34f, 1.12f, 1.00f},
-                 {0.40f, 0.34f, 1.62f, 1.00f}, {0.86f, 0.34f, 1.64f, 1.00f},
-                 {0.95f, 0.35f, 1.52f, 0.98f}, {1.00f, 0.40f, 1.02f, 0.90f}};
-    s.beltline = 1.12f;
-    s.tumblehome = 0.12f;
-  }
-  float maxTop = 0;
-  for (auto& p : s.profile) maxTop = std::max(maxTop, p.top);
-  const float k = top / maxTop;
-  for (auto& p : s.profile) {
-    p.bottom *= k;
-    p.top *= k;
-  }
-  s.beltline *= k;
-  // Arches: sections around each axle whose bottom rises over the tyre.
-  const float archTop = b.wheelRadius * 2.0f + 0.06f;
-  const float span = (b.wheelRadius + 0.1f) / s.length;
-  for (float axle : {0.5f - b.wheelbase * 0.5f / s.length, 0.5f + b.wheelbase * 0.5f / s.length}) {
-    auto at = [&](float t) {
-      CarBodyShape::Section best = s.profile.front();
-      for (size_t i = 1; i < s.profile.size(); ++i)
-        if (s.profile[i].t >= t) {
-          const auto& a = s.profile[i - 1];
-          const auto& c = s.profile[i];
-          float u = (t - a.t) / std::max(c.t - a.t, 1e-4f);
-          best = {t, a.bottom + (c.bottom - a.bottom) * u, a.top + (c.top - a.top) * u,
-                  a.halfWidth + (c.halfWidth - a.halfWidth) * u};
-          break;
-        }
-      return best;
-    };
-    for (float f : {-1.0f, -0.72f, 0.0f, 0.72f, 1.0f}) {
-      CarBodyShape::Section sec = at(axle + f * span);
-      float lift = f == 0 ? 1.0f : std::fabs(f) < 0.9f ? 0.8f : 0.0f;
-      sec.bottom = sec.bottom + (std::min(archTop, sec.top - 0.2f) - sec.bottom) * lift;
-      s.profile.push_back(sec);
-    }
-  }
-  std::sort(s.profile.begin(), s.profile.end(), [](auto& a, auto& c) { return a.t < c.t; });
-  s.rings = 60;
-  s.around = 28;
-  return s;
+  return FittedCarBody(shape == S::Van   ? BodyProfile::Van
+                       : shape == S::Suv ? BodyProfile::Suv
+                                         : BodyProfile::Sedan,
+                       b);
 }
 
 GameObject* BuildCar(World& world, int index, const VehicleTemplateSpec& spec, const Vector3& pos,
