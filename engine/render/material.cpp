@@ -134,6 +134,7 @@ void Material::SetShader(std::string_view shader) {
       Declare(kSkyTop, Type::Color, Vector4(0.16f, 0.37f, 0.78f, 1));
       Declare(kSkyHorizon, Type::Color, Vector4(0.62f, 0.76f, 0.91f, 1));
       Declare(kGroundColor, Type::Color, Vector4(0.36f, 0.34f, 0.32f, 1));
+      Declare(PropertyToID("_CloudCover"), Type::Float, Vector4(0, 0, 0, 0));
       break;
     case ShaderKind::ProjectorLight:
     case ShaderKind::ProjectorMultiply:

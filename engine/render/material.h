@@ -13,7 +13,7 @@
 // "Standard/Transparent", "Unlit", "Unlit/Transparent",
 // "Particles/Additive" and "Particles/Alpha Blended" ("_TintColor"),
 // "Skybox/Procedural" ("_Tint", "_Exposure", "_SunSize", "_SkyTop",
-// "_SkyHorizon", "_GroundColor"), "Projector/Light" and "Projector/Multiply"
+// "_SkyHorizon", "_GroundColor", "_CloudCover" 0..1), "Projector/Light" and "Projector/Multiply"
 // ("_Color", "_Intensity").
 #include <cstdint>
 #include <memory>

@@ -200,6 +200,12 @@ void DayNightManager::UpdateDayNight() {
   if (moon) moon->SetEnabled(isNightTime);
   if (Light* l = now ? now : SceneSun())
     sunIntensity = Mathf::Clamp01(glm::dot(l->transform().forward(), Vector3(0, -1, 0)));
+  // Dusk and dawn: how far the sun is below the horizon, whichever light shines.
+  sunHeight_ = sun ? glm::dot(sun->transform().forward(), Vector3(0, -1, 0))
+                   : (isNightTime ? -sunIntensity : sunIntensity);
+  moonHeight_ = moon ? glm::dot(moon->transform().forward(), Vector3(0, -1, 0)) : -sunHeight_;
+  const float u = Mathf::Clamp01((sunHeight_ - twilightLow) / (twilightHigh - twilightLow));
+  twilight = 1.0f - u * u * (3.0f - 2.0f * u);
   skyIntensity = (isRaining ? rainIntensity : sunBaseIntensity) + sunIntensity * sunVariation;
   for (auto& m : dayNightMats) {
     if (!m) continue;
@@ -208,25 +214,56 @@ void DayNightManager::UpdateDayNight() {
     else
       m->DisableKeyword("NIGHT_ON");
   }
+  if (transitionElapsed < 0) rainBlend = isRaining ? 1.0f : 0.0f;
   if (currWeather == Weather::Storm)
     RainLighting();
   else
     DryLighting();
+  ApplySkyWeather();
   if (mainCamera) mainCamera->SetCullingMask(isNightTime ? mainCameraNightMask : mainCameraDayMask);
 }
 
-void DayNightManager::DryLighting() {
-  if (isNightTime) {
-    skyColor = moonColor.Evaluate(sunIntensity);
-    skyAmbientColor = ambientMoonColor.Evaluate(sunIntensity);
-    skyShadowStrength = 0.2f;
-    skyExposure = 0.1f;
+DayNightManager::Look DayNightManager::TargetLook(bool rain) const {
+  const float day = Mathf::Clamp01(sunHeight_), night = Mathf::Clamp01(moonHeight_);
+  Look d, n;
+  if (rain) {
+    d = {rainColor.Evaluate(day), rainAmbientColor.Evaluate(day), 0.1f, 0.2f};
+    n = {rainMoonColor.Evaluate(night), rainMoonAmbientColor.Evaluate(night), 0.1f, 0.2f};
   } else {
-    skyColor = sunColor.Evaluate(sunIntensity);
-    skyAmbientColor = ambientColor.Evaluate(sunIntensity);
-    skyShadowStrength = 1.0f;
-    skyExposure = 0.1f + sunIntensity * sunVariation;
+    d = {sunColor.Evaluate(day), ambientColor.Evaluate(day), 0.1f + day * sunVariation, 1.0f};
+    n = {moonColor.Evaluate(night), ambientMoonColor.Evaluate(night), 0.1f, 0.2f};
   }
+  const float t = twilight;
+  return {Color::Lerp(d.color, n.color, t), Color::Lerp(d.ambient, n.ambient, t),
+          Mathf::Lerp(d.exposure, n.exposure, t), Mathf::Lerp(d.shadow, n.shadow, t)};
+}
+
+// Rain turns the sky's own gradient grey and draws the cloud over it.
+void DayNightManager::ApplySkyWeather() {
+  Material* sky = Sky();
+  if (!sky || !sky->HasProperty("_SkyTop")) return;
+  if (!haveBaseSky_) {
+    baseSkyTop_ = sky->GetColor("_SkyTop");
+    baseSkyHorizon_ = sky->GetColor("_SkyHorizon");
+    haveBaseSky_ = true;
+  }
+  auto luma = [](const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  const float top = luma(baseSkyTop_), horizon = luma(baseSkyHorizon_);
+  const float overcast = (top + horizon) * 0.5f;
+  const Color greyTop(overcast * 0.92f, overcast * 0.94f, overcast * 0.98f);
+  const Color greyHorizon(horizon * 0.97f, horizon * 0.98f, horizon);
+  const float k = Mathf::Clamp01(rainBlend) * rainGreySky;
+  sky->SetColor("_SkyTop", Color::Lerp(baseSkyTop_, greyTop, k));
+  sky->SetColor("_SkyHorizon", Color::Lerp(baseSkyHorizon_, greyHorizon, k));
+  sky->SetFloat("_CloudCover", Mathf::Clamp01(rainBlend));
+}
+
+void DayNightManager::DryLighting() {
+  const Look look = TargetLook(false);
+  skyColor = look.color;
+  skyAmbientColor = look.ambient;
+  skyShadowStrength = look.shadow;
+  skyExposure = look.exposure;
   ApplyLight(skyIntensity, skyColor, skyShadowStrength);
   SetSky(skyColor, skyExposure);
   RenderSettings::SetAmbientLight(skyAmbientColor);
@@ -237,9 +274,9 @@ void DayNightManager::RainLighting() {
     Vector3 p = mainPlayer->transform().position();
     rainWaterEffect->transform().SetPosition({p.x, rainYOffset, p.z});
   }
-  skyColor = isNightTime ? rainMoonColor.Evaluate(sunIntensity) : rainColor.Evaluate(sunIntensity);
-  skyAmbientColor = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity)
-                                : rainAmbientColor.Evaluate(sunIntensity);
+  const Look look = TargetLook(true);
+  skyColor = look.color;
+  skyAmbientColor = look.ambient;
   if (!isLightning || isCurrentlyTransition) {
     skyExposure = 0.1f;
     if (Material* sky = Sky()) sky->SetFloat("_Exposure", 0.1f);
@@ -290,23 +327,14 @@ Routine DayNightManager::WeatherTransition() {
   const float startExposure = skyExposure;
   const Color startColor = skyColor, startAmbient = skyAmbientColor;
   const bool rainComing = !isRaining;
-  Color toColor, toAmbient;
-  float toExposure = 0.1f;
-  if (rainComing) {
-    toColor = isNightTime ? rainMoonColor.Evaluate(sunIntensity) : rainColor.Evaluate(sunIntensity);
-    toAmbient = isNightTime ? rainMoonAmbientColor.Evaluate(sunIntensity)
-                            : rainAmbientColor.Evaluate(sunIntensity);
-  } else if (isNightTime) {
-    toColor = moonColor.Evaluate(sunIntensity);
-    toAmbient = ambientMoonColor.Evaluate(sunIntensity);
-  } else {
-    toColor = sunColor.Evaluate(sunIntensity);
-    toAmbient = ambientColor.Evaluate(sunIntensity);
-    toExposure = 0.1f + sunIntensity * sunVariation;
-  }
+  const Look to = TargetLook(rainComing);
+  const Color toColor = to.color, toAmbient = to.ambient;
+  const float toExposure = to.exposure;
   SoundManager* sound = SoundManager::Instance;
   while (transitionElapsed < kTransitionSeconds) {
     const float t = Mathf::Clamp01(transitionElapsed / kTransitionSeconds);
+    rainBlend = rainComing ? t : 1.0f - t;
+    ApplySkyWeather();
     const Color c = Color::Lerp(startColor, toColor, t);
     if (Light* l = SceneSun()) l->SetColor(c);
     SetSky(c, Mathf::Lerp(startExposure, toExposure, t));

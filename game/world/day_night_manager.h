@@ -79,6 +79,12 @@ class DayNightManager : public Component, public IVehicleSky {
   float rainYOffset = 20;
   Gradient rainColor, rainAmbientColor, rainMoonColor, rainMoonAmbientColor;
   float flashLightTimeInSec = 10;
+  /// Dusk fades into night (and night into dawn) while the sun's height, as
+  /// the sine of its elevation, falls from `twilightHigh` to `twilightLow`;
+  /// the day and night colours, light and exposure are blended over it.
+  float twilightHigh = 0.1f, twilightLow = -0.2f;
+  /// How far rain turns the sky's own blue to grey and covers it in cloud.
+  float rainGreySky = 0.85f;
   /// The skybox material ("_Tint", "_Exposure"); the scene's when null.
   std::shared_ptr<Material> skybox;
 
@@ -104,6 +110,10 @@ class DayNightManager : public Component, public IVehicleSky {
   int useRainSystem = 0;
   /// Seconds into the running weather blend (negative: none running).
   float transitionElapsed = -1;
+  /// 0 by day, 1 by night, blended through dusk and dawn by the sun's height.
+  float twilight = 0;
+  /// 0 dry, 1 raining, following the weather blend.
+  float rainBlend = 0;
   /// Lightning sequences started so far (for tests and the dump).
   int lightningSequences = 0;
 
@@ -132,6 +142,13 @@ class DayNightManager : public Component, public IVehicleSky {
 
  private:
   void UpdateDayNight();
+  /// The sky, light and ambient the weather and the time of day ask for now.
+  struct Look {
+    Color color, ambient;
+    float exposure, shadow;
+  };
+  Look TargetLook(bool rain) const;
+  void ApplySkyWeather();
   void DryLighting();
   void RainLighting();
   void ApplyLight(float intensity, const Color& color, float shadowStrength);
@@ -142,6 +159,9 @@ class DayNightManager : public Component, public IVehicleSky {
   float RandomRange(float a, float b);
   Material* Sky() const;
   Light* SceneSun() const;
+  float sunHeight_ = 0, moonHeight_ = 0;  // sines of their elevations
+  Color baseSkyTop_, baseSkyHorizon_;
+  bool haveBaseSky_ = false;
 };
 
 }  // namespace ronda

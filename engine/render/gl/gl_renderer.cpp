@@ -220,6 +220,7 @@ struct GlRenderer::Impl {
   Vector3 skyTint{1, 1, 1};
   float skyExposure = 1;
   float sunSize = 0.04f;
+  float cloudCover = 0;  // 0 fair-weather clouds, 1 overcast
   Vector4 fog{0, 0, 0, 0};
   Vector3 fogColor{0, 0, 0};
 
@@ -766,6 +767,8 @@ void GlRenderer::Impl::SetupEnvironment(Camera* mainCamera) {
     skyTint = Linear(skybox->GetColor(Material::kTint)) * 4.6f;  // grey 0.5 tints by 1
     skyExposure = std::max(0.0f, skybox->GetFloat(Material::kExposure));
     sunSize = Mathf::Clamp(skybox->GetFloat(Material::kSunSize), 0.0f, 0.5f);
+    static const int kCloudCover = Material::PropertyToID("_CloudCover");
+    cloudCover = Mathf::Clamp01(skybox->GetFloat(kCloudCover));
     skyTop = Linear(skybox->GetColor(Material::kSkyTop));
     skyHorizon = Linear(skybox->GetColor(Material::kSkyHorizon));
     skyGround = Linear(skybox->GetColor(Material::kGroundColor));
@@ -773,6 +776,7 @@ void GlRenderer::Impl::SetupEnvironment(Camera* mainCamera) {
     Vector3 bg = mainCamera ? Linear(mainCamera->backgroundColor()) : Vector3(0.2f);
     skyTint = Vector3(1);
     skyExposure = 1;
+    cloudCover = 0;
     skyTop = skyHorizon = bg;
     skyGround = bg * 0.5f;
   }
@@ -1098,6 +1102,7 @@ void GlRenderer::Impl::DrawSky(const CameraView& v) {
   glUniform3fv(sky.Loc("u_horizon"), 1, glm::value_ptr(skyHorizon));
   glUniform3fv(sky.Loc("u_ground"), 1, glm::value_ptr(skyGround));
   glUniform1f(sky.Loc("u_sunSize"), std::max(sunSize, 1e-3f));
+  glUniform1f(sky.Loc("u_cloudCover"), cloudCover);
   glUniform1f(sky.Loc("u_time"), time);
   glUniform1i(sky.Loc("u_clouds"), 3);
   glActiveTexture(GL_TEXTURE3);

@@ -306,6 +306,7 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform float u_sunSize;
 uniform float u_time;
+uniform float u_cloudCover;
 
 // Cloud cover in red, star field in green, both tileable.
 uniform sampler2D u_clouds;
@@ -322,9 +323,9 @@ void main() {
   vec3 color = (sky + glow * clamp(h * 6.0 + 0.6, 0.0, 1.0)) * u_tint * u_exposure;
   if (h > 0.0) {
     vec2 cp = dir.xz / (h + 0.12) * 0.2 + vec2(u_time * 0.0005, u_time * 0.00025);
-    float c = smoothstep(0.48, 0.85, texture(u_clouds, cp).r);
+    float c = smoothstep(0.48 - 0.46 * u_cloudCover, 0.85 - 0.3 * u_cloudCover, texture(u_clouds, cp).r);
     vec3 lit = mix(u_horizon, vec3(1.0), 0.55) * u_tint * u_exposure * 1.2 + u_sunColor * pow(cs, 8.0) * 0.3 * u_exposure;
-    color = mix(color, lit, c * smoothstep(0.0, 0.12, h) * 0.85);
+    color = mix(color, lit, c * smoothstep(0.0, 0.12, h) * (0.85 + 0.1 * u_cloudCover));
     // Stars once the sky is dark.
     float night = 1.0 - smoothstep(0.08, 0.35, u_exposure * max(max(u_tint.r, u_tint.g), u_tint.b) * 2.0);
     float star = textureLod(u_clouds, dir.xz / (h + 0.05) * 0.35, 0.0).g * 3.0;

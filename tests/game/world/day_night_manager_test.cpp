@@ -117,6 +117,72 @@ TEST(DayNightClock, AnHourTakesSeventyFiveSecondsAndEvenHoursTurnNight) {
   EXPECT_EQ(sky.dn->hour, 0);
 }
 
+// Dusk and dawn: the sky, light and ambient fade between day and night with
+// the sun's height, so neither 18:00 nor 06:00 (when the moon takes over from
+// the sun and back) shows as a jump, while the rules' night still starts then.
+TEST(DayNightSky, DuskAndDawnFadeWithoutAJump) {
+  for (float from : {17.6f, 5.6f}) {
+    Sky sky;
+    sky.dn->moonColor = Gradient({{0, Color(0.3f, 0.34f, 0.5f)}, {1, Color(0.5f, 0.58f, 0.8f)}});
+    sky.dn->ambientMoonColor =
+        Gradient({{0, Color(0.16f, 0.18f, 0.28f)}, {1, Color(0.2f, 0.2f, 0.3f)}});
+    sky.dn->ambientColor =
+        Gradient({{0, Color(0.42f, 0.36f, 0.4f)}, {1, Color(0.56f, 0.6f, 0.7f)}});
+    sky.tw.Frames(1);
+    sky.dn->ChangeNetworkedStartHour(from, 1000);
+    sky.tw.Frames(1);
+    Material* skybox = RenderSettings::skybox();
+    auto state = [&] {
+      Color t = skybox->GetColor("_Tint"), a = RenderSettings::ambientLight();
+      return std::vector<float>{t.r, t.g, t.b, a.r, a.g, a.b, skybox->GetFloat("_Exposure")};
+    };
+    std::vector<float> before = state(), first = before;
+    float biggest = 0;
+    bool sawSwitch = false, startNight = sky.dn->IsNightTime();
+    for (int i = 0; i < 30 * 60; ++i) {  // 60 s: 48 game minutes across the hour
+      sky.tw.Frames(1);
+      std::vector<float> now = state();
+      for (size_t k = 0; k < now.size(); ++k)
+        biggest = std::max(biggest, std::abs(now[k] - before[k]));
+      before = now;
+      sawSwitch = sawSwitch || sky.dn->IsNightTime() != startNight;
+    }
+    EXPECT_TRUE(sawSwitch) << from;
+    EXPECT_LT(biggest, 0.01f) << "a jump in the sky at " << from;
+    // And yet day and night are far apart: the fade really happened.
+    float travelled = 0;
+    for (size_t k = 0; k < before.size(); ++k)
+      travelled = std::max(travelled, std::abs(before[k] - first[k]));
+    EXPECT_GT(travelled, 0.2f) << from;
+  }
+}
+
+// Rain greys the sky's own blue and covers it in cloud; dry weather brings the blue back.
+TEST(DayNightSky, RainTurnsTheSkyGrey) {
+  Sky sky;
+  sky.tw.Frames(1);
+  sky.dn->ChangeNetworkedStartHour(12, 1.0f);
+  Material* skybox = RenderSettings::skybox();
+  auto saturation = [&] {
+    Color c = skybox->GetColor("_SkyTop");
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+  };
+  sky.tw.Frames(2);
+  const float dry = saturation();
+  EXPECT_GT(dry, 0.4f);
+  EXPECT_EQ(skybox->GetFloat("_CloudCover"), 0.0f);
+  sky.tw.Run(1.0f + 2.5f);  // half way through the blend
+  EXPECT_LT(saturation(), dry * 0.8f);
+  EXPECT_GT(saturation(), dry * 0.2f);
+  sky.tw.Run(3.0f);
+  ASSERT_TRUE(sky.dn->isRaining);
+  EXPECT_LT(saturation(), dry * 0.25f);
+  EXPECT_EQ(skybox->GetFloat("_CloudCover"), 1.0f);
+  sky.tw.Run(60.0f);  // the next period is dry again
+  ASSERT_FALSE(sky.dn->isRaining);
+  EXPECT_NEAR(saturation(), dry, 1e-4f);
+}
+
 TEST(DayNightWeather, AChangeTakesFiveSecondsAndAlternates) {
   Sky sky;
   sky.tw.Frames(1);
