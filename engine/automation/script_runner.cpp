@@ -230,7 +230,7 @@ const Spec kSpecs[] = {
     {"expect", 3, -1},     {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},        {"type", 1, -1},      {"touch", 1, 2},
     {"touch-drag", 5, 6},  {"untouch", 1, 1},     {"follow", 3, 4},     {"tap-until", 5, -1},
-    {"choose", 5, -1},     {"steer", 3, 3},
+    {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -357,6 +357,14 @@ bool ScriptRunner::Parse(const std::string& text) {
       if (!seconds(2)) return bad("\"" + c.args[2] + "\" is not a number of seconds");
       if (c.args.size() == 4 && !ParseFloat(c.args[3], f))
         return bad("\"" + c.args[3] + "\" is not a number");
+    }
+    if (c.op == "trace") {
+      if (!seconds(1)) return bad("\"" + c.args[1] + "\" is not a number of seconds");
+      for (size_t i = 2; i < c.args.size(); ++i) try {
+          nlohmann::json::json_pointer p(c.args[i]);
+        } catch (const std::exception&) {
+          return bad("\"" + c.args[i] + "\" is not a JSON pointer (like /settings/GameMode)");
+        }
     }
     if (c.op == "steer" && !seconds(2))
       return bad("\"" + c.args[2] + "\" is not a number of seconds");
@@ -641,6 +649,20 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
       return error("cannot write " + path + (why.empty() ? "" : ": " + why));
     return true;
   }
+  if (c.op == "trace") {
+    std::string path = OutputPath(c.args[0]);
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    trace_ = std::make_shared<std::ofstream>(path, std::ios::trunc);
+    if (!*trace_) {
+      trace_.reset();
+      return error("cannot write " + path);
+    }
+    tracePointers_.assign(c.args.begin() + 2, c.args.end());
+    traceUntil_ = t.unscaledTime + number(1);
+    return true;
+  }
   if (c.op == "wait-until") {
     untilTime_ = t.unscaledTime + number(0);
     untilCommand_ = &c;
@@ -773,9 +795,26 @@ void ScriptRunner::MoveFingers(World& world) {
   }
 }
 
+void ScriptRunner::TraceFrame(World& world) {
+  if (!trace_) return;
+  if (world.time().unscaledTime + kTimeEpsilon >= traceUntil_) {
+    trace_.reset();
+    return;
+  }
+  nlohmann::json dump = Automation::Dump(world);
+  nlohmann::json line = nlohmann::json::array();
+  for (const std::string& p : tracePointers_) {
+    nlohmann::json::json_pointer pointer(p);
+    line.push_back(dump.contains(pointer) ? dump.at(pointer) : nlohmann::json());
+  }
+  *trace_ << line.dump() << "\n";
+  trace_->flush();
+}
+
 void ScriptRunner::Tick(World& world) {
   if (finished_) return;
   world.MakeCurrent();
+  TraceFrame(world);
   SteerAim(world);
   SteerWheel(world);
   MoveFingers(world);

@@ -60,12 +60,17 @@
 //                                   half-sizes of the object from its centre
 //                                   (1 0 is its right edge), then held like touch
 //   untouch <UI object>             lifts the finger on the object
+//   trace <file> <seconds> <JSON pointer>...  for the time, appends one line per
+//                                   frame to the file: a JSON array of the values
+//                                   (null where the dump has none); does not wait
 // Keys are named as in KeyCodeFromName ("I", "Space", "Keypad1"); other names are
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
 // runs; failed expectations and commands that cannot act stop the run there.
 // clang-format on
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,11 @@ class ScriptRunner {
   std::vector<Finger> fingers_;
   int nextFinger_ = 0;
   void MoveFingers(World& world);
+  // "trace" in force while the file is open
+  void TraceFrame(World& world);
+  std::shared_ptr<std::ofstream> trace_;
+  std::vector<std::string> tracePointers_;
+  double traceUntil_ = 0;
 };
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per

@@ -107,9 +107,14 @@ nlohmann::json Net() {
                         {"customLivery", skin && skin->mySkinTexture != nullptr},
                         {"x", v->transform().position().x},
                         {"z", v->transform().position().z}});
+        Vector3 at = v->transform().position();
+        nlohmann::json where = {{"x", at.x}, {"z", at.z}};
         if (view && view->IsMine()) {
           match["myBar"] = v->barValue;
           match["myBusted"] = v->isBusted;
+          match["myCar"] = where;
+        } else {
+          match["otherCar"] = where;  // another player's (the last one found)
         }
       }
       match["tags"] = tags;

@@ -168,6 +168,8 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
       {"touch-drag Pad 0 0 1\n", 1, "wrong number of arguments"},
       {"touch-drag Pad 0 0 right 0\n", 1, "not a number"},
       {"touch Pad soon\n", 1, "not a number of seconds"},
+      {"trace out.txt soon /frame\n", 1, "not a number of seconds"},
+      {"trace out.txt 1 frame\n", 1, "not a JSON pointer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -184,6 +186,25 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
 
   EXPECT_EQ(RunScriptHeadless(world, tw.dataDir() + "/missing.script"), 2);
   EXPECT_TRUE(Log::Contains("missing.script: cannot read the script"));
+}
+
+TEST_F(ScriptFixture, TraceWritesTheValuesOfEveryFrameForItsTime) {
+  std::string path = tw.dataDir() + "/trace/held.txt";
+  std::string script = "trace " + path + R"( 1 /probe/held /values/s /values/none
+hold W 2
+wait 2
+)";
+  ASSERT_EQ(RunScriptHeadless(world, WriteScript(script)), 0);
+  std::ifstream in(path);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  // one line a frame for one second at 30 frames a second, and not after
+  ASSERT_GE(lines.size(), 29u);
+  ASSERT_LE(lines.size(), 31u);
+  EXPECT_LE(lines.front()[0].get<int>(), 1);
+  EXPECT_EQ(lines.front()[1], "abc");
+  EXPECT_TRUE(lines.front()[2].is_null());    // no value there
+  EXPECT_GT(lines.back()[0].get<int>(), 25);  // the held frames counted on
 }
 
 // The largest frame count waits that long instead of wrapping into the past.
