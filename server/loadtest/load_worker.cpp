@@ -1,10 +1,13 @@
 #include "server/loadtest/load_worker.h"
 
 #include <enet/enet.h>
+#include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "engine/wire/messages.h"
 
@@ -127,6 +130,8 @@ void LoadWorker::OnReceive(Client& c, const uint8_t* data, size_t size, int64_t 
 }
 
 void LoadWorker::Run() {
+  // naps of a few hundred microseconds: keep the kernel's default 50 us slack out of them
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   ENetHost* host = enet_host_create(nullptr, size_t(count_), kChannelCount, 0, 0);
   if (!host) {
     Error("cannot create an ENet host");
@@ -189,9 +194,19 @@ void LoadWorker::Run() {
     }
     enet_host_flush(host);
 
-    // wait for traffic until the next send falls due (at most a millisecond)
+    // Take what has arrived without waiting in the socket: on loopback a thread
+    // asleep in poll() must be woken by the server's own sendmsg(), which
+    // would bill the server for work that belongs to the clients' machines.
+    // Instead the thread naps on its own timer when nothing came.
     ENetEvent ev;
-    int r = enet_host_service(host, &ev, opt_.spin ? 0 : 1);
+    int r = enet_host_service(host, &ev, 0);
+    if (r == 0 && !opt_.spin) {
+      int64_t nap = opt_.pollMicros * 1000;
+      for (const Client& c : clients)
+        if (c.phase == Client::Phase::InRoom) nap = std::min(nap, c.nextSend - now);
+      if (connected < count_) nap = std::min(nap, nextConnect - now);
+      if (nap > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(nap));
+    }
     while (r > 0) {
       int64_t at = NowNs();
       Client* c = static_cast<Client*>(ev.peer->data);

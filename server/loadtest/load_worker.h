@@ -26,9 +26,9 @@ struct LoadOptions {
   double changeSeconds = 3;  // mean time between light or siren changes
   std::string appId = "ronda";
   std::string version = "1.0";
-  bool spin = false;
-  double connectRate = 2000;  // new connections per second over all threads  // poll without
-                              // sleeping (lower latency, a busy core per thread)
+  bool spin = false;          // poll without napping (a busy core per thread)
+  int pollMicros = 200;       // nap between polls when nothing arrived
+  double connectRate = 2000;  // new connections per second over all threads
 };
 
 /// Shared between the workers and the main thread.

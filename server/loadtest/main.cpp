@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
   app.add_option("--connect-rate", opt.connectRate, "new connections per second while ramping up")
       ->check(CLI::Range(10.0, 100000.0));
   app.add_flag("--spin", opt.spin, "client threads poll without sleeping");
+  app.add_option("--poll-us", opt.pollMicros,
+                 "microseconds a client thread naps when nothing arrived")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--metrics", metrics, "the server's HTTP endpoint HOST:PORT, for its cpu use");
   app.add_option("--join-timeout", joinTimeout,
                  "seconds allowed for every client to reach its room");
