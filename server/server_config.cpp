@@ -88,7 +88,12 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     ok = ok && c.strikeWindowSeconds > 0;
   } else if (key == "lobby_push_seconds")
     pos(c.lobbyPushSeconds);
-  else if (key == "metrics_seconds")
+  else if (key == "gather_seconds") {
+    pos(c.gatherSeconds);
+    ok = ok && c.gatherSeconds <= 0.1;
+  } else if (key == "socket_buffer_bytes") {
+    ok = Num(value, c.socketBufferBytes) && c.socketBufferBytes > 0;
+  } else if (key == "metrics_seconds")
     pos(c.metricsSeconds);
   else if (key == "http_host")
     c.httpHost = value;

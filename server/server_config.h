@@ -42,7 +42,13 @@ struct ServerConfig {
                                          "RPC_ChangeNetworkedRainTime"};
 
   double lobbyPushSeconds = 0.1;  // room-list changes are gathered this long
-  double metricsSeconds = 10;     // one metrics line per interval in the log (0 = off)
+  /// Incoming traffic is gathered this long before one pass relays it, so a
+  /// receiver gets several states in one datagram (0 = relay as it comes).
+  double gatherSeconds = 0.001;
+  /// Kernel buffer of the service's socket, each way. Bursts beyond it are
+  /// lost; much more only queues stale states when the core falls behind.
+  int socketBufferBytes = 1 << 20;
+  double metricsSeconds = 10;  // one metrics line per interval in the log (0 = off)
 
   // the small HTTP endpoint: developer switch, health, metrics (port 0 = off)
   std::string httpHost = "127.0.0.1";

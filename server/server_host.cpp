@@ -1,11 +1,13 @@
 #include "server/server_host.h"
 
 #include <enet/enet.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <unordered_map>
 
 #include "server/directory_factory.h"
@@ -15,14 +17,23 @@
 namespace ronda::server {
 
 namespace {
+// ENet service calls one pass may make to drain a burst before it relays
+constexpr int kMaxReadsPerPass = 64;
 double SteadyNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-double CpuSeconds() {
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+// user and kernel time of the whole process
+void CpuSplit(double& user, double& system) {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  user = Seconds(u.ru_utime);
+  system = Seconds(u.ru_stime);
+}
+double CpuSeconds() {
+  double user, system;
+  CpuSplit(user, system);
+  return user + system;
 }
 long RssKb() {
   rusage u{};
@@ -86,6 +97,44 @@ struct ServerHost::Impl : Transport {
     peers.erase(it);
   }
 
+  void Handle(ENetEvent& ev) {
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        PeerId id = nextPeer++;
+        ev.peer->data = reinterpret_cast<void*>(uintptr_t(id));
+        peers[id] = ev.peer;
+        enet_peer_timeout(ev.peer, 0, 3000, 6000);
+        service->OnConnect(id);
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        if (ev.peer->data) {
+          PeerId id = PeerId(reinterpret_cast<uintptr_t>(ev.peer->data));
+          service->OnPacket(id, ev.channelID, ev.packet->data, ev.packet->dataLength);
+        }
+        enet_packet_destroy(ev.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        if (ev.peer->data) {
+          PeerId id = PeerId(reinterpret_cast<uintptr_t>(ev.peer->data));
+          peers.erase(id);
+          ev.peer->data = nullptr;
+          // data 1 = the client said goodbye; 0 = the link timed out
+          service->OnDisconnect(id, ev.data == 1);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  bool SocketHasData() {
+    enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE);
+  }
+
   void UpdateCpu() {
     double now = SteadyNow(), cpu = CpuSeconds();
     if (cpuWall > 0 && now > cpuWall) cpuPct = 100.0 * (cpu - cpuAt) / (now - cpuWall);
@@ -111,7 +160,11 @@ struct ServerHost::Impl : Transport {
     line("ronda_refused_total", "counter", double(c.refused));
     line("ronda_rate_dropped_total", "counter", double(c.rateDropped));
     line("ronda_cpu_percent", "gauge", cpuPct);
-    line("ronda_cpu_seconds_total", "counter", CpuSeconds());
+    double user, system;
+    CpuSplit(user, system);
+    line("ronda_cpu_seconds_total", "counter", user + system);
+    line("ronda_cpu_user_seconds_total", "counter", user);
+    line("ronda_cpu_system_seconds_total", "counter", system);
     line("ronda_resident_kb", "gauge", double(RssKb()));
     return s;
   }
@@ -165,6 +218,9 @@ bool ServerHost::Start(std::string& error) {
   // ENet's own limits are far above ours; a packet over ours is refused before decoding
   m.host->maximumPacketSize = m.cfg.maxLiveryFrameBytes + 4096;
   m.host->maximumWaitingData = 8u << 20;
+  // ENet asks for 256 KB each way; a full server takes bursts larger than that
+  enet_socket_set_option(m.host->socket, ENET_SOCKOPT_RCVBUF, m.cfg.socketBufferBytes);
+  enet_socket_set_option(m.host->socket, ENET_SOCKOPT_SNDBUF, m.cfg.socketBufferBytes);
   if (m.cfg.port == 0) m.cfg.port = m.host->address.port;
   if (m.cfg.httpPort != 0 || !m.cfg.redis.empty()) {
     // port 0 in the file means off; the command line's --http-port picks one
@@ -209,41 +265,24 @@ void ServerHost::Run() {
   m.UpdateCpu();
   m.nextMetrics = SteadyNow() + m.cfg.metricsSeconds;
   double nextCpu = SteadyNow() + 1;
+  const double gather = m.cfg.gatherSeconds;
+  // the gathering nap is short: keep the kernel's default 50 us slack out of it
+  if (gather > 0) prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   while (!stop_) {
+    double passStart = SteadyNow();
+    // One pass: ENet sends what is queued, reads the socket and hands out
+    // events; when relaying as it comes it also waits up to 1 ms for traffic.
     ENetEvent ev;
-    int r = enet_host_service(m.host, &ev, 1);
-    while (r > 0) {
-      switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-          PeerId id = m.nextPeer++;
-          ev.peer->data = reinterpret_cast<void*>(uintptr_t(id));
-          m.peers[id] = ev.peer;
-          enet_peer_timeout(ev.peer, 0, 3000, 6000);
-          m.service->OnConnect(id);
-          break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-          if (ev.peer->data) {
-            PeerId id = PeerId(reinterpret_cast<uintptr_t>(ev.peer->data));
-            m.service->OnPacket(id, ev.channelID, ev.packet->data, ev.packet->dataLength);
-          }
-          enet_packet_destroy(ev.packet);
-          break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-          if (ev.peer->data) {
-            PeerId id = PeerId(reinterpret_cast<uintptr_t>(ev.peer->data));
-            m.peers.erase(id);
-            ev.peer->data = nullptr;
-            // data 1 = the client said goodbye; 0 = the link timed out
-            m.service->OnDisconnect(id, ev.data == 1);
-          }
-          break;
-        }
-        default:
-          break;
+    int r = enet_host_service(m.host, &ev, gather > 0 ? 0 : 1);
+    for (int reads = 1;; ++reads) {
+      while (r > 0) {
+        m.Handle(ev);
+        r = enet_host_check_events(m.host, &ev);
       }
-      r = enet_host_check_events(m.host, &ev);
+      // relaying as it comes, the next pass reads on at once anyway
+      if (r < 0 || gather <= 0 || reads >= kMaxReadsPerPass || !m.SocketHasData()) break;
+      // ENet reads at most 256 datagrams a call: drain the rest of the burst
+      r = enet_host_service(m.host, &ev, 0);
     }
     m.service->Tick();
     if (m.httpOn) m.http.Poll();
@@ -255,6 +294,14 @@ void ServerHost::Run() {
     if (m.cfg.metricsSeconds > 0 && now >= m.nextMetrics) {
       m.MetricsLine();
       m.nextMetrics = now + m.cfg.metricsSeconds;
+    }
+    if (gather > 0) {
+      // Everything this pass queued leaves in one datagram per peer; then
+      // nap on our own timer (not in the socket, so senders need not wake
+      // us) while the next pass's traffic gathers.
+      enet_host_flush(m.host);
+      double left = passStart + gather - SteadyNow();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
   }
   m.service->Shutdown("server stopping");

@@ -137,6 +137,9 @@ void LoadWorker::Run() {
     Error("cannot create an ENet host");
     return;
   }
+  // a thread carries a few hundred clients' traffic: room for a late nap's backlog
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 1 << 20);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 1 << 20);
   ENetAddress addr{};
   enet_address_set_host(&addr, opt_.host.c_str());
   addr.port = uint16_t(opt_.port);

@@ -159,11 +159,15 @@ int main(int argc, char** argv) {
   }
   expected *= double(sent) / double(std::max(1, opt.clients));
 
-  char cpu[32] = "null", rss[32] = "null";
-  if (before.count("ronda_cpu_seconds_total") && after.count("ronda_cpu_seconds_total"))
-    std::snprintf(
-        cpu, sizeof cpu, "%.1f",
-        100.0 * (after["ronda_cpu_seconds_total"] - before["ronda_cpu_seconds_total"]) / elapsed);
+  // the server's share of one core over the measured window, from its counters
+  auto cpuPct = [&](const char* counter, char* out, size_t size) {
+    if (before.count(counter) && after.count(counter))
+      std::snprintf(out, size, "%.1f", 100.0 * (after[counter] - before[counter]) / elapsed);
+  };
+  char cpu[32] = "null", user[32] = "null", system[32] = "null", rss[32] = "null";
+  cpuPct("ronda_cpu_seconds_total", cpu, sizeof cpu);
+  cpuPct("ronda_cpu_user_seconds_total", user, sizeof user);
+  cpuPct("ronda_cpu_system_seconds_total", system, sizeof system);
   if (after.count("ronda_resident_kb"))
     std::snprintf(rss, sizeof rss, "%.0f", after["ronda_resident_kb"]);
   std::fflush(stderr);
@@ -171,11 +175,12 @@ int main(int argc, char** argv) {
       "{\"clients\": %d, \"rooms\": %d, \"relayed_per_s\": %.0f, \"p50_ms\": %.3f, \"p99_ms\": "
       "%.3f, "
       "\"max_ms\": %.3f, \"server_cpu_pct\": %s, \"errors\": %llu, \"delivered_pct\": %.2f, "
-      "\"calls_per_s\": %.0f, \"server_rss_kb\": %s, \"seconds\": %.1f}\n",
+      "\"calls_per_s\": %.0f, \"server_user_pct\": %s, \"server_system_pct\": %s, "
+      "\"server_rss_kb\": %s, \"seconds\": %.1f}\n",
       opt.clients, rooms, double(received) / elapsed, all.QuantileMs(0.50), all.QuantileMs(0.99),
       all.MaxMs(), cpu, (unsigned long long)errors,
       expected > 0 ? 100.0 * double(received) / expected : 0.0, double(callsReceived) / elapsed,
-      rss, elapsed);
+      user, system, rss, elapsed);
   enet_deinitialize();
   return errors == 0 ? 0 : 1;
 }

@@ -413,6 +413,33 @@ TEST_F(RoomServiceTest, MalformedPacketsDisconnectAndAreLogged) {
   EXPECT_TRUE(ConnectToLobby(ok));
 }
 
+// The service loop either relays as traffic comes or gathers it per pass; a
+// burst must come out whole, in order and with the reliable call behind it
+// either way. A gathering time long enough to stall play is refused.
+TEST(RelayPassTest, BurstsArriveWholeAndInOrderWhetherGatheredOrNot) {
+  for (std::string gather : {"0", "0.02"}) {
+    SCOPED_TRACE("gather_seconds=" + gather);
+    ServerProcess server({"--set", "gather_seconds=" + gather});
+    ASSERT_TRUE(server.running()) << server.Log();
+    TestClient a(server.port(), "alice"), b(server.port(), "bob");
+    ASSERT_TRUE(ConnectToLobby(a, {&b}));
+    ASSERT_TRUE(ConnectToLobby(b, {&a}));
+    a->CreateRoom("burst", Options(2), false);
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.rec.joined; }));
+    b->JoinRoom("burst");
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.joined && !a.rec.entered.empty(); }));
+    int car = a->AllocateViewId();
+    for (uint8_t i = 0; i < 40; ++i) a->SendStream(car, net::Bytes(96, i));
+    a->Rpc(car, "RPC_SirineSetup", RpcTarget::Others, {Value(true)});
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.CallCount("RPC_SirineSetup") == 1; }));
+    PumpFor({&a, &b}, 0.1);
+    ASSERT_EQ(b.rec.streams.size(), 40u);
+    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(b.rec.streams[i].second[0], uint8_t(i));
+  }
+  ServerProcess stalling({"--set", "gather_seconds=0.5"});
+  EXPECT_FALSE(stalling.running());
+}
+
 TEST_F(RoomServiceTest, OversizedMessagesRefusedButLiveryAllowed) {
   TestClient a(server.port(), "alice"), b(server.port(), "bob");
   TwoInRoom(a, b);
