@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text.h"
+#include "game/net/chat_history.h"
 #include "game/net/net_link.h"
 #include "game/ui/helper.h"
 
@@ -52,7 +53,8 @@ Routine PhotonChat::DecreaseTimer() {
 }
 
 void PhotonChat::SendChat(const std::string& nickname, const std::string& msg) {
-  if (textChat) textChat->SetText(textChat->text() + FormatLine(nickname, msg));
+  if (textChat)
+    textChat->SetText(KeepLastChatLines(textChat->text() + FormatLine(nickname, msg), maxLines));
 }
 
 bool PhotonChat::OnNetRpc(const std::string& name, const NetArgs& args, int sender) {

@@ -20,6 +20,7 @@ class PhotonChat : public Component, public INetRpcHandler {
   Ref<InputField> inputField;
   bool cooldown = false;
   std::string chatString;
+  int maxLines = 0;  // lines the history box shows, newest kept (0: all)
 
   void Sendtext();
   Routine DecreaseTimer();

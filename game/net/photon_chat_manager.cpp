@@ -7,11 +7,13 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text.h"
 #include "game/core/data_manager.h"
+#include "game/net/chat_history.h"
 #include "game/net/net_link.h"
 
 namespace ronda {
 
 void PhotonChatManager::ConnectRoomChat(const std::string& chName) {
+  if (connectControl) connectControl->SetActive(false);
   isConnected = true;
   username = DataManager::PlayerDatas.name;
   channel = chName;
@@ -27,7 +29,9 @@ void PhotonChatManager::OnDestroy() {
 
 void PhotonChatManager::Update() {
   if (isConnected && chatClient) chatClient->Service();
-  if (chatField && !chatField->text().empty() && Input::GetKey(KeyCode::Return)) {
+  // only while the chat is on screen: Return in another text field is not meant for it
+  if (chatField && chatField->gameObject().activeInHierarchy() && !chatField->text().empty() &&
+      Input::GetKey(KeyCode::Return)) {
     if (privateReceiver.empty())
       SubmitPublicChatOnClick();
     else
@@ -60,6 +64,7 @@ void PhotonChatManager::OnConnectedToMaster() {
 void PhotonChatManager::OnDisconnected(const std::string&) {
   isConnected = false;
   if (chatPanel) chatPanel->SetActive(false);
+  if (connectControl) connectControl->SetActive(true);
 }
 
 void PhotonChatManager::OnChatSubscribed(const std::string&) {
@@ -71,8 +76,8 @@ void PhotonChatManager::OnChatMessage(const std::string&, const std::string& sen
   std::string line =
       isPrivate ? "\n (Private) " + RichText::Escape(sender) + ": " + RichText::Escape(text)
                 : "\n" + RichText::Escape(sender) + ": " + RichText::Escape(text);
-  if (chatDisplay) chatDisplay->SetText(chatDisplay->text() + line);
-  Log::Info(line);
+  if (chatDisplay) chatDisplay->SetText(KeepLastChatLines(chatDisplay->text() + line, maxLines));
+  Log::Info(line.substr(line.find_first_not_of("\n ")));
 }
 
 }  // namespace ronda

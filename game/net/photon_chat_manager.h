@@ -24,6 +24,10 @@ class PhotonChatManager : public Component, public net::RoomClientListener {
   std::string privateReceiver, currentChat;
   Ref<InputField> chatField;
   Ref<Text> chatDisplay;
+  int maxLines = 0;  // lines the display shows, newest kept (0: all)
+  /// The control that calls ConnectRoomChat: hidden while the chat is up, shown
+  /// again once it is lost (nothing reconnects on its own).
+  Ref<GameObject> connectControl;
 
   void ConnectRoomChat(const std::string& chName);
   void SubmitPublicChatOnClick();

@@ -11,6 +11,7 @@
 #include "game/net/create_room_control.h"
 #include "game/net/multiplayer_control.h"
 #include "game/net/photon_chat.h"
+#include "game/net/photon_chat_manager.h"
 #include "game/net/photon_connection.h"
 #include "game/net/photon_room.h"
 #include "game/net/player_listing.h"
@@ -116,6 +117,49 @@ Text* Stepper(RectTransform* parent, const std::string& name, const std::string&
   return value;
 }
 
+// The chat service's channel the lobby's players talk on.
+constexpr const char* kLobbyChatChannel = "lobby";
+
+// Below the room list: a button that joins the lobby's chat, then the chat
+// itself (what arrives, the message, an optional private receiver, and the
+// public and private send buttons; Return sends too).
+void LobbyChat(World& world, RectTransform* lobby) {
+  RectTransform* area = UIKit::Rect(lobby, "LobbyChat", {0, -170}, {940, 200});
+  // serviced from an object of its own, so the chat stays up while the lobby
+  // tab is hidden (in a room, in another menu) until the garage is left
+  auto* chat = world.CreateGameObject("LobbyChatService")->AddComponent<PhotonChatManager>();
+  PhotonChatManager* self = chat;
+  Button* connect = UIKit::MakeButton(area, "ChatConnect", {0, 0}, {420, 84},
+                                      Helper::GetLocalizeString("CHAT_CONNECT"),
+                                      [self] { self->ConnectRoomChat(kLobbyChatChannel); });
+  chat->connectControl = &connect->gameObject();
+
+  RectTransform* panel = UIKit::Rect(area, "ChatPanel", {0, 0}, {940, 200});
+  UIKit::Picture(panel, "Textures/UI/panel_light", Color(1, 1, 1, 0.35f), true)
+      ->SetRaycastTarget(false);
+  chat->chatPanel = &panel->gameObject();
+  chat->chatDisplay = UIKit::Label(panel, "ChatDisplay", {0, 38}, {910, 110}, "", 24);
+  chat->chatDisplay->SetAlignment(TextAnchor::LowerLeft);
+  chat->chatDisplay->SetVerticalOverflow(Text::VerticalOverflow::Truncate);
+  chat->chatDisplay->SetColor(UIKit::ButtonTextColor());
+  chat->maxLines = 3;
+  chat->chatField =
+      GarageKit::TextField(panel, "ChatField", {-250, -58}, {420, 64}, "CHAT_MSG", 120);
+  chat->chatField->onValueChanged.Add(
+      self, [self](const std::string& v) { self->TypeChatOnValueChange(v); });
+  InputField* receiver =
+      GarageKit::TextField(panel, "ChatReceiver", {90, -58}, {240, 64}, "CHAT_RECEIVER", 16);
+  receiver->onValueChanged.Add(self,
+                               [self](const std::string& v) { self->ReceiverOnValueChange(v); });
+  UIKit::MakeButton(panel, "ChatPublic", {275, -58}, {110, 64},
+                    Helper::GetLocalizeString("CHAT_SEND"),
+                    [self] { self->SubmitPublicChatOnClick(); });
+  UIKit::MakeButton(panel, "ChatPrivate", {400, -58}, {120, 64},
+                    Helper::GetLocalizeString("CHAT_PRIVATE"),
+                    [self] { self->SubmitPrivateChatOnClick(); });
+  panel->gameObject().SetActive(false);  // shown once subscribed
+}
+
 }  // namespace
 
 void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
@@ -142,7 +186,8 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   RectTransform* lobby = Tab(panel, "LobbyTab");
   auto* rooms = lobby->gameObject().AddComponent<RoomListingMenu>();
   rooms->lobbyStatusTxt = UIKit::Label(lobby, "LobbyStatus", {0, 330}, {900, 60}, "", 28);
-  rooms->content = List(lobby, "RoomList", {0, 20}, {940, 540});
+  rooms->content = List(lobby, "RoomList", {0, 140}, {940, 300});
+  LobbyChat(world, lobby);
   GarageKit::Button(lobby, "CreateRoom", {-230, -325}, {400, 90}, "CREATE_ROOM",
                     M::MULTIPLAYER_LOBBY_CREATE);
   GarageKit::Button(lobby, "Disconnect", {230, -325}, {400, 90}, "MULTIPLAYER_DISCONNECT",
@@ -206,6 +251,7 @@ void BuildMultiplayerPanels(World& world, GarageMenu& menu) {
   chat->textChat = UIKit::Label(chatArea, "ChatText", {0, 25}, {920, 80}, "", 22);
   chat->textChat->SetAlignment(TextAnchor::LowerLeft);
   chat->textChat->SetVerticalOverflow(Text::VerticalOverflow::Truncate);
+  chat->maxLines = 3;
   chat->inputField =
       GarageKit::TextField(chatArea, "ChatInput", {-110, -45}, {700, 56}, "CHAT_MSG", 120);
   chat->placeholder = chat->inputField->placeholder()

@@ -13,6 +13,7 @@
 #include "game/net/multiplayer_status_panel.h"
 #include "game/net/net_link.h"
 #include "game/net/photon_chat.h"
+#include "game/net/photon_chat_manager.h"
 #include "game/net/photon_connection.h"
 #include "game/net/player_network_name.h"
 #include "game/net/player_network_status.h"
@@ -70,6 +71,20 @@ nlohmann::json Net() {
     j["roomRows"] = rows;
     if (auto* chat = w.FindObjectOfType<PhotonChat>(true))
       j["chat"] = chat->textChat ? chat->textChat->text() : "";
+    if (auto* lc = w.FindObjectOfType<PhotonChatManager>(true)) {
+      nlohmann::json lines = nlohmann::json::array();
+      std::string text = lc->chatDisplay ? lc->chatDisplay->text() : "";
+      for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at) lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+      }
+      j["lobbyChat"] = {{"connected", lc->isConnected},
+                        {"panel", lc->chatPanel && lc->chatPanel->activeInHierarchy()},
+                        {"lines", lines},
+                        {"lineCount", lines.size()},
+                        {"lastLine", lines.empty() ? "" : lines.back()}};
+    }
     if (auto* m = MultiplayerGameManager::Instance) {
       nlohmann::json match;
       match["state"] = int(m->state);

@@ -36,13 +36,14 @@ TEST_P(OnlinePlayTest, TwoGamesPlayTheMatchToItsEnd) {
   EXPECT_EQ(server.Log().find("malformed"), std::string::npos) << server.Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Matches, OnlinePlayTest,
-                         ::testing::Values(Match{"chase", "chase_host.txt", "chase_guest.txt"},
-                                           Match{"race", "race_host.txt", "race_guest.txt"},
-                                           Match{"kick", "kick_host.txt", "kick_guest.txt"},
-                                           Match{"master_leaves", "master_leaves_host.txt",
-                                                 "master_leaves_guest.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Matches, OnlinePlayTest,
+    ::testing::Values(Match{"chase", "chase_host.txt", "chase_guest.txt"},
+                      Match{"race", "race_host.txt", "race_guest.txt"},
+                      Match{"kick", "kick_host.txt", "kick_guest.txt"},
+                      Match{"master_leaves", "master_leaves_host.txt", "master_leaves_guest.txt"},
+                      Match{"lobby_chat", "lobby_chat_host.txt", "lobby_chat_guest.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ronda::testing

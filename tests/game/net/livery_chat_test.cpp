@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text.h"
 #include "game/core/developer_mode.h"
+#include "game/net/chat_history.h"
 #include "game/net/lzf_texture.h"
 #include "game/net/multiplayer_control.h"
 #include "game/net/photon_chat.h"
@@ -75,6 +76,22 @@ TEST(VehicleNetworkSkinTest, ReceivedPictureIsAppliedAndTheVehicleReleased) {
   skin->FreezeRigidbody(true);
   skin->OnNetRpc("RPC_SendCustomVehicleSkin", {wire::Value(int32_t(4))}, 2);
   EXPECT_FALSE(skin->frozen);
+}
+
+TEST(ChatHistoryTest, AFullBoxKeepsTheNewestLines) {
+  struct Case {
+    const char* text;
+    int maxLines;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\na\nb\nc\nd", 3, "b\nc\nd"},  // the oldest goes first
+      {"\na\nb", 3, "a\nb"},           // room to spare: all, from the first line
+      {"\na\n\nb\nc", 2, "b\nc"},      // empty lines do not count
+      {"\na\nb\nc\nd", 0, "\na\nb\nc\nd"},
+      {"", 3, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeepLastChatLines(c.text, c.maxLines), c.shown) << c.text;
 }
 
 TEST(PhotonChatTest, LineNamesTheSenderAndShowsTypedTagsAsText) {
