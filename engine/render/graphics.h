@@ -20,6 +20,7 @@ class Material;
 class ParticleSystem;
 class Projector;
 class Renderer;
+class Texture;
 
 enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
 enum class FogMode { Linear, Exponential, ExponentialSquared };
@@ -47,6 +48,10 @@ struct LightingEnvironment {
   Color fogColor{0.62f, 0.70f, 0.78f, 1};
   float fogDensity = 0.004f;
   float fogStartDistance = 50.0f, fogEndDistance = 400.0f;
+  /// Baked sun visibility seen from above (red: 1 sun, 0 shade) for materials
+  /// with "BAKED_SHADOWS"; world x, z map to uv = xz * shadeMapST.xy + .zw.
+  std::shared_ptr<Texture> shadeMap;
+  Vector4 shadeMapST{0, 0, 0, 0};
 };
 
 struct RenderStats {

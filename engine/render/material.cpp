@@ -83,6 +83,7 @@ Material::Material(const Material& o)
       keywords_(o.keywords_),
       night_(o.night_),
       vertexLights_(o.vertexLights_),
+      bakedShadows_(o.bakedShadows_),
       id_(g_nextMaterial++) {}
 
 Material::~Material() = default;
@@ -267,6 +268,7 @@ void Material::EnableKeyword(std::string_view keyword) {
   keywords_.emplace_back(keyword);
   night_ = IsKeywordEnabled("NIGHT_ON");
   vertexLights_ = IsKeywordEnabled("VERTEX_LIGHTS");
+  bakedShadows_ = IsKeywordEnabled("BAKED_SHADOWS");
   ++version_;
 }
 
@@ -276,6 +278,7 @@ void Material::DisableKeyword(std::string_view keyword) {
   keywords_.erase(it);
   night_ = IsKeywordEnabled("NIGHT_ON");
   vertexLights_ = IsKeywordEnabled("VERTEX_LIGHTS");
+  bakedShadows_ = IsKeywordEnabled("BAKED_SHADOWS");
   ++version_;
 }
 

@@ -118,6 +118,9 @@ class Material {
   /// lights are worked out per vertex (matt, finely tessellated surfaces only;
   /// such materials lose their highlight there).
   bool vertexLights() const { return vertexLights_; }
+  /// Keyword "BAKED_SHADOWS": the vertex colour's alpha is the sun's
+  /// visibility (opaque materials only) when no shadow map is drawn.
+  bool bakedShadows() const { return bakedShadows_; }
 
   // Well-known property ids.
   static const int kColor, kMainTex, kEmission, kIntensity, kTintColor, kTint, kExposure,
@@ -147,6 +150,7 @@ class Material {
   std::vector<std::string> keywords_;
   bool night_ = false;
   bool vertexLights_ = false;
+  bool bakedShadows_ = false;
   uint32_t id_;
   uint64_t version_ = 1;
 };

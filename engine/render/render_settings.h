@@ -21,6 +21,12 @@ struct RenderSettings {
   static void SetFogColor(const Color& c) { Env().fogColor = c; }
   static float fogDensity() { return Env().fogDensity; }
   static void SetFogDensity(float d) { Env().fogDensity = d; }
+  static Texture* shadeMap() { return Env().shadeMap.get(); }
+  static Vector4 shadeMapTransform() { return Env().shadeMapST; }
+  static void SetShadeMap(std::shared_ptr<Texture> t, Vector4 st) {
+    Env().shadeMap = std::move(t);
+    Env().shadeMapST = st;
+  }
 
  private:
   static LightingEnvironment& Env() { return Graphics::Current().environment(); }

@@ -7,6 +7,7 @@
 #include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/static_shadows.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/database_manager.h"
 #include "game/core/event_system_manager.h"
@@ -126,6 +127,8 @@ void BuildCityScene(World& world) {
   k.SkyAndSun();
   const CityLayout& city = ShippedCityLayout();
   BuildCityStreets(k, city);
+  // The scenery's shade baked into the ground.
+  world.CreateGameObject("StaticShadows")->AddComponent<StaticShadows>()->Collect(world);
   std::map<std::string, std::pair<float, float>> controlSpots;
   for (const CityMission& m : city.missions)
     if (!m.junction.empty())

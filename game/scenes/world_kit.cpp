@@ -134,12 +134,19 @@ void WorldKit::Building(const std::string& name, Vector3 pos, Vector3 size,
                  std::max(1.0f, std::round(size.y / 12.0f))};
   auto wall = Textured(facade, tiling, 0.25f);
   // Lit windows for the night; a day/night cycle switches the keyword.
-  if (!wall->GetTexture(Material::kEmissionMap))
-    if (auto lit = LoadTextureResource("Textures/Environment/" + facade + "_night")) {
+  if (!wall->GetTexture(Material::kEmissionMap)) {
+    // One picture per facade, however many tilings use it.
+    auto& lit = textures_[facade + "_night"];
+    if (!lit) {
+      lit = LoadTextureResource("Textures/Environment/" + facade + "_night");
+      if (lit) lit->SetGpuOnly(true);
+    }
+    if (lit) {
       wall->SetTexture("_EmissionMap", lit);
       wall->SetColor("_NightColor", Color(1, 0.9f, 0.75f));
       if (night) wall->EnableKeyword("NIGHT_ON");
     }
+  }
   MeshRenderer* body = Put(name, box, wall, pos + Vector3(0, size.y * 0.5f, 0), size);
   if (collide) body->gameObject().AddComponent<BoxCollider>();
   auto roof = Textured("concrete", {size.x / 8, size.z / 8}, 0.05f);

@@ -77,7 +77,7 @@ struct LitLocations {
   GLint viewProj, mainST, color, mainTex, emissionMap, emission, gloss, metal, receiveShadows,
       cameraPos, sunDir, sunColor, ambient, skyTop, skyHorizon, skyGround, shadowMap, shadowMatrix,
       shadowParams, fog, fogColor, lightCount, lightPos, lightDir, lightColor, projCount,
-      projMatrix, projColor, projPos, projIgnore, layerBit;
+      projMatrix, projColor, projPos, projIgnore, layerBit, shadeMap, shadeST;
 };
 
 // Feature bits of a lit program variant.
@@ -94,6 +94,7 @@ enum : uint32_t {
   kVertexLit = 1u << 10,  // with kLights: the lights per vertex
   kLightCountShift = 11,  // two bits each: how many lights and projectors, less one
   kProjCountShift = 13,
+  kBakedShadow = 1u << 15,  // without a shadow map: the baked shade map is the sun's visibility
 };
 
 constexpr float kGlossyFrom = 0.4f;
@@ -112,6 +113,8 @@ std::string LitDefines(uint32_t bits) {
   d += "#define PROJECTORS " +
        std::to_string(bits & kProjectors ? 1 + ((bits >> kProjCountShift) & 3) : 0) + "\n";
   d += "#define FOG " + std::to_string((bits >> kFogShift) & 3) + "\n";
+  d += "#define BAKEDSHADOW " +
+       std::to_string(bits & kBakedShadow && !(bits & (kShadowHard | kShadowSoft)) ? 1 : 0) + "\n";
   d += "#define GLOSSY " + std::to_string(bits & kGlossy ? 1 : 0) + "\n";
   d += "#define EMISSIVE " + std::to_string(bits & kEmissive ? 1 : 0) + "\n";
   d += "#define UNLIT " + std::to_string(bits & kUnlit ? 1 : 0) + "\n";
@@ -213,6 +216,8 @@ struct GlRenderer::Impl {
   float shadowTexel = 0;
   float shadowDistance = 50;
   float shadowStrength = 1;
+  GLuint shadeTex = 0;  // the scene's baked shade map this frame, 0 without
+  Vector4 shadeST{0};
   Vector3 sunDir{0.3f, 0.8f, 0.3f};
   Vector3 sunColor{0, 0, 0};
   Vector3 ambient{0.2f, 0.2f, 0.2f};
@@ -447,11 +452,12 @@ LitVariant* GlRenderer::Impl::Variant(uint32_t bits, std::string* error) {
             p.Loc("u_lightCount"),   p.Loc("u_lightPos"),    p.Loc("u_lightDir"),
             p.Loc("u_lightColor"),   p.Loc("u_projCount"),   p.Loc("u_projMatrix"),
             p.Loc("u_projColor"),    p.Loc("u_projPos"),     p.Loc("u_projIgnore"),
-            p.Loc("u_layerBit")};
+            p.Loc("u_layerBit"),     p.Loc("u_shadeMap"),    p.Loc("u_shadeST")};
     p.Use();
     glUniform1i(v->L.mainTex, 0);
     glUniform1i(v->L.emissionMap, 1);
     glUniform1i(v->L.shadowMap, 2);
+    glUniform1i(v->L.shadeMap, 3);
   }
   LitVariant* raw = v.get();
   variants.emplace(bits, std::move(v));
@@ -479,6 +485,7 @@ void GlRenderer::Impl::UseVariant(LitVariant& v) {
   glUniform3fv(L.skyGround, 1, glm::value_ptr(gnd));
   glUniformMatrix4fv(L.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
   glUniform4f(L.shadowParams, shadowStrength, 0.0f, shadowTexel, shadowDistance);
+  glUniform4fv(L.shadeST, 1, glm::value_ptr(shadeST));
   glUniform4fv(L.fog, 1, glm::value_ptr(fog));
   glUniform3fv(L.fogColor, 1, glm::value_ptr(fogColor));
   glUniform1i(L.lightCount, vu.lightCount);
@@ -504,6 +511,7 @@ uint32_t GlRenderer::Impl::MaterialBits(const Material& m) const {
   uint32_t bits = 0;
   // Highlights and sky reflections only where they show (paint, glass, polished
   // metal); matt roads and walls skip that work per pixel.
+  if (shadeTex && m.bakedShadows()) bits |= kBakedShadow;
   if (software && m.vertexLights())
     bits |= kVertexLit;
   else if (m.GetFloat(Material::kGlossiness) >= kGlossyFrom)
@@ -762,6 +770,8 @@ void GlRenderer::Impl::SetupEnvironment(Camera* mainCamera) {
     shadowStrength = 0;
   }
   ambient = Linear(env.ambientLight) * env.ambientIntensity;
+  shadeTex = env.shadeMap ? TextureId(env.shadeMap.get()) : 0;
+  shadeST = env.shadeMapST;
   Material* skybox = env.skybox.get();
   if (skybox && skybox->shader() == ShaderKind::Skybox) {
     skyTint = Linear(skybox->GetColor(Material::kTint)) * 4.6f;  // grey 0.5 tints by 1
@@ -869,6 +879,8 @@ void GlRenderer::Impl::SetLitViewUniforms(const CameraView& v) {
   vu.cameraPos = v.position;
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadeTex ? shadeTex : whiteTex);
   glActiveTexture(GL_TEXTURE0);
 
   // The spot and point lights nearest the camera.
@@ -1662,6 +1674,9 @@ std::vector<GlRenderer::ShaderSource> GlRenderer::AllShaderSources(bool gles) {
       {"lit (lights per vertex)",
        head + LitDefines(kLights | kVertexLit | kProjectors) + gl::kLitVertex,
        head + LitDefines(kLights | kVertexLit | kProjectors) + gl::kLitFragment},
+      {"lit (baked shade)",
+       head + LitDefines(kBakedShadow | kLights | (1u << kFogShift)) + gl::kLitVertex,
+       head + LitDefines(kBakedShadow | kLights | (1u << kFogShift)) + gl::kLitFragment},
       {"lit (unlit, hard shadows)", head + LitDefines(kUnlit | kShadowHard) + gl::kLitVertex,
        head + LitDefines(kUnlit | kShadowHard) + gl::kLitFragment},
       {"depth", head + gl::kDepthVertex, head + gl::kDepthFragment},

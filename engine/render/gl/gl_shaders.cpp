@@ -112,6 +112,8 @@ uniform vec3 u_skyGround;
 uniform highp sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadowParams;  // strength, -, texel, distance
+uniform sampler2D u_shadeMap;  // baked sun visibility seen from above
+uniform vec4 u_shadeST;        // world xz to its uv
 uniform vec4 u_fog;           // -, density, start, end
 uniform vec3 u_fogColor;
 
@@ -182,7 +184,10 @@ vec3 Fog(vec3 c) {
 // would apply, done here instead of in a pass of its own.
 vec3 Display(vec3 x) {
   x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-  return pow(x, vec3(1.0 / 2.2));
+  // Gamma 1/2.2 within 0.015 of pow(): a square root and a bend, where pow
+  // costs a log and an exponential per channel on a software rasteriser.
+  vec3 r = sqrt(x);
+  return r * (1.1 - 0.1 * r);
 }
 #endif
 
@@ -198,6 +203,9 @@ void main() {
   vec3 v = toCam * inversesqrt(max(dot(toCam, toCam), 1e-8));
 #if SHADOWS > 0
   float shadow = Shadow(n);
+#elif BAKEDSHADOW
+  float shadow = mix(1.0, texture(u_shadeMap, v_world.xz * u_shadeST.xy + u_shadeST.zw).r,
+                     u_shadowParams.x);
 #else
   float shadow = 1.0;
 #endif

@@ -214,6 +214,36 @@ TEST_F(GlRenderTest, LampLightsAndProjectorDarkensOnlyWhatTheyReach) {
   }
 }
 
+// A baked shade map (the west half of the ground in shade) darkens only the
+// materials that take it, and only where it holds shade.
+TEST_F(GlRenderTest, BakedShadeMapDarkensTheGroundWhereItHoldsShade) {
+  BuildScene();
+  sun->SetShadows(LightShadows::None);
+  auto ground = Lit(Color(0.55f, 0.55f, 0.55f));
+  GameObject* floor = tw.world.CreateGameObject("Floor");
+  floor->transform().SetPosition({0, 0.01f, 0});
+  floor->AddComponent<MeshRenderer>(Mesh::Plane(30, 30), ground);
+  auto map = Texture::Create(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) map->SetPixel(x, y, Color(0, 0, 0));
+  map->SetFilterMode(FilterMode::Point);
+  map->SetSRGB(false);
+  {
+    World::BuildScope scope(tw.world);
+    RenderSettings::SetShadeMap(map, {1.0f / 20, 1.0f / 20, 0.5f, 0.5f});  // 20 m round the origin
+  }
+  const Vector3 west(-1.5f, 0, -1.0f), east(1.5f, 0, -1.0f);
+  Frame();
+  const Pixel w0 = AtWorld(west), e0 = AtWorld(east);
+  EXPECT_NEAR(w0.sum(), e0.sum(), 40) << "a material without the keyword took the shade";
+  ground->EnableKeyword("BAKED_SHADOWS");
+  Frame();
+  Save("render_test_shade_map.png");
+  const Pixel w1 = AtWorld(west), e1 = AtWorld(east);
+  EXPECT_LT(w1.sum(), e1.sum() * 3 / 4) << "no shade where the map holds it";
+  EXPECT_NEAR(e1.sum(), e0.sum(), 20) << "the lit half changed";
+}
+
 // A muzzle flash: a burst of bright additive particles in front of the box.
 TEST_F(GlRenderTest, ABurstOfParticlesIsDrawnOverTheScene) {
   BuildScene();
