@@ -73,7 +73,7 @@ HumanPose Crouch(float phase, Vector2 dir) {
   p.Set(B::LeftFoot, -40, 0, 0).Set(B::RightFoot, -40, 0, 0);
   p.Set(B::Spine, 25, 0, 0).Set(B::Head, -15, 0, 0);
   Arms(p, -25, -10, -45, -25, 10, -45);
-  p.hipsOffset = {0, -0.38f, 0};
+  p.hipsOffset = {0, -0.41f, 0};
   float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
   if (len > 1e-4f) {
     HumanPose step = Stride(phase, dir, 0.35f);

@@ -160,7 +160,7 @@ void HumanoidRig::ApplyPose(const HumanPose& pose) {
     bones_[i]->SetLocalRotation(pose.rotations[i]);
   }
   if (Transform* hips = bones_[size_t(B::Hips)])
-    hips->SetLocalPosition(rest_[size_t(B::Hips)] + pose.hipsOffset);
+    hips->SetLocalPosition(rest_[size_t(B::Hips)] + pose.hipsOffset + bodyOffset);
 }
 
 HumanPose HumanoidRig::CapturePose() const {
@@ -168,7 +168,7 @@ HumanPose HumanoidRig::CapturePose() const {
   for (int i = 0; i < kHumanBoneCount; ++i)
     if (bones_[i]) pose.rotations[i] = bones_[i]->localRotation();
   if (Transform* hips = bones_[size_t(B::Hips)])
-    pose.hipsOffset = hips->localPosition() - rest_[size_t(B::Hips)];
+    pose.hipsOffset = hips->localPosition() - rest_[size_t(B::Hips)] - bodyOffset;
   return pose;
 }
 

@@ -99,6 +99,10 @@ class HumanoidRig : public Component {
   /// Length of a limb segment: from this bone's joint to its child's joint.
   float SegmentLength(HumanBodyBones b) const;
 
+  /// Added to the hips after every pose: moves the whole body against the
+  /// owner's origin, e.g. down onto the floor of a capsule that was reshaped.
+  Vector3 bodyOffset{0, 0, 0};
+
   /// Writes a pose into the bones' local rotations and the hips' position.
   void ApplyPose(const HumanPose& pose);
   /// The pose the bones hold now.

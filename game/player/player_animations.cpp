@@ -1,6 +1,9 @@
 #include "game/player/player_animations.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
+#include "engine/anim/humanoid.h"
 #include "engine/anim/rig.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -111,6 +114,7 @@ void PlayerAnimations::HandleAnimation() {
   }
   CharacterController* cc = playerManager->PlayerController();
   if (!cc) return;
+  const float bottomBefore = cc->center().y - cc->height() * 0.5f;
   if (crouching) {
     cc->SetCenter({0, crouchY, 0});
     cc->SetHeight(crouchHY);
@@ -118,6 +122,17 @@ void PlayerAnimations::HandleAnimation() {
     // Only undo a crouch: a capsule that never crouched keeps its own values.
     if (cc->center() == Vector3(0, crouchY, 0)) cc->SetCenter({0, notCrouchY, 0});
     if (cc->height() == crouchHY) cc->SetHeight(notCrouchHY);
+  }
+  // A reshaped capsule keeps its bottom where it was, on the floor: he neither
+  // rises out of it crouching nor falls back (his jump pose) standing up.
+  const float bottomAfter = cc->center().y - cc->height() * 0.5f;
+  if (bottomAfter != bottomBefore && cc->enabled() && !(move && move->InsideCar()))
+    transform().SetPosition(transform().position() + Vector3(0, bottomBefore - bottomAfter, 0));
+  // The crouched capsule reaches below the origin and holds him above the
+  // floor by that much: his body goes down to where the capsule ends.
+  if (HumanoidRig* rig = animator ? animator->avatar() : nullptr) {
+    bool onFoot = !(move && move->InsideCar()) && cc->enabled();
+    rig->bodyOffset.y = onFoot ? std::min(0.0f, bottomAfter) : 0.0f;
   }
 }
 
@@ -196,6 +211,25 @@ void Turn(Transform* from, const Transform* to, float t) {
 
 }  // namespace
 
+// On foot a blend between poses (into a crouch, say) can push a foot into
+// the floor: such a foot is lifted back onto it.
+void PlayerAnimations::GroundFeet() {
+  HumanoidRig* rig = animator->avatar();
+  if (!rig) return;
+  const float scale = rig->proportions().height / 1.8f;
+  const float ankle = 0.07f * scale;  // the ankle above the sole, standing
+  const float floor = transform().position().y + rig->bodyOffset.y;
+  for (auto [goal, bone] : {std::pair{AvatarIKGoal::LeftFoot, HumanBodyBones::LeftFoot},
+                            std::pair{AvatarIKGoal::RightFoot, HumanBodyBones::RightFoot}}) {
+    Transform* foot = rig->bone(bone);
+    if (!foot) continue;
+    Vector3 p = foot->position();
+    bool sunk = p.y < floor + ankle - 0.01f;
+    animator->SetIKPositionWeight(goal, sunk ? 1.0f : 0.0f);
+    if (sunk) animator->SetIKPosition(goal, {p.x, floor + ankle, p.z});
+  }
+}
+
 void PlayerAnimations::OnAnimatorIK(int) {
   if (!animator) return;
   if (!driving) {
@@ -203,6 +237,7 @@ void PlayerAnimations::OnAnimatorIK(int) {
       SetAllWeights(*animator, 0);
       resetWeightIK = false;
     }
+    GroundFeet();
     return;
   }
   resetWeightIK = true;

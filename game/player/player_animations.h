@@ -84,6 +84,9 @@ class PlayerAnimations : public Component {
   void HandleDriveAnimation();
   void OnAnimatorIK(int layerIndex) override;
 
+ private:
+  void GroundFeet();
+
  protected:
   void Awake() override;
   void Start() override;
