@@ -200,6 +200,19 @@ struct GlRenderer::Impl {
   std::vector<float> instances;
   std::vector<SpriteVertex> sprites;
   RenderStats stats;
+  // A software rasteriser starts on what was sent only at a flush; sent in
+  // bands, its threads draw one band while this thread prepares the next.
+  static constexpr int kDrawsPerFlush = 48;
+  int drawsSinceFlush = 0;
+  void Drawn() {
+    ++stats.drawCalls;
+    if (software && ++drawsSinceFlush >= kDrawsPerFlush) Flush();
+  }
+  void Flush() {
+    if (!software) return;
+    glFlush();
+    drawsSinceFlush = 0;
+  }
   std::vector<Vector4> lightReach, projReach;  // this view's lights and projectors: centre, radius
   PassTimer* timer = nullptr;                  // set during a frame
   void Mark(const char* name) {
@@ -1083,7 +1096,7 @@ void GlRenderer::Impl::DrawList(const RenderList& list, bool transparent) {
     BindInstances(mesh, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(sm.firstIndex) * 4), GLsizei(b.count));
-    ++stats.drawCalls;
+    Drawn();
     stats.triangles += int(sm.indexCount / 3 * b.count);
     if (timer && timer->on && std::getenv("RONDA_GL_DRAWS")) {
       auto t0 = std::chrono::steady_clock::now();
@@ -1419,6 +1432,7 @@ void GlRenderer::Impl::RenderCamera(Camera& cam, GLuint fbo, const Rect& vp) {
   Mark(" clear");
   UploadInstances(occluders);
   DepthPrepass(occluders, view);
+  Flush();
   Mark(" prepass");
   UploadInstances(view.opaque);
   SetLitViewUniforms(view);
