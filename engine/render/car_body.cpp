@@ -27,6 +27,9 @@ CarBodyShape::Section Sample(const std::vector<CarBodyShape::Section>& p, float 
 
 float SignedPow(float v, float e) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), e); }
 
+// The glass starts this far above the belt line.
+constexpr float kGlassAboveBelt = 0.04f;
+
 }  // namespace
 
 namespace {
@@ -67,15 +70,31 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     if (r == 0) z += 0.02f;
     if (r == R + 1) z -= 0.02f;
     float mid = (sec.bottom + sec.top) * 0.5f, half = (sec.top - sec.bottom) * 0.5f;
-    for (int a = 0; a < A; ++a) {
-      // a = 0 at the bottom centre, running up the right side (+x), over the roof and down the
-      // left.
-      float ang = -Mathf::PI * 0.5f + 2 * Mathf::PI * float(a) / float(A);
+    auto point = [&](float ang) {
       float cx = SignedPow(std::cos(ang), e), cy = SignedPow(std::sin(ang), e);
       float y = mid + cy * half * pinch;
       float above = std::max(0.0f, (y - s.beltline) / std::max(sec.top - s.beltline, 0.05f));
       float x = cx * halfW * sec.halfWidth * (1.0f - s.tumblehome * above * above) * pinch;
-      at(r, a) = {x, y, z};
+      return Vector3(x, y, z);
+    };
+    const float step = 2 * Mathf::PI / float(A);
+    for (int a = 0; a < A; ++a) {
+      // a = 0 at the bottom centre, running up the right side (+x), over the roof and down the
+      // left.
+      at(r, a) = point(-Mathf::PI * 0.5f + step * float(a));
+    }
+    // The window's lower edge: on each side the grid row nearest the glass
+    // line moves onto it, so the edge runs straight instead of in steps.
+    const float edge = s.beltline + kGlassAboveBelt;
+    if (pinch == 1.0f && sec.top > edge + 0.05f && sec.bottom < edge) {
+      float sinEdge = (edge - mid) / std::max(half, 1e-4f);
+      float u = std::asin(Mathf::Clamp(SignedPow(sinEdge, 1.0f / e), -1.0f, 1.0f));
+      for (float ang : {u, Mathf::PI - u}) {
+        float k = (ang + Mathf::PI * 0.5f) / step;
+        int a = int(std::lround(k));
+        if (a <= 0 || a >= A / 2 + (ang > Mathf::PI * 0.5f ? A / 2 : 0)) continue;
+        at(r, a) = point(ang);
+      }
     }
   }
   auto normalAt = [&](int r, int a) {
@@ -135,8 +154,10 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
       for (auto& id : ids) c += at(id[0], id[1]);
       c *= 0.25f;
       Vector3 cn = normalAt(r, a);
-      // Glass: the cabin's sides, windscreen and rear window (above the belt, not the roof top).
-      bool isGlass = c.y > s.beltline + 0.04f && cn.y < 0.72f && r > 0 && r < R;
+      // Glass: the cabin's sides, windscreen and rear window (above the belt,
+      // not the roof top: flat and facing neither forward nor back).
+      bool roof = cn.y > 0.72f && std::fabs(cn.z) < 0.4f;
+      bool isGlass = c.y > s.beltline + kGlassAboveBelt && !roof && r > 0 && r < R;
       uint32_t base = uint32_t(mesh->vertices.size());
       for (auto& id : ids) {
         MeshVertex v;
