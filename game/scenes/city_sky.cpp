@@ -21,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/scenes/traffic_car_look.h"
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/world_kit.h"
 #include "game/world/day_night_manager.h"
@@ -220,6 +221,9 @@ void NightLamps(DayNightManager* dn, World& world) {
       if (m && m->GetTexture(Material::kEmissionMap) &&
           std::find(mats.begin(), mats.end(), m) == mats.end())
         mats.push_back(m);
+  // The traffic's lamps, whichever cars are on the road.
+  for (const auto& m : TrafficNightMaterials())
+    if (std::find(mats.begin(), mats.end(), m) == mats.end()) mats.push_back(m);
   dn->dayNightMats = mats;
 }
 

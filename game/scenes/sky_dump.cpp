@@ -19,6 +19,8 @@ nlohmann::json SkyDumpSection() {
   j["raining"] = dn->isRaining;
   j["blending"] = dn->transitionElapsed >= 0;
   j["lightning"] = dn->lightningSequences;
+  j["twilight"] = dn->twilight;  // 0 day .. 1 night, through dusk and dawn
+  j["rainBlend"] = dn->rainBlend;
   j["rainSystem"] = dn->useRainSystem;
   if (auto* cam = World::Current().FindObjectOfType<VehicleCameraController>()) {
     j["cameraMode"] = int(cam->mode());

@@ -82,7 +82,12 @@ struct SharedMaterials {
 };
 
 const SharedMaterials& Shared() {
-  static const SharedMaterials m;
+  static const SharedMaterials m = [] {
+    SharedMaterials s;
+    s.head->SetColor("_NightColor", Color(1.0f, 0.93f, 0.75f));
+    s.tail->SetColor("_NightColor", Color(0.9f, 0.06f, 0.03f));
+    return s;
+  }();
   return m;
 }
 
@@ -219,7 +224,7 @@ std::shared_ptr<Mesh> BuildKindMesh(TrafficLook look, const CarBody& b, bool low
     return mesh;
   }
 
-  const int rings = low ? 14 : 36, around = low ? 12 : 28;
+  const int rings = low ? 16 : 48, around = low ? 12 : 28;
   if (look == TrafficLook::Truck) {
     // A cab over the front axle on a chassis, a box behind it.
     const float cabLen = 2.1f;
@@ -295,6 +300,10 @@ std::shared_ptr<Mesh> WheelMesh(float radius) {
 }
 
 }  // namespace
+
+std::vector<std::shared_ptr<Material>> TrafficNightMaterials() {
+  return {Shared().head, Shared().tail};
+}
 
 TrafficLook TrafficLookOf(int id) {
   if (id <= 1) return TrafficLook::Angkot;

@@ -5,11 +5,15 @@
 // feet on the pegs. Each kind's parts are one shared mesh with a slot per
 // material, and the paints come from one small palette, so every vehicle of a
 // kind and colour is drawn in the same few instanced batches.
+#include <memory>
+#include <vector>
+
 #include "engine/kits/vehicle/vehicle_builder.h"
 
 namespace ronda {
 
 class GameObject;
+class Material;
 class Transform;
 
 enum class TrafficLook { Angkot, Sedan, Hatchback, Mpv, Truck, Bus, Bike };
@@ -25,5 +29,8 @@ CarBody TrafficCarBody(int vehicleId);
 /// Builds the look under `look` (the vehicle's "Body" object) and the tyres
 /// under `car`'s kit wheels. `body` is what the vehicle was built with.
 void BuildTrafficCarLook(GameObject* car, Transform* look, int vehicleId, const CarBody& body);
+
+/// The traffic's head and tail lamps: they light up with the night keyword.
+std::vector<std::shared_ptr<Material>> TrafficNightMaterials();
 
 }  // namespace ronda
