@@ -70,28 +70,58 @@ struct ServerHost::Impl : Transport {
   double nextMetrics = 0;
   ServiceCounters lastCounters;
 
-  void Send(PeerId peer, uint8_t channel, const wire::Bytes& packet) override {
-    auto it = peers.find(peer);
-    if (it == peers.end()) return;
+  // While a burst is drained, what the service sends is held here and given
+  // to ENet once the socket is dry. ENet sends whatever is queued at the start
+  // of every service call, so handing it over at once would split the states
+  // a receiver gets in one pass over many datagrams. Held sends name the peer
+  // by id: a slot freed in the meantime may already carry another client.
+  struct Held {
+    ENetPacket* packet;
+    PeerId peer;
+    uint8_t channel;
+  };
+  std::vector<Held> held;
+  std::vector<ENetPacket*> heldPackets;
+  bool holding = false;
+
+  static ENetPacket* MakePacket(uint8_t channel, const wire::Bytes& packet) {
     enet_uint32 flags = channel == wire::kChannelReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-    ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
-    if (enet_peer_send(it->second, channel, p) != 0) enet_packet_destroy(p);
+    return enet_packet_create(packet.data(), packet.size(), flags);
+  }
+  void Deliver(PeerId peer, uint8_t channel, ENetPacket* p) {
+    auto it = peers.find(peer);
+    if (it != peers.end()) enet_peer_send(it->second, channel, p);
+  }
+  void Release() {
+    for (const Held& h : held) Deliver(h.peer, h.channel, h.packet);
+    // ENet counts references; a packet no live peer took is ours to free
+    for (ENetPacket* p : heldPackets)
+      if (p->referenceCount == 0) enet_packet_destroy(p);
+    held.clear();
+    heldPackets.clear();
+  }
+
+  void Send(PeerId peer, uint8_t channel, const wire::Bytes& packet) override {
+    SendMany(&peer, 1, channel, packet);
   }
   void SendMany(const PeerId* ids, size_t count, uint8_t channel,
                 const wire::Bytes& packet) override {
-    // ENet counts references: one copy of the packet serves the whole room
-    enet_uint32 flags = channel == wire::kChannelReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-    ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
+    // one copy of the packet serves the whole room
+    ENetPacket* p = MakePacket(channel, packet);
     if (!p) return;
-    for (size_t i = 0; i < count; ++i) {
-      auto it = peers.find(ids[i]);
-      if (it != peers.end()) enet_peer_send(it->second, channel, p);
+    if (holding) {
+      for (size_t i = 0; i < count; ++i) held.push_back({p, ids[i], channel});
+      heldPackets.push_back(p);
+      return;
     }
+    for (size_t i = 0; i < count; ++i) Deliver(ids[i], channel, p);
     if (p->referenceCount == 0) enet_packet_destroy(p);
   }
   void Disconnect(PeerId peer) override {
     auto it = peers.find(peer);
     if (it == peers.end()) return;
+    // what was sent to it before goes first
+    Release();
     enet_peer_disconnect_later(it->second, 0);
     it->second->data = nullptr;
     peers.erase(it);
@@ -274,6 +304,7 @@ void ServerHost::Run() {
     // events; when relaying as it comes it also waits up to 1 ms for traffic.
     ENetEvent ev;
     int r = enet_host_service(m.host, &ev, gather > 0 ? 0 : 1);
+    m.holding = true;
     for (int reads = 1;; ++reads) {
       while (r > 0) {
         m.Handle(ev);
@@ -284,6 +315,8 @@ void ServerHost::Run() {
       // ENet reads at most 256 datagrams a call: drain the rest of the burst
       r = enet_host_service(m.host, &ev, 0);
     }
+    m.holding = false;
+    m.Release();
     m.service->Tick();
     if (m.httpOn) m.http.Poll();
     double now = SteadyNow();
