@@ -99,7 +99,12 @@ WorldImpl::WorldImpl(World& w) : world(w) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   filter = std::make_unique<OverlapFilter>(*this);
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Pools for a city's worth of contacts (Bullet's defaults hold 4096 of each,
+  // about 4 MB); past them it allocates as needed.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());

@@ -577,6 +577,10 @@ std::shared_ptr<Texture> UiRenderer::Sprite(const std::string& name) {
     tex->SetSRGB(false);
     tex->SetFilterMode(FilterMode::Trilinear);
     tex->SetWrapMode(TextureWrapMode::Clamp);
+    // Whether it is opaque is known now; its pixels then leave main memory
+    // once they are on the GPU.
+    impl_->TextureOpaque(tex.get());
+    tex->SetGpuOnly(true);
   }
   impl_->sprites[name] = tex;
   return tex;
@@ -589,6 +593,27 @@ bool UiRenderer::InitGl(bool gles, std::string* error) {
   if (ok) ok = ImGui_ImplOpenGL3_CreateDeviceObjects();
   if (!ok && error) *error = "the UI renderer could not create its GL objects";
   impl_->gl = ok;
+  if (ok) {
+    // The glyph atlas is coverage only: one byte a texel on the GPU (white,
+    // alpha from red) instead of four, and no copy left in main memory. Both
+    // copies of the large atlas came to about 18 MB.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &w, &h);
+    if (coverage && w > 0 && h > 0) {
+      glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<uintptr_t>(atlas.TexID)));
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    atlas.ClearTexData();
+  }
   if (ok) impl_->fontTex = ImGui::GetIO().Fonts->TexID;
   ImGui::SetCurrentContext(prev ? prev : impl_->context);
   return ok;

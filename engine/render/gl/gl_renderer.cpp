@@ -986,9 +986,14 @@ void GlRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
     m.Emission(e, strength);
     emission = Linear(e) * strength;
     if (m.nightOn()) emission += Linear(m.GetColor(Material::kNightColor)) * 1.6f;
+    Texture* glow = m.GetTexture(Material::kEmissionMap);
     if (emission != Vector3(0)) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(Material::kEmissionMap)));
+      glBindTexture(GL_TEXTURE_2D, TextureId(glow));
+      glActiveTexture(GL_TEXTURE0);
+    } else if (glow && glow->gpuOnly() && !glow->pixelsReleased()) {
+      glActiveTexture(GL_TEXTURE1);  // (an upload binds on the active unit)
+      TextureId(glow);  // a night glow sent ahead: its pixels leave main memory by day too
       glActiveTexture(GL_TEXTURE0);
     }
   }
