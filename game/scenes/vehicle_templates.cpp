@@ -730,9 +730,14 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   BlobShadow::Add(bike, {1.0f, halfBase * 2 + 1.2f}, 0.7f);
   auto livery = Mat(Color::White());
   livery->SetTexture(Material::kMainTex, Livery(spec));
+  // The body's top is the seat's level: the rider sits on it, not in it.
   MeshRenderer* tank =
-      Part(mainBody, "Body", Mesh::RoundedBox({0.4f, 0.45f, halfBase * 1.6f}, 0.08f), {livery},
-           {0, wheelY + 0.45f, 0});
+      Part(mainBody, "Body", Mesh::RoundedBox({0.4f, 0.36f, halfBase * 1.6f}, 0.08f), {livery},
+           {0, wheelY + 0.37f, 0});
+  auto seatMat = Mat(Color(0.05f, 0.05f, 0.055f));
+  seatMat->SetFloat(Material::kGlossiness, 0.3f);
+  Part(mainBody, "Seat", Mesh::RoundedBox({0.3f, 0.07f, 0.55f}, 0.03f, 2), {seatMat},
+       {0, wheelY + 0.56f, -0.22f});
   MeshRenderer* fairing =
       Part(mainBody, "Fairing", Mesh::RoundedBox({0.5f, 0.5f, 0.35f}, 0.08f),
            {livery, Mat(kBlack), Mat(Color(0.2f, 0.25f, 0.3f, 0.6f), "Standard/Transparent")},
@@ -785,6 +790,9 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   stripMat->SetMainTextureScale({1.0f / 16.0f, 1.0f});
   MeshRenderer* barBody = Part(mainBody, "LightBarBody", Mesh::Box({0.36f, 0.08f, 0.1f}),
                                {stripMat}, {0, lampY + 0.35f, -halfBase * 0.8f});
+  // The bar stands on a post at the back of the body.
+  Part(mainBody, "LightBarPost", Mesh::Box({0.03f, 0.32f, 0.03f}), {seatMat},
+       {0, lampY + 0.15f, -halfBase * 0.8f});
   bar.renderers = {barBody};
   bar.indexes = {0};
   for (LensFlare* f : dynamic_cast<VehicleFlareSet*>(bar.flareAdjustment)->rightFlares)
