@@ -40,6 +40,8 @@ run() {
   printf '%-14s %-10s %s\n' "$2" "$3" "${line#BENCH }"
 }
 
+# The machine may be shared: its load goes with the figures.
+echo "load before: $(uptime)"
 echo "scene          quality    result (LP_NUM_THREADS=$LP_NUM_THREADS, $SIZE, $FRAMES frames)"
 run bare bare first-run
 for scene in start garage_scene city_1_scene; do
@@ -47,3 +49,4 @@ for scene in start garage_scene city_1_scene; do
   for q in 0 1 2; do run "$scene-$q" "$scene" "$q"; done
 done
 run bare-again bare first-run
+echo "load after: $(uptime)"
