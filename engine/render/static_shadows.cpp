@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -169,7 +170,10 @@ void StaticShadows::Publish() {
   st_ = baking_st_;
   bakedFor_ = baking_;
   nextRow_ = -1;
-  RenderSettings::SetShadeMap(map_, st_);
+  LightingEnvironment& env =
+      world().Get<Graphics>().environment();  // this world's, whichever is current
+  env.shadeMap = map_;
+  env.shadeMapST = st_;
 }
 
 void StaticShadows::BakeAll(const Vector3& toSun) {
@@ -198,7 +202,8 @@ void StaticShadows::LateUpdate() {
 }
 
 void StaticShadows::OnDestroy() {
-  if (map_ && RenderSettings::shadeMap() == map_.get()) RenderSettings::SetShadeMap(nullptr, {});
+  LightingEnvironment& env = world().Get<Graphics>().environment();
+  if (map_ && env.shadeMap == map_) env.shadeMap.reset();
 }
 
 }  // namespace ronda
