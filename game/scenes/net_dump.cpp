@@ -32,6 +32,17 @@ int PropInt(const net::NetPlayer& p, const char* key) {
   return v ? *v : -1;
 }
 
+// A chat box's text as its non-empty lines.
+nlohmann::json Lines(const std::string& text) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
 nlohmann::json Net() {
   const net::RoomClient& c = NetLink::Client();
   nlohmann::json j;
@@ -69,16 +80,14 @@ nlohmann::json Net() {
     for (auto* r : w.FindObjectsOfType<RoomListing>())
       rows.push_back({{"name", r->RoomInfo().name}, {"locked", r->IsLocked()}});
     j["roomRows"] = rows;
-    if (auto* chat = w.FindObjectOfType<PhotonChat>(true))
+    if (auto* chat = w.FindObjectOfType<PhotonChat>(true)) {
       j["chat"] = chat->textChat ? chat->textChat->text() : "";
+      j["chatLines"] = Lines(j["chat"].get<std::string>());
+      j["chatCooldown"] = chat->cooldown;
+      j["chatPlaceholder"] = chat->placeholder ? chat->placeholder->text() : "";
+    }
     if (auto* lc = w.FindObjectOfType<PhotonChatManager>(true)) {
-      nlohmann::json lines = nlohmann::json::array();
-      std::string text = lc->chatDisplay ? lc->chatDisplay->text() : "";
-      for (size_t at = 0; at <= text.size();) {
-        size_t end = std::min(text.find('\n', at), text.size());
-        if (end > at) lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-      }
+      nlohmann::json lines = Lines(lc->chatDisplay ? lc->chatDisplay->text() : "");
       j["lobbyChat"] = {{"connected", lc->isConnected},
                         {"panel", lc->chatPanel && lc->chatPanel->activeInHierarchy()},
                         {"lines", lines},

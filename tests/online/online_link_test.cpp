@@ -81,10 +81,17 @@ bool PathAt(const std::vector<Sample>& path, double t, double& x, double& z) {
   return false;
 }
 
-double MaxStep(const std::vector<Sample>& s) {
+double Step(const std::vector<Sample>& s, size_t i) {
+  return std::hypot(s[i].x - s[i - 1].x, s[i].z - s[i - 1].z);
+}
+// The time a frame stands for: at least a nominal frame, as a loaded machine
+// may run a few frames back to back to catch up with the clock.
+double FrameSeconds(const std::vector<Sample>& s, size_t i) {
+  return std::max(s[i].t - s[i - 1].t, 1.0 / 30);
+}
+double MaxSpeed(const std::vector<Sample>& s) {
   double m = 0;
-  for (size_t i = 1; i < s.size(); ++i)
-    m = std::max(m, std::hypot(s[i].x - s[i - 1].x, s[i].z - s[i - 1].z));
+  for (size_t i = 1; i < s.size(); ++i) m = std::max(m, Step(s, i) / FrameSeconds(s, i));
   return m;
 }
 
@@ -125,10 +132,20 @@ TEST(OnlineLinkTest, RemoteCarStaysSmoothOverASlowLossyLink) {
   EXPECT_GT(travelled, 20.0);  // the car really drove
   // about the latency times the speed, plus the smoothing's lag
   EXPECT_LT(worst, 6.0) << "copy strayed from the driven path";
-  // never a jump: no frame's step much longer than the driver's own
-  EXPECT_LT(MaxStep(overlap), 1.6 * MaxStep(path) + 0.05) << "copy jumped";
-  std::cout << "compared " << compared << " frames, worst distance " << worst << " m, biggest step "
-            << MaxStep(overlap) << " m (driver's " << MaxStep(path) << " m), relay lost "
+  // never a jump: no frame's step much longer than the driver's fastest would be
+  double fastest = MaxSpeed(path), worstStep = 0, allowed = 0, closest = -1e9;
+  for (size_t i = 1; i < overlap.size(); ++i) {
+    double limit = 1.6 * fastest * FrameSeconds(overlap, i) + 0.05;
+    if (Step(overlap, i) - limit > closest) {
+      closest = Step(overlap, i) - limit;
+      worstStep = Step(overlap, i);
+      allowed = limit;
+    }
+  }
+  EXPECT_LE(worstStep, allowed) << "copy jumped";
+  std::cout << "compared " << compared << " frames, worst distance " << worst
+            << " m; closest to a jump: a step of " << worstStep << " m where " << allowed
+            << " m is allowed (driver's top speed " << fastest << " m/s); relay lost "
             << relay.dropped() << " of " << relay.dropped() + relay.forwarded() << " packets\n";
 }
 

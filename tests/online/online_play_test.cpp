@@ -15,6 +15,7 @@ struct Match {
   const char* name;
   const char* host;
   const char* guest;
+  int seconds = 150;  // the guest's whole run, at most
 };
 
 class OnlinePlayTest : public ::testing::TestWithParam<Match> {};
@@ -29,7 +30,7 @@ TEST_P(OnlinePlayTest, TwoGamesPlayTheMatchToItsEnd) {
   usleep(500000);  // the host's room first
   Game guest = StartGame(m.guest, server.port(), root / "guest");
   ASSERT_GT(guest.pid, 0);
-  int g = Wait(guest, 150);
+  int g = Wait(guest, m.seconds);
   int h = Wait(host, 30);
   EXPECT_EQ(h, 0) << "host:\n" << Tail(host.dir / "game.log");
   EXPECT_EQ(g, 0) << "guest:\n" << Tail(guest.dir / "game.log");
@@ -42,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Match{"race", "race_host.txt", "race_guest.txt"},
                       Match{"kick", "kick_host.txt", "kick_guest.txt"},
                       Match{"master_leaves", "master_leaves_host.txt", "master_leaves_guest.txt"},
-                      Match{"lobby_chat", "lobby_chat_host.txt", "lobby_chat_guest.txt"}),
+                      Match{"lobby_chat", "lobby_chat_host.txt", "lobby_chat_guest.txt"},
+                      // the shortest match clock is three real minutes
+                      Match{"badguy_wins", "badguy_wins_host.txt", "badguy_wins_guest.txt", 330}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A race's end is believed only from the winner's own client or the master:
-// a third player forging "RPC_RaceGameIsEnd" through a real ronda-server is
-// refused and logged by the game's match controller.
+// The game's side of a room, against a real ronda-server: a race's end is
+// believed only from the winner's own client or the master (a third player
+// forging "RPC_RaceGameIsEnd" is refused and logged by the match controller),
+// and a network object that leaves takes only itself along.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "game/core/setting_keys.h"
 #include "game/net/multiplayer_game_manager.h"
 #include "game/net/net_link.h"
+#include "game/net/net_view.h"
 #include "tests/server/server_fixture.h"
 #include "tests/testkit/test_world.h"
 
@@ -99,6 +101,56 @@ TEST(RaceEndSenderTest, ForgedRaceEndOverTheServerIsRefusedAndLogged) {
 
   me.Disconnect();
   OnlineState::connectedAndReady = nullptr;
+}
+
+// Name tags and player rows are moved under the HUD once created; their
+// owner leaving must not take the HUD with them.
+TEST(NetObjectTest, ADestroyedNetworkObjectTakesOnlyItselfAlong) {
+  ServerProcess server;
+  ASSERT_TRUE(server.running()) << server.Log();
+  TestWorld tw;
+  tw.world.RegisterTemplate("PhotonPlayerName", [](World& w) {
+    GameObject* go = w.CreateGameObject("PhotonPlayerName");
+    go->AddComponent<NetView>();
+    return go;
+  });
+  GameObject* hud = tw.world.CreateGameObject("HUD");
+  tw.world.MakeCurrent();
+  net::RoomClient& me = NetLink::Client();
+  NetLink::EnsureRouting();
+  TestClient other(server.port(), "other");
+  auto pump = [&](const std::function<bool()>& done) {
+    double until = Seconds() + 15;
+    while (Seconds() < until && !done()) {
+      me.Service();
+      other.client.Service();
+      tw.Frames(1);
+    }
+    return done();
+  };
+  net::ClientSettings s;
+  s.port = server.port();
+  s.version = NetLink::kGameVersion;
+  ASSERT_TRUE(me.Connect(s, "me", "me-id"));
+  ASSERT_TRUE(pump([&] { return me.IsConnectedAndReady() && other.rec.connected; }));
+  net::RoomOptions o;
+  o.maxPlayers = 2;
+  me.CreateRoom("Label Nama", o, false);
+  ASSERT_TRUE(pump([&] { return me.InRoom(); }));
+  other->JoinRoom("Label Nama");
+  ASSERT_TRUE(pump([&] { return me.players().size() == 2; }));
+
+  int view = other->AllocateViewId();
+  other->Instantiate(view, "PhotonPlayerName", {0, 0, 0}, {0, 0, 0, 1});
+  ASSERT_TRUE(pump([&] { return NetLink::Find(view) != nullptr; }));
+  Ref<GameObject> tag = &NetLink::Find(view)->gameObject();
+  tag->transform().SetParent(&hud->transform(), false);
+  Ref<GameObject> hudRef = hud;
+  other->NetDestroy(view);
+  ASSERT_TRUE(pump([&] { return !tag; }));
+  tw.Frames(2);
+  EXPECT_TRUE(hudRef);  // the HUD the tag hung under is still there
+  me.Disconnect();
 }
 
 }  // namespace
