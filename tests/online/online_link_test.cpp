@@ -1,6 +1,7 @@
 // Two real games through a real ronda-server, one of them behind a UDP relay
 // that plays a bad network: a link that goes dead mid-match and comes back
-// within the server's grace time, and a slow lossy link under a chase.
+// within the server's grace time, one that stays dead past it, and a slow
+// lossy link under a chase.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,6 +50,26 @@ TEST(OnlineLinkTest, DroppedLinkRejoinsMidMatchAndKeepsItsPlace) {
   EXPECT_EQ(g, 0) << "guest:\n" << Tail(guest.dir / "game.log");
   EXPECT_TRUE(server.LogHas("link back:")) << server.Log();
   EXPECT_FALSE(server.LogHas("grace over")) << server.Log();
+}
+
+TEST(OnlineLinkTest, LinkDeadPastTheGraceTimeDropsThePlayer) {
+  ServerProcess server({"--grace-seconds", "4"});
+  ASSERT_TRUE(server.running()) << server.Log();
+  UdpRelay relay(server.port());
+  ASSERT_TRUE(relay.running());
+  Game host = StartGame("gone_host.txt", server.port(), Root("gone") / "host");
+  ASSERT_GT(host.pid, 0);
+  usleep(500000);  // the host's room first
+  Game guest = StartGame("gone_guest.txt", relay.port(), Root("gone") / "guest");
+  ASSERT_GT(guest.pid, 0);
+  int g = Wait(guest, 150, [&] {
+    if (fs::exists(guest.dir / "cut_link.json")) relay.SetBlackout(true);
+  });
+  int h = Wait(host, 60);
+  EXPECT_EQ(h, 0) << "host:\n" << Tail(host.dir / "game.log");
+  EXPECT_EQ(g, 0) << "guest:\n" << Tail(guest.dir / "game.log");
+  EXPECT_TRUE(server.LogHas("grace over")) << server.Log();
+  EXPECT_FALSE(server.LogHas("link back:")) << server.Log();
 }
 
 struct Sample {
