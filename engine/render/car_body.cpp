@@ -1,6 +1,8 @@
 #include "engine/render/car_body.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace ronda {
 namespace {
@@ -29,6 +31,12 @@ float SignedPow(float v, float e) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std
 
 // The glass starts this far above the belt line.
 constexpr float kGlassAboveBelt = 0.04f;
+// A band of the top steeper than this (rise over run) is a windscreen or a rear window.
+constexpr float kGlassSlope = 0.35f;
+// About the length of a side window between two pillars, in metres.
+constexpr float kWindowLength = 1.15f;
+// The livery row where paint below the window trim starts, with a margin.
+constexpr float kBodyRowTop = 158.0f;
 
 }  // namespace
 
@@ -59,7 +67,12 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
   const int A = std::max(s.around, 8) & ~1;
   const float halfW = s.width * 0.5f;
   const float e = 2.0f / std::max(s.squareness, 1.0f);
-  // Positions on a (rings + 2 end caps) x around grid; ring 0 and R+1 pinch the ends closed.
+  // Rows of the cross-section: a = 0 at the bottom centre, up the right side
+  // (+x) to the top centre at A / 2 and down the left. Row kEdge sits on the
+  // window's lower edge in every ring, so the windows' outline follows grid
+  // lines and runs straight, with no steps where a ring's row would change.
+  const int kEdge = A / 4, kUpper = A / 2 - kEdge;
+  const float edge = s.beltline + kGlassAboveBelt;
   std::vector<Vector3> grid(size_t(R + 2) * A);
   auto at = [&](int r, int a) -> Vector3& { return grid[size_t(r) * A + size_t((a + A) % A)]; };
   for (int r = 0; r < R + 2; ++r) {
@@ -77,24 +90,19 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
       float x = cx * halfW * sec.halfWidth * (1.0f - s.tumblehome * above * above) * pinch;
       return Vector3(x, y, z);
     };
+    // The angle of the edge on this section; where the section ends below
+    // it (nose, tail) the rows above keep some spacing instead of collapsing.
+    float sinEdge = Mathf::Clamp((edge - mid) / std::max(half * pinch, 1e-4f), -1.0f, 1.0f);
+    float u = std::asin(Mathf::Clamp(SignedPow(sinEdge, 1.0f / e), -1.0f, 1.0f));
     const float step = 2 * Mathf::PI / float(A);
-    for (int a = 0; a < A; ++a) {
-      // a = 0 at the bottom centre, running up the right side (+x), over the roof and down the
-      // left.
-      at(r, a) = point(-Mathf::PI * 0.5f + step * float(a));
-    }
-    // The window's lower edge: on each side the grid row nearest the glass
-    // line moves onto it, so the edge runs straight instead of in steps.
-    const float edge = s.beltline + kGlassAboveBelt;
-    if (pinch == 1.0f && sec.top > edge + 0.05f && sec.bottom < edge) {
-      float sinEdge = (edge - mid) / std::max(half, 1e-4f);
-      float u = std::asin(Mathf::Clamp(SignedPow(sinEdge, 1.0f / e), -1.0f, 1.0f));
-      for (float ang : {u, Mathf::PI - u}) {
-        float k = (ang + Mathf::PI * 0.5f) / step;
-        int a = int(std::lround(k));
-        if (a <= 0 || a >= A / 2 + (ang > Mathf::PI * 0.5f ? A / 2 : 0)) continue;
-        at(r, a) = point(ang);
-      }
+    u = Mathf::Clamp(u, -Mathf::PI * 0.5f + kEdge * step * 0.35f,
+                     Mathf::PI * 0.5f - kUpper * step * 0.35f);
+    for (int a = 0; a <= A / 2; ++a) {
+      float ang = a <= kEdge
+                      ? -Mathf::PI * 0.5f + (u + Mathf::PI * 0.5f) * float(a) / float(kEdge)
+                      : u + (Mathf::PI * 0.5f - u) * float(a - kEdge) / float(kUpper);
+      at(r, a) = point(ang);
+      if (a > 0 && a < A / 2) at(r, A - a) = point(Mathf::PI - ang);
     }
   }
   auto normalAt = [&](int r, int a) {
@@ -106,64 +114,110 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     return Vec3::Normalized(glm::cross(dr, da));
   };
 
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "CarBody";
-  std::vector<uint32_t> paint, glass;
-  const float sill = 0.22f;
-  // Where the roof is flat enough to carry the roof band (unit number from above).
-  float roofT0 = 1, roofT1 = 0;
-  for (int i = 0; i <= 100; ++i) {
-    float t = i / 100.0f;
-    if (Sample(s.profile, t).top > s.beltline + 0.75f * (1.45f - s.beltline)) {
-      roofT0 = std::min(roofT0, t);
-      roofT1 = std::max(roofT1, t);
-    }
+  // What each band of quads between two rings is over the top of the cabin.
+  enum class Band { Shell, Windscreen, Roof, RearWindow };
+  std::vector<Band> band(size_t(R + 1), Band::Shell);
+  float maxTop = 0;
+  for (int r = 1; r <= R; ++r) maxTop = std::max(maxTop, at(r, A / 2).y);
+  // The cabin: where the top stands clear above the belt (not the bonnet or the boot lid).
+  const float cabinTop = edge + 0.25f * std::max(maxTop - edge, 0.0f);
+  int firstCabin = -1, lastCabin = -1;
+  for (int r = 1; r < R; ++r) {
+    const Vector3 &p0 = at(r, A / 2), &p1 = at(r + 1, A / 2);
+    if (std::min(p0.y, p1.y) < cabinTop) continue;
+    float slope = (p1.y - p0.y) / std::max(std::fabs(p1.z - p0.z), 1e-4f);
+    band[size_t(r)] = slope > kGlassSlope    ? Band::Windscreen
+                      : slope < -kGlassSlope ? Band::RearWindow
+                                             : Band::Roof;
+    if (firstCabin < 0) firstCabin = r;
+    lastCabin = r;
   }
+  // Side windows from the windscreen back to where the rear window starts
+  // (the C-pillar stays in paint), split by pillars about a door apart.
+  int sideEnd = lastCabin - 1;
+  for (int r = firstCabin; r >= 0 && r <= lastCabin; ++r)
+    if (band[size_t(r)] == Band::RearWindow) {
+      sideEnd = r - 1;
+      break;
+    }
+  std::vector<bool> sideGlass(size_t(R + 1), false);
+  if (firstCabin >= 0) {
+    for (int r = firstCabin; r <= sideEnd; ++r) sideGlass[size_t(r)] = true;
+    const float ringLen = s.length / float(R - 1);
+    const int n = sideEnd - firstCabin + 1;
+    const int windows = std::max(1, int(std::lround(n * ringLen / kWindowLength)));
+    if (ringLen < 0.16f)
+      for (int w = 1; w < windows; ++w) sideGlass[size_t(firstCabin + n * w / windows)] = false;
+  }
+  // The shoulder: the quad over each upper corner stays in paint, as the
+  // roof rails and the pillars beside the windscreen and the rear window.
+  const int shoulder = (kUpper - 1) / 2;
+  float roofT0 = 1, roofT1 = 0;
+  for (int r = 1; r < R; ++r)
+    if (band[size_t(r)] == Band::Roof) {
+      roofT0 = std::min(roofT0, 0.5f - at(r, A / 2).z / s.length);
+      roofT1 = std::max(roofT1, 0.5f - at(r + 1, A / 2).z / s.length);
+    }
   if (roofT1 <= roofT0) {
     roofT0 = 0.4f;
     roofT1 = 0.75f;
   }
-  auto uvFor = [&](const Vector3& p, const Vector3& n, bool isGlass) {
+
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "CarBody";
+  std::vector<uint32_t> paint, glass;
+  const float sill = 0.22f;
+  // Picture rows of the livery: the painted body starts below the window
+  // trim (rows 120..150), kept off so filtering never bleeds the dark trim in.
+  auto bodyRow = [&](float y) {
+    float k = Mathf::Clamp01((s.beltline - y) / (s.beltline - sill));
+    return std::max(kBodyRowTop, 150.0f + k * (512.0f - 150.0f));
+  };
+  // `right`: which side's picture a quad takes, the same for all its corners
+  // (a quad across the centre line would otherwise squeeze the whole picture in).
+  auto uvFor = [&](const Vector3& p, const Vector3& n, bool right, bool isGlass, bool isRoof) {
     // Livery pictures run front to back left to right as seen from the right side.
     float along = (p.z / s.length) + 0.5f;  // 1 at the front
-    float u = p.x >= 0 ? along : 1.0f - along;
+    float u = right ? along : 1.0f - along;
     float img;  // picture row from the top, 0..512
     if (isGlass) {
-      img = 135;
-    } else if (p.y > s.beltline + 0.05f && n.y > 0.55f) {
+      img = 135;  // never drawn with the livery: glass has its own material
+    } else if (isRoof) {
       // The roof band, across the roof from the right edge to the left.
       img = Mathf::Clamp(60.0f - (p.x / (halfW * 0.8f)) * 60.0f, 2.0f, 118.0f);
       u = Mathf::Clamp01(((0.5f - p.z / s.length) - roofT0) / (roofT1 - roofT0));
     } else if (std::fabs(n.z) > 0.6f) {
       // Nose and tail: the stripes carry on at their height; the lettering,
       // painted mid-door, stays on the sides.
-      float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
-      img = 150.0f + k * (512.0f - 150.0f);
+      img = bodyRow(p.y);
       float across = 0.5f + p.x / s.width;
       u = n.z > 0 ? 0.955f + 0.04f * across : 0.005f + 0.04f * across;
     } else {
-      float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
-      img = 150.0f + k * (512.0f - 150.0f);
+      img = bodyRow(p.y);
     }
     return Vector2(u, 1.0f - img / 512.0f);
   };
   for (int r = 0; r < R + 1; ++r)
     for (int a = 0; a < A; ++a) {
       int ids[4][2] = {{r, a}, {r, a + 1}, {r + 1, a + 1}, {r + 1, a}};
-      Vector3 c(0);
-      for (auto& id : ids) c += at(id[0], id[1]);
-      c *= 0.25f;
       Vector3 cn = normalAt(r, a);
-      // Glass: the cabin's sides, windscreen and rear window (above the belt,
-      // not the roof top: flat and facing neither forward nor back).
-      bool roof = cn.y > 0.72f && std::fabs(cn.z) < 0.4f;
-      bool isGlass = c.y > s.beltline + kGlassAboveBelt && !roof && r > 0 && r < R;
+      const bool right = a < A / 2;
+      // Which quad of its side's upper rows this is (0 just above the edge).
+      const int q = (a < A / 2 ? a : A - 1 - a) - kEdge;
+      const Band b = band[size_t(r)];
+      bool isGlass = false, isRoof = false;
+      if (q >= 0 && q < shoulder) {
+        isGlass = sideGlass[size_t(r)];
+      } else if (q > shoulder) {
+        isGlass = b == Band::Windscreen || b == Band::RearWindow;
+        isRoof = b == Band::Roof;
+      }
       uint32_t base = uint32_t(mesh->vertices.size());
       for (auto& id : ids) {
         MeshVertex v;
         v.position = at(id[0], id[1]);
         v.normal = normalAt(id[0], id[1]);
-        v.uv = uvFor(v.position, cn, isGlass);
+        v.uv = uvFor(v.position, cn, right, isGlass, isRoof);
         mesh->vertices.push_back(v);
       }
       auto& list = isGlass ? glass : paint;
@@ -178,8 +232,7 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     Vector3 n(0, 0, end == 0 ? 1.0f : -1.0f);
     uint32_t c = uint32_t(mesh->vertices.size());
     auto capUv = [&](const Vector3& p) {
-      float k = Mathf::Clamp01((s.beltline - p.y) / (s.beltline - sill));
-      return Vector2(end == 0 ? 0.975f : 0.025f, 1.0f - (150.0f + k * 362.0f) / 512.0f);
+      return Vector2(end == 0 ? 0.975f : 0.025f, 1.0f - bodyRow(p.y) / 512.0f);
     };
     mesh->vertices.push_back({centre, n, capUv(centre), 0xFFFFFFFFu});
     for (int a = 0; a <= A; ++a) {
