@@ -98,9 +98,8 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
     u = Mathf::Clamp(u, -Mathf::PI * 0.5f + kEdge * step * 0.35f,
                      Mathf::PI * 0.5f - kUpper * step * 0.35f);
     for (int a = 0; a <= A / 2; ++a) {
-      float ang = a <= kEdge
-                      ? -Mathf::PI * 0.5f + (u + Mathf::PI * 0.5f) * float(a) / float(kEdge)
-                      : u + (Mathf::PI * 0.5f - u) * float(a - kEdge) / float(kUpper);
+      float ang = a <= kEdge ? -Mathf::PI * 0.5f + (u + Mathf::PI * 0.5f) * float(a) / float(kEdge)
+                             : u + (Mathf::PI * 0.5f - u) * float(a - kEdge) / float(kUpper);
       at(r, a) = point(ang);
       if (a > 0 && a < A / 2) at(r, A - a) = point(Mathf::PI - ang);
     }

@@ -6,6 +6,8 @@
 #include "engine/kits/vehicle/vehicle_audio.h"
 #include "engine/kits/vehicle/vehicle_controller.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "game/core/event_system_manager.h"
 #include "game/scenes/vehicle_templates.h"
 #include "game/vehicles/barrier_gate_controller.h"
@@ -88,6 +90,11 @@ TEST(VehicleTemplates, EveryTableEntryBuildsWithItsPartsAndRatingsInRange) {
     } else {
       ++cars;
       EXPECT_NE(v->GetComponent<VehicleController>(), nullptr);
+      // A new livery goes on the paint only: the glass never shows its picture.
+      vfx->SetLivery(Texture::Create(4, 4, Color::Red()));
+      for (Renderer* r : vfx->liveryRenderers)
+        for (int m = 1; m < r->materialCount(); ++m)
+          EXPECT_EQ(r->materialAt(m)->mainTexture(), nullptr) << i << " slot " << m;
       EXPECT_NE(vfx->interior, nullptr);
       EXPECT_EQ(vfx->rotateWipers.size(), 2u);
     }
