@@ -91,6 +91,9 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
   else if (key == "gather_seconds") {
     pos(c.gatherSeconds);
     ok = ok && c.gatherSeconds <= 0.1;
+  } else if (key == "gather_above_cpu_pct") {
+    pos(c.gatherAboveCpuPct);
+    ok = ok && c.gatherAboveCpuPct <= 100;
   } else if (key == "socket_buffer_bytes") {
     ok = Num(value, c.socketBufferBytes) && c.socketBufferBytes > 0;
   } else if (key == "metrics_seconds")

@@ -45,6 +45,11 @@ struct ServerConfig {
   /// Incoming traffic is gathered this long before one pass relays it, so a
   /// receiver gets several states in one datagram (0 = relay as it comes).
   double gatherSeconds = 0.001;
+  /// Gathering starts once the process used more than this share of its core
+  /// over a second, and stops again below 50 % of it (0 = always gather).
+  /// A lightly loaded service relays as traffic comes: its naps would only
+  /// add latency there.
+  double gatherAboveCpuPct = 85;
   /// Kernel buffer of the service's socket, each way. Bursts beyond it are
   /// lost; much more only queues stale states when the core falls behind.
   int socketBufferBytes = 1 << 20;

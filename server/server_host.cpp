@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -83,6 +84,7 @@ struct ServerHost::Impl : Transport {
   std::vector<Held> held;
   std::vector<ENetPacket*> heldPackets;
   bool holding = false;
+  bool gathering = false;  // passes gather traffic (the core is busy)
 
   static ENetPacket* MakePacket(uint8_t channel, const wire::Bytes& packet) {
     enet_uint32 flags = channel == wire::kChannelReliable ? ENET_PACKET_FLAG_RELIABLE : 0;
@@ -190,6 +192,7 @@ struct ServerHost::Impl : Transport {
     line("ronda_refused_total", "counter", double(c.refused));
     line("ronda_rate_dropped_total", "counter", double(c.rateDropped));
     line("ronda_cpu_percent", "gauge", cpuPct);
+    line("ronda_gathering", "gauge", gathering ? 1 : 0);
     double user, system;
     CpuSplit(user, system);
     line("ronda_cpu_seconds_total", "counter", user + system);
@@ -295,11 +298,13 @@ void ServerHost::Run() {
   m.UpdateCpu();
   m.nextMetrics = SteadyNow() + m.cfg.metricsSeconds;
   double nextCpu = SteadyNow() + 1;
-  const double gather = m.cfg.gatherSeconds;
   // the gathering nap is short: keep the kernel's default 50 us slack out of it
-  if (gather > 0) prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+  if (m.cfg.gatherSeconds > 0) prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+  m.gathering = m.cfg.gatherSeconds > 0 && m.cfg.gatherAboveCpuPct <= 0;
+  bool& gathering = m.gathering;
   while (!stop_) {
     double passStart = SteadyNow();
+    const double gather = gathering ? m.cfg.gatherSeconds : 0;
     // One pass: ENet sends what is queued, reads the socket and hands out
     // events; when relaying as it comes it also waits up to 1 ms for traffic.
     ENetEvent ev;
@@ -323,6 +328,12 @@ void ServerHost::Run() {
     if (now >= nextCpu) {
       m.UpdateCpu();
       nextCpu = now + 1;
+      // a band between on and off, so that the saving gathering brings does
+      // not switch it straight off again
+      if (m.cfg.gatherSeconds > 0 && m.cfg.gatherAboveCpuPct > 0) {
+        if (!gathering && m.cpuPct > m.cfg.gatherAboveCpuPct) gathering = true;
+        if (gathering && m.cpuPct < std::min(50.0, m.cfg.gatherAboveCpuPct)) gathering = false;
+      }
     }
     if (m.cfg.metricsSeconds > 0 && now >= m.nextMetrics) {
       m.MetricsLine();

@@ -419,7 +419,7 @@ TEST_F(RoomServiceTest, MalformedPacketsDisconnectAndAreLogged) {
 TEST(RelayPassTest, BurstsArriveWholeAndInOrderWhetherGatheredOrNot) {
   for (std::string gather : {"0", "0.02"}) {
     SCOPED_TRACE("gather_seconds=" + gather);
-    ServerProcess server({"--set", "gather_seconds=" + gather});
+    ServerProcess server({"--set", "gather_seconds=" + gather, "--set", "gather_above_cpu_pct=0"});
     ASSERT_TRUE(server.running()) << server.Log();
     TestClient a(server.port(), "alice"), b(server.port(), "bob");
     ASSERT_TRUE(ConnectToLobby(a, {&b}));
