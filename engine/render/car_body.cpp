@@ -34,7 +34,7 @@ constexpr float kGlassAboveBelt = 0.04f;
 // A band of the top steeper than this (rise over run) is a windscreen or a rear window.
 constexpr float kGlassSlope = 0.35f;
 // About the length of a side window between two pillars, in metres.
-constexpr float kWindowLength = 1.15f;
+constexpr float kWindowLength = 0.85f;
 // The livery row where paint below the window trim starts, with a margin.
 constexpr float kBodyRowTop = 158.0f;
 
@@ -191,6 +191,9 @@ std::shared_ptr<Mesh> BuildCarBody(const CarBodyShape& s) {
       img = bodyRow(p.y);
       float across = 0.5f + p.x / s.width;
       u = n.z > 0 ? 0.955f + 0.04f * across : 0.005f + 0.04f * across;
+    } else if (n.y > 0.6f) {
+      // Bonnet and boot lid: plain paint, not the sides' stripes stretched flat.
+      img = kBodyRowTop;
     } else {
       img = bodyRow(p.y);
     }
