@@ -5,17 +5,13 @@
 // inputs); the rest is the difference.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/core/world.h"
+#include "bench/bench_world.h"
 #include "engine/kits/traffic/pedestrian_ai.h"
 #include "engine/kits/traffic/pedestrian_spawner.h"
 #include "engine/kits/traffic/traffic_car_ai.h"
 #include "engine/kits/traffic/traffic_car_driver.h"
 #include "engine/kits/traffic/traffic_manager.h"
 #include "engine/physics/physics_world.h"
-#include "engine/storage/app_paths.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_types.h"
@@ -30,32 +26,12 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kStepsPerFrame = kFrame / 0.02f;  // fixed steps a frame runs on average
 
-struct BusyCity {
-  std::string dir;
-  World world;
+struct BusyCity : BenchWorld {
   BusyCity() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ronda-bench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    AppPaths::SetDataDir(dir);
-    AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
-    world.MakeCurrent();
-    RegisterGameScenes();
-    Settings::SetInt(SettingKeys::GameMode, GameModes::Chase);
     Settings::SetInt(SettingKeys::GraphicTraffic, 2);  // 50 cars
-    world.LoadScene("city_1_scene");
-    world.StepFrames(2);
-    GameManager& gm = *GameManager::Instance;
-    auto* trigger = world.Find("TriggerChase", true)->GetComponent<TriggerMission>();
-    trigger->missionTimer = 1e6f;
-    trigger->missionVehicle = 1000;
-    gm.OnPlayerTriggerMission(trigger, true);
-    gm.OnClick_RaidStartMission();
+    StartCityMission(GameModes::Chase, "TriggerChase");
     // Let the spawner fill the streets and the crowd settle.
     world.StepFrames(300, kFrame);
-  }
-  ~BusyCity() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   void Report(benchmark::State& state) {
     TrafficManager* tm = TrafficManager::Instance;

@@ -3,17 +3,13 @@
 // impact effects, bullet holes and muzzle flashes, physics, animation and IK.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "bench/bench_world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/storage/app_paths.h"
 #include "game/core/database_manager.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
@@ -29,18 +25,11 @@
 namespace ronda {
 namespace {
 
-struct Firefight {
-  std::string dir;
-  World world;
+struct Firefight : BenchWorld {
   GameObject* officer = nullptr;
   std::vector<EnemyShoots*> shooters;
 
   Firefight() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ronda-bench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    AppPaths::SetDataDir(dir);
-    AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
-    world.MakeCurrent();
     RegisterOfficerTemplates();
     {
       World::BuildScope scope(world);
@@ -79,10 +68,6 @@ struct Firefight {
       shooters.push_back(s);
     }
     world.StepFrames(3);
-  }
-  ~Firefight() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

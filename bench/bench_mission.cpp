@@ -2,11 +2,7 @@
 // rules, the look-at report with the HUD's raid panel, and the status panel.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/core/world.h"
-#include "engine/storage/app_paths.h"
+#include "bench/bench_world.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/event_system_manager.h"
 #include "game/core/game_manager.h"
@@ -17,32 +13,12 @@
 namespace ronda {
 namespace {
 
-struct RaidCity {
-  std::string dir;
-  World world;
+struct RaidCity : BenchWorld {
   RaidCity() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ronda-bench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    AppPaths::SetDataDir(dir);
-    AppPaths::SetResourcesDir(std::string(RONDA_SOURCE_DIR) + "/assets/Resources");
-    world.MakeCurrent();
-    RegisterGameScenes();
-    Settings::SetInt("GameMode", 1);
-    world.LoadScene("city_1_scene");
-    world.StepFrames(2);
-    GameManager& gm = *GameManager::Instance;
-    auto* trigger = world.Find("TriggerRaid", true)->GetComponent<TriggerMission>();
-    trigger->missionTimer = 1e6f;
-    trigger->missionVehicle = 1000;
-    gm.OnPlayerTriggerMission(trigger, true);
-    gm.OnClick_RaidStartMission();
+    StartCityMission(1, "TriggerRaid");
     EventSystemManager::Instance->OnPlayerTriggerTraffic(5, true, true);
-    gm.OnClick_RaidMoveTraffic();
+    GameManager::Instance->OnClick_RaidMoveTraffic();
     world.StepFrames(3);
-  }
-  ~RaidCity() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 
