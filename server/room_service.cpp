@@ -12,6 +12,7 @@ struct RoomService::Session {
   PeerId peer = 0;
   bool connected = true;
   bool authed = false;
+  bool chatOnly = false;  // a player's second, chat-only link: not counted
   std::string token, nickname, userId;
   bool inLobby = false;
   std::string room;  // empty: not in a room
@@ -82,8 +83,10 @@ RoomService::~RoomService() = default;
 int RoomService::PlayerCount() const {
   int n = 0;
   for (auto& [p, s] : byPeer_)
-    if (s->authed) ++n;
-  return n + int(parked_.size());
+    if (s->authed && !s->chatOnly) ++n;
+  for (auto& s : parked_)
+    if (!s->chatOnly) ++n;
+  return n;
 }
 
 std::string RoomService::Who(const Session& s) const {
@@ -405,6 +408,7 @@ void RoomService::OnHello(Session& s, Hello& m) {
     // unknown or expired token: a fresh session
   }
   s.authed = true;
+  s.chatOnly = m.chatOnly;
   s.nickname = m.nickname;
   s.userId = m.userId;
   std::mt19937_64 rng(tokenSeed_ ^ uint64_t(s.peer) * 0x9E3779B97F4A7C15ull ^

@@ -107,6 +107,7 @@ struct Hello {
   static constexpr MsgType kType = MsgType::Hello;
   std::string appId, version, nickname, userId;
   std::string resumeToken;  // non-empty: take back a session dropped within the grace time
+  bool chatOnly = false;    // a lobby-chat link of a player already counted by his game link
   template <class F>
   void Fields(F& f) {
     f(appId);
@@ -114,6 +115,7 @@ struct Hello {
     f(nickname);
     f(userId);
     f(resumeToken);
+    f(chatOnly);
   }
 };
 struct Welcome {

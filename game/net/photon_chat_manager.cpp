@@ -19,7 +19,9 @@ void PhotonChatManager::ConnectRoomChat(const std::string& chName) {
   channel = chName;
   chatClient = std::make_unique<net::RoomClient>();
   chatClient->AddListener(this);
-  chatClient->Connect(NetLink::Settings(), username, username);
+  net::ClientSettings settings = NetLink::Settings();
+  settings.chatOnly = true;
+  chatClient->Connect(settings, username, username);
   Log::Info("Connecting");
 }
 

@@ -51,10 +51,13 @@ TEST_F(RoomServiceTest, LobbyListsRoomsWithLockedFlagAndStatistics) {
   ASSERT_TRUE(ConnectToLobby(b, {&a}));
   a->CreateRoom("open room", Options(2), false);
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.rec.created && b.rec.Room("open room"); }));
+  // alice's lobby-chat link is the same player, not a fourth one
+  TestClient chat(server.port(), "alice", "1.0", true);
+  ASSERT_TRUE(PumpUntil({&a, &b, &chat}, [&] { return chat.rec.connected; }));
   TestClient c(server.port(), "carol");
-  ASSERT_TRUE(ConnectToLobby(c, {&a, &b}));
+  ASSERT_TRUE(ConnectToLobby(c, {&a, &b, &chat}));
   c->CreateRoom("secret", Options(3, "Kunci"), false);
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return b.rec.Room("secret") != nullptr; }));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c, &chat}, [&] { return b.rec.Room("secret") != nullptr; }));
   const net::RoomInfo* open = b.rec.Room("open room");
   const net::RoomInfo* locked = b.rec.Room("secret");
   EXPECT_FALSE(open->isLocked);
@@ -65,8 +68,10 @@ TEST_F(RoomServiceTest, LobbyListsRoomsWithLockedFlagAndStatistics) {
   EXPECT_EQ(locked->props.count("mode"), 1u);
   EXPECT_EQ(locked->props.count("lap"), 0u);
   EXPECT_EQ(locked->props.count("pass"), 0u);
-  ASSERT_TRUE(
-      PumpUntil({&a, &b, &c}, [&] { return b.rec.statsRooms == 2 && b.rec.statsPlayers == 3; }));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c, &chat},
+                        [&] { return b.rec.statsRooms == 2 && b.rec.statsPlayers == 3; }));
+  PumpFor({&a, &b, &c, &chat}, 0.3);
+  EXPECT_EQ(b.rec.statsPlayers, 3);
   // a room that empties leaves every list
   a->LeaveRoom();
   ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return !b.rec.Room("open room"); }));

@@ -163,11 +163,13 @@ const net::RoomInfo* Recorder::Room(const std::string& name) const {
   return nullptr;
 }
 
-TestClient::TestClient(int port, const std::string& nick, const std::string& version) {
+TestClient::TestClient(int port, const std::string& nick, const std::string& version,
+                       bool chatOnly) {
   client.AddListener(&rec);
   net::ClientSettings s;
   s.port = port;
   s.version = version;
+  s.chatOnly = chatOnly;
   client.Connect(s, nick, nick + "-id");
 }
 

@@ -116,7 +116,7 @@ struct TestClient {
   net::RoomClient client;
   Recorder rec;
   explicit TestClient(int port, const std::string& nick = "player",
-                      const std::string& version = "1.0");
+                      const std::string& version = "1.0", bool chatOnly = false);
   net::RoomClient* operator->() { return &client; }
 };
 

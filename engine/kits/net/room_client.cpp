@@ -127,7 +127,7 @@ bool RoomClient::Connect(const ClientSettings& settings, const std::string& nick
 }
 
 void RoomClient::SendHello() {
-  Hello h{settings_.appId, settings_.version, nickname_, userId_, token_};
+  Hello h{settings_.appId, settings_.version, nickname_, userId_, token_, settings_.chatOnly};
   Encode(h, impl_->reliable);
   impl_->Send(kChannelReliable, impl_->reliable);
 }

@@ -89,6 +89,7 @@ struct ClientSettings {
   std::string appId = "ronda";
   std::string version;
   double connectTimeout = 5;
+  bool chatOnly = false;  // this link only chats: the server does not count it as a player
 };
 
 class RoomClient {
