@@ -12,6 +12,7 @@
 #include "game/player/enemy_equipments.h"
 #include "game/player/enemy_manager.h"
 #include "game/player/player_health.h"
+#include "game/player/ragdoll.h"
 #include "game/ui/sound_manager.h"
 
 namespace ronda {
@@ -61,17 +62,8 @@ void EnemyHealth::Die() {
     enemyManager->EnemyCollider()->SetEnabled(false);
   if (GameManager::Instance) GameManager::Instance->SetVehicleCount(1);
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::MAN_DIE);
-  if (!ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd =
-        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
-    tempRagdoll = rd;
-    if (rd)
-      for (Component* c : rd->GetComponentsInChildren<Component>(true))
-        if (auto* body = dynamic_cast<IRagdoll*>(c)) {
-          body->AddForce(Vec3::zero, 5.0f);
-          break;
-        }
-  }
+  // An explosion impulse about the world origin: far from it the body just collapses.
+  tempRagdoll = SpawnRagdoll(gameObject(), ragdollTemplate, Vec3::zero, 5.0f);
   StartRoutine(DeactivateLater());
 }
 

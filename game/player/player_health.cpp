@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_manager.h"
+#include "game/player/ragdoll.h"
 #include "game/ui/sound_manager.h"
 
 namespace ronda {
@@ -53,18 +54,8 @@ void PlayerHealth::DecreaseHealth(int damage) {
 void PlayerHealth::Die() {
   dead_ = true;
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::MAN_DIE);
-  if (!ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd =
-        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
-    tempRagdoll = rd;
-    // An explosion impulse about the world origin: far from it the body just collapses.
-    if (rd)
-      for (Component* c : rd->GetComponentsInChildren<Component>(true))
-        if (auto* body = dynamic_cast<IRagdoll*>(c)) {
-          body->AddForce(Vec3::zero, 5.0f);
-          break;
-        }
-  }
+  // An explosion impulse about the world origin: far from it the body just collapses.
+  tempRagdoll = SpawnRagdoll(gameObject(), ragdollTemplate, Vec3::zero, 5.0f);
   if (GameManager::Instance) GameManager::Instance->isPlayerDead = true;
   gameObject().SetActive(false);
 }

@@ -3,6 +3,7 @@
 // bones) is collected when it is made. Whoever spawns the ragdoll pushes it
 // once with AddForce, an explosion impulse of radius 5 about the hit point;
 // 2 seconds later the ragdoll removes itself.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +12,7 @@
 
 namespace ronda {
 
+class GameObject;
 class Rigidbody;
 
 class Ragdoll : public Component, public IRagdoll {
@@ -21,6 +23,9 @@ class Ragdoll : public Component, public IRagdoll {
   std::vector<Rigidbody*> ragdollBodies;
 
   void AddForce(const Vector3& hitPoint, float force) override;
+  /// Puts each jointed bone where the same bone of `dying`'s skeleton is, so
+  /// the body falls from the pose it died in; no skeleton there: unchanged.
+  void MatchPose(GameObject& dying);
 
  protected:
   void Awake() override;
@@ -29,5 +34,10 @@ class Ragdoll : public Component, public IRagdoll {
   Routine RemoveLater();
   bool pushed_ = false;
 };
+
+/// Spawns `ragdollTemplate` in place of `dying` (posed as it is) and pushes
+/// it once; none when the template is not registered.
+GameObject* SpawnRagdoll(GameObject& dying, const std::string& ragdollTemplate,
+                         const Vector3& hitPoint, float force);
 
 }  // namespace ronda

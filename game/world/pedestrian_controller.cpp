@@ -13,6 +13,7 @@
 #include "game/core/event_system_manager.h"
 #include "game/core/save_manager.h"
 #include "game/player/player_health.h"
+#include "game/player/ragdoll.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/locomotion.h"
@@ -85,17 +86,7 @@ void PedestrianController::OnPedestrianKilled(PedestrianController* pedestrian, 
   // car still touching) change nothing.
   if (!doWalking) return;
   Log::Info("Pedestrian killed: " + gameObject().name() + ", force " + std::to_string(int(force)));
-  if (!tempRagdoll && !ragdollTemplate.empty() && world().HasTemplate(ragdollTemplate)) {
-    GameObject* rd =
-        world().Instantiate(ragdollTemplate, transform().position(), transform().rotation());
-    tempRagdoll = rd;
-    if (rd)
-      for (Component* c : rd->GetComponentsInChildren<Component>(true))
-        if (auto* ragdoll = dynamic_cast<IRagdoll*>(c)) {
-          ragdoll->AddForce(hitPoint, force);
-          break;
-        }
-  }
+  if (!tempRagdoll) tempRagdoll = SpawnRagdoll(gameObject(), ragdollTemplate, hitPoint, force);
   if (SoundManager::Instance)
     SoundManager::Instance->PlaySoundEffect(isMan ? EffectSounds::MAN_DIE
                                                   : EffectSounds::WOMEN_DIE);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/human_poses.h"
+#include "engine/anim/humanoid.h"
 #include "engine/core/transform.h"
 #include "engine/physics/body_joint.h"
 #include "engine/physics/rigidbody.h"
@@ -41,6 +43,24 @@ TEST(Ragdoll, ElevenJointedBonesThatHoldTogetherAsTheyFall) {
   EXPECT_LT(Vec3::Distance(bone("Head")->position(), bone("Chest")->position()), 0.6f);
   EXPECT_LT(Vec3::Distance(bone("LeftLowerLeg")->position(), bone("LeftUpperLeg")->position()),
             0.6f);
+}
+
+// A body that dies crouched falls from the crouch, not from standing up.
+TEST(Ragdoll, FallsFromThePoseItDiedIn) {
+  RagdollWorld rw;
+  GameObject* dying = rw.world.CreateGameObject("Dying");
+  dying->transform().SetPosition({4, 0, 40});
+  HumanoidRig* rig = HumanoidRig::Build(*dying);
+  rig->ApplyPose(HumanPoses::Crouch(0, {0, 0}));
+  const Vector3 head = rig->bone(HumanBodyBones::Head)->position();
+  GameObject* rd = SpawnRagdoll(*dying, kCriminalRagdollTemplate, Vec3::zero, 5.0f);
+  ASSERT_NE(rd, nullptr);
+  Transform* ragHead = rd->GetComponent<HumanoidRig>()->bone(HumanBodyBones::Head);
+  EXPECT_LT(Vec3::Distance(ragHead->position(), head), 0.01f);
+  rig->ApplyPose(HumanPoses::Idle(0));
+  EXPECT_GT(Vec3::Distance(ragHead->position(), rig->bone(HumanBodyBones::Head)->position()), 0.2f);
+  // no template, no ragdoll
+  EXPECT_EQ(SpawnRagdoll(*dying, "Enemy/NoSuchRagdoll", Vec3::zero, 5.0f), nullptr);
 }
 
 // The push of AddForce reaches 5 units; a ragdoll 10 units away just falls.
