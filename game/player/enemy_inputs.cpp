@@ -41,6 +41,22 @@ void EnemyInputs::OnEnable() {
   if (useLogic) StartRoutine(Pattern());
 }
 
+// The strafer and the advancer: one leg along `axis` (the other axis at
+// rest), shoot standing, pause; the next leg goes the other way.
+Routine EnemyInputs::MoveThenShoot(float& axis) {
+  Stop();
+  axis = tempMove ? -1.0f : 1.0f;
+  canMove = true;
+  shooting = false;
+  co_await WaitForSeconds(moveTime);
+  Stop();
+  shooting = true;
+  tempMove = !tempMove;
+  co_await WaitForSeconds(shootTime);
+  shooting = false;
+  co_await WaitForSeconds(delayTime);
+}
+
 Routine EnemyInputs::Pattern() {
   tempMove = moveLeft;
   while (true) {
@@ -72,30 +88,10 @@ Routine EnemyInputs::Pattern() {
         co_await WaitForSeconds(delayTime);
         break;
       case EnemyLogic::LOGIC_3:
-        vertical = 0;
-        horizontal = tempMove ? -1.0f : 1.0f;
-        canMove = true;
-        shooting = false;
-        co_await WaitForSeconds(moveTime);
-        Stop();
-        shooting = true;
-        tempMove = !tempMove;
-        co_await WaitForSeconds(shootTime);
-        shooting = false;
-        co_await WaitForSeconds(delayTime);
+        co_await MoveThenShoot(horizontal);
         break;
       case EnemyLogic::LOGIC_4:
-        horizontal = 0;
-        vertical = tempMove ? -1.0f : 1.0f;
-        canMove = true;
-        shooting = false;
-        co_await WaitForSeconds(moveTime);
-        Stop();
-        shooting = true;
-        tempMove = !tempMove;
-        co_await WaitForSeconds(shootTime);
-        shooting = false;
-        co_await WaitForSeconds(delayTime);
+        co_await MoveThenShoot(vertical);
         break;
     }
   }

@@ -46,6 +46,7 @@ class EnemyInputs : public Component {
 
  private:
   Routine Pattern();
+  Routine MoveThenShoot(float& axis);
   void Stop() { vertical = horizontal = 0; }
 };
 
