@@ -1,7 +1,6 @@
 #include "game/scenes/officer_template.h"
 
 #include <cmath>
-#include <map>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/human_poses.h"
@@ -41,6 +40,7 @@
 #include "game/player/player_shoots.h"
 #include "game/player/player_trigger.h"
 #include "game/scenes/ragdoll_template.h"
+#include "game/scenes/scene_kit.h"
 #include "game/scenes/ui_kit.h"
 
 namespace ronda {
@@ -78,21 +78,6 @@ MeshRenderer* Part(Transform* parent, const std::string& name, std::shared_ptr<M
   r->SetMesh(std::move(mesh));
   r->SetSharedMaterial(Mat(c));
   return r;
-}
-
-// A packaged sound when there is one, else a generated stand-in.
-AudioClipPtr Sound(const std::string& name, float seconds, float (*wave)(float t)) {
-  static std::map<std::string, AudioClipPtr> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  AudioClipPtr clip = AudioClip::Load("Audios/" + name);
-  if (!clip) {
-    const int rate = 22050;
-    std::vector<float> pcm(size_t(seconds * rate));
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = wave(float(i) / rate);
-    clip = AudioClip::CreateFromFloat(name, pcm.data(), pcm.size(), 1, rate);
-  }
-  cache[name] = clip;
-  return clip;
 }
 
 float Noise(float t) {
@@ -304,7 +289,7 @@ void RegisterItems() {
 
 }  // namespace
 
-AudioClipPtr PistolShotClip() { return Sound("pistol_shot", 0.4f, ShotWave); }
+AudioClipPtr PistolShotClip() { return PackagedClip("pistol_shot", 0.4f, ShotWave); }
 
 GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion& rotation) {
   World::BuildScope scope(world);
@@ -335,9 +320,9 @@ GameObject* BuildOfficer(World& world, const Vector3& position, const Quaternion
   auto* audio = go->AddComponent<PlayerAudio>();
   GameObject* sounds = Point(root, "Audio", {0, 0.1f, 0});
   audio->footstepAudioSource =
-      Source(&sounds->transform(), "Footstep", Sound("officer_step", 0.18f, StepWave));
+      Source(&sounds->transform(), "Footstep", PackagedClip("footstep_0", 0.18f, StepWave));
   audio->jumpAudioSource =
-      Source(&sounds->transform(), "Jump", Sound("officer_jump", 0.25f, JumpWave));
+      Source(&sounds->transform(), "Jump", PackagedClip("player_jump", 0.25f, JumpWave));
   audio->shootAudioSource = Source(&sounds->transform(), "Shoot", PistolShotClip());
 
   go->AddComponent<PlayerCulling>();

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every scene of the game is built from, shared by the scene builders
 // and the tests: the managers with their overlays, and the city HUD.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,13 @@ UIManager* BuildCityHud(World& world);
 /// ("Audios/car_sirine_<index>"); loaded once. A missing one is silent (logged).
 std::shared_ptr<AudioClip> BuiltInSiren(int index);
 
-/// Generated stand-ins for the game's sounds, used when no recorded sound of
-/// that name is among the resources ("Audios/<name>").
+/// The packaged sound "Audios/<name>" (made by the asset generator), or when
+/// the resources lack it (unit tests) a stand-in of `seconds` sampled from
+/// `wave` (mono, 22050 Hz, called once per sample in order); made once per name.
+std::shared_ptr<AudioClip> PackagedClip(const std::string& name, float seconds,
+                                        const std::function<float(float t)>& wave);
+
+/// The sound manager's sounds (clicks, jingles, cries, rain, music, sirens).
 void LoadSounds(SoundManager& sound);
 
 /// Templates of the traffic vehicles a raid pulls over ("Traffic/car_<id>").

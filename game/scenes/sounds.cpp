@@ -1,5 +1,4 @@
-// Sounds of the sound manager: recorded ones from the resources when present,
-// generated stand-ins otherwise.
+// The game's packaged sounds, with generated stand-ins where the resources lack them.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,34 +14,22 @@ namespace ronda {
 
 namespace {
 
-// A short generated sound: `kind` picks the shape.
-AudioClipPtr MakeClip(const std::string& name, float seconds, float freq, int kind) {
-  const int rate = 22050;
-  int frames = int(seconds * rate);
-  std::vector<int16_t> pcm(static_cast<size_t>(frames));
-  uint32_t noise = 12345;
-  for (int i = 0; i < frames; ++i) {
-    float t = float(i) / rate;
-    float env = kind == 2 ? 1.0f : std::max(0.0f, 1.0f - t / seconds);
+// A stand-in shape: 0 a fading tone, 1 a rising one, 2 noise (rain), 3 a warble.
+std::function<float(float)> Shape(float seconds, float freq, int kind) {
+  return [=, noise = uint32_t(12345)](float t) mutable {
+    if (kind == 2) {
+      noise = noise * 1664525u + 1013904223u;
+      return (float((noise >> 9) & 0xFFFF) / 32768.0f - 1.0f) * 0.3f;
+    }
+    float env = std::max(0.0f, 1.0f - t / seconds);
     float f = kind == 1 ? freq * (1.0f + t / seconds)
                         : (kind == 3 ? freq * (1.5f - 0.5f * std::sin(t * 6.28f)) : freq);
-    float v;
-    if (kind == 2) {  // noise (rain)
-      noise = noise * 1664525u + 1013904223u;
-      v = (float((noise >> 9) & 0xFFFF) / 32768.0f - 1.0f) * 0.3f;
-    } else {
-      v = std::sin(6.2831853f * f * t) * 0.5f * env;
-    }
-    pcm[size_t(i)] = int16_t(v * 32767.0f);
-  }
-  return AudioClip::Create(name, std::move(pcm), 1, rate);
+    return std::sin(6.2831853f * f * t) * 0.5f * env;
+  };
 }
 
 AudioClipPtr Sound(const std::string& name, float seconds, float freq, int kind) {
-  AudioData data;
-  if (Resources::LoadAudio("Audios/" + name, data) && data.channels > 0)
-    return AudioClip::Create(name, std::move(data.samples), data.channels, data.sampleRate);
-  return MakeClip(name, seconds, freq, kind);
+  return PackagedClip(name, seconds, Shape(seconds, freq, kind));
 }
 
 }  // namespace
@@ -58,6 +45,21 @@ void LoadSounds(SoundManager& s) {
   s.womenDyingSFX = Sound("woman_die", 0.6f, 320, 1);
   s.sirensSFX.clear();
   for (int i = 0; i < 6; ++i) s.sirensSFX.push_back(BuiltInSiren(i));
+}
+
+AudioClipPtr PackagedClip(const std::string& name, float seconds,
+                          const std::function<float(float t)>& wave) {
+  static std::map<std::string, AudioClipPtr> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  AudioClipPtr clip = AudioClip::Load("Audios/" + name);
+  if (!clip) {
+    const int rate = 22050;
+    std::vector<float> pcm(size_t(seconds * rate));
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = wave(float(i) / rate);
+    clip = AudioClip::CreateFromFloat(name, pcm.data(), pcm.size(), 1, rate);
+  }
+  cache[name] = clip;
+  return clip;
 }
 
 AudioClipPtr BuiltInSiren(int index) {

@@ -1,7 +1,6 @@
 #include "game/scenes/vehicle_templates.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,23 +87,6 @@ const VehicleTemplateSpec kSpecs[kVehicleTemplateCount] = {
 
 // --- sounds -------------------------------------------------------------------------
 
-// Packaged sounds by name when present, generated stand-ins otherwise; made once.
-AudioClipPtr Clip(const std::string& name, float seconds,
-                  const std::function<float(float t)>& wave) {
-  static std::map<std::string, AudioClipPtr> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  AudioClipPtr clip = AudioClip::Load("Audios/" + name);
-  if (!clip) {
-    const int rate = 22050;
-    std::vector<float> pcm(size_t(seconds * rate));
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = wave(float(i) / rate);
-    clip = AudioClip::CreateFromFloat(name, pcm.data(), pcm.size(), 1, rate);
-  }
-  cache[name] = clip;
-  return clip;
-}
-
 float Square(float phase) { return std::sin(phase) >= 0 ? 0.35f : -0.35f; }
 float Noise(float t) {
   uint32_t n = uint32_t(t * 22050.0f) * 2654435761u;
@@ -122,24 +104,28 @@ struct CarSounds {
 const CarSounds& Sounds() {
   static CarSounds s = [] {
     CarSounds c;
-    c.sein = Clip("car_sein_tick", 0.4f,
-                  [](float t) { return t < 0.02f ? std::sin(kTau * 2200 * t) * 0.6f : 0.0f; });
-    c.horn = Clip("car_horn", 1.0f,
-                  [](float t) { return 0.5f * (Square(kTau * 420 * t) + Square(kTau * 500 * t)); });
-    c.starter = Clip("car_starter", 1.2f, [](float t) {
+    c.sein = PackagedClip("car_sein_tick", 0.4f, [](float t) {
+      return t < 0.02f ? std::sin(kTau * 2200 * t) * 0.6f : 0.0f;
+    });
+    c.horn = PackagedClip("car_horn", 1.0f, [](float t) {
+      return 0.5f * (Square(kTau * 420 * t) + Square(kTau * 500 * t));
+    });
+    c.starter = PackagedClip("car_starter", 1.2f, [](float t) {
       return 0.4f * std::sin(kTau * (18 + 10 * t) * t) * (0.6f + 0.4f * Noise(t)) *
              std::min(1.0f, (1.2f - t) * 4);
     });
-    c.wiper = Clip("car_wiper", 1.2f, [](float t) {
+    c.wiper = PackagedClip("car_wiper", 1.2f, [](float t) {
       return 0.15f * Noise(t) * std::fabs(std::sin(kTau * 0.8333f * t));
     });
-    c.door = Clip("car_door", 0.3f, [](float t) { return 0.7f * Noise(t) * std::exp(-t * 25); });
-    c.reverse = Clip("car_reverse_beep", 1.0f,
-                     [](float t) { return t < 0.5f ? std::sin(kTau * 1000 * t) * 0.4f : 0.0f; });
-    c.skid = Clip("car_skid", 1.0f, [](float t) {
+    c.door =
+        PackagedClip("car_door", 0.3f, [](float t) { return 0.7f * Noise(t) * std::exp(-t * 25); });
+    c.reverse = PackagedClip("car_reverse_beep", 1.0f, [](float t) {
+      return t < 0.5f ? std::sin(kTau * 1000 * t) * 0.4f : 0.0f;
+    });
+    c.skid = PackagedClip("car_skid", 1.0f, [](float t) {
       return 0.3f * Noise(t) * (0.7f + 0.3f * std::sin(kTau * 900 * t));
     });
-    c.wind = Clip("car_wind", 2.0f, [](float t) {
+    c.wind = PackagedClip("car_wind", 2.0f, [](float t) {
       return 0.2f * Noise(t) * (0.8f + 0.2f * std::sin(kTau * 0.5f * t));
     });
     for (int i = 0; i < 6; ++i) c.sirens.push_back(BuiltInSiren(i));
@@ -863,15 +849,18 @@ GameObject* BuildBike(World& world, int index, const VehicleTemplateSpec& spec, 
   auto hum = [](float f) {
     return [f](float t) { return 0.3f * Square(kTau * f * t) * (0.8f + 0.2f * Noise(t)); };
   };
-  bs.IdleEngine = Source(audio, "IdleEngine", Clip("bike_idle", 1.0f, hum(40)), true, false, 1);
-  bs.LowEngine = Source(audio, "LowEngine", Clip("bike_low", 1.0f, hum(60)), true, false, 0.5f);
-  bs.HighEngine = Source(audio, "HighEngine", Clip("bike_high", 1.0f, hum(90)), true, false, 0);
+  bs.IdleEngine =
+      Source(audio, "IdleEngine", PackagedClip("bike_engine_idle", 1.0f, hum(40)), true, false, 1);
+  bs.LowEngine =
+      Source(audio, "LowEngine", PackagedClip("bike_engine_low", 1.0f, hum(60)), true, false, 0.5f);
+  bs.HighEngine =
+      Source(audio, "HighEngine", PackagedClip("bike_engine_high", 1.0f, hum(90)), true, false, 0);
   bs.lowCrash = Source(audio, "Crash", snd.door, false, false);
   bs.nitro = Source(audio, "Nitro", snd.wind, true, false, 0);
-  bs.switchGear =
-      Source(audio, "SwitchGear",
-             Clip("bike_gear", 0.15f, [](float t) { return 0.5f * Noise(t) * std::exp(-t * 40); }),
-             false, false);
+  bs.switchGear = Source(audio, "SwitchGear",
+                         PackagedClip("car_gear_shift", 0.15f,
+                                      [](float t) { return 0.5f * Noise(t) * std::exp(-t * 40); }),
+                         false, false);
   bs.sein = Source(audio, "Sein", snd.sein, false, false, 0.6f);
   bs.reverse = Source(audio, "Reverse", snd.reverse, true, true, 0.5f);
   bs.horn = Source(audio, "Horn", snd.horn, true, true);
