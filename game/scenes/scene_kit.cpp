@@ -207,6 +207,9 @@ UIManager* BuildCityHud(World& world) {
   // End-of-mission panel and the rewarded-ad offer.
   RectTransform* win = UIKit::Panel(canvas, "WinPanel", V(0, 0), V(900, 760), Color::White());
   ui->winEffect = &win->gameObject();
+  // A second layer of the panel, so the driving buttons do not show through the results.
+  UIKit::Picture(UIKit::Fill(win, "Backdrop"), "Textures/UI/panel", Color::White(), true)
+      ->SetRaycastTarget(false);
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);
   Localized(
