@@ -10,6 +10,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/gamepad_buttons.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/storage/atomic_file.h"
@@ -230,7 +231,7 @@ const Spec kSpecs[] = {
     {"expect", 3, -1},     {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},        {"type", 1, -1},      {"touch", 1, 2},
     {"touch-drag", 5, 6},  {"untouch", 1, 1},     {"follow", 3, 4},     {"tap-until", 5, -1},
-    {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},
+    {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},     {"pad", 1, 1},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -366,6 +367,9 @@ bool ScriptRunner::Parse(const std::string& text) {
           return bad("\"" + c.args[i] + "\" is not a JSON pointer (like /settings/GameMode)");
         }
     }
+    PadButton pad;
+    if (c.op == "pad" && !PadButtonFromName(c.args[0], pad))
+      return bad("\"" + c.args[0] + "\" is no pad button (A, B, X, Y, DpadUp, Start, ...)");
     if (c.op == "steer" && !seconds(2))
       return bad("\"" + c.args[2] + "\" is not a number of seconds");
     if (c.op == "aim") {
@@ -535,6 +539,13 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     return input.Hold(c.args[0], seconds, &why) || error(why);
   }
   if (c.op == "release") return input.Release(c.args[0], &why) || error(why);
+  if (c.op == "pad") {
+    PadButton button = PadButton::A;
+    PadButtonFromName(c.args[0], button);
+    for (const std::string& held : PadButtonHolds(button))
+      world.Get<InputManager>().PressVirtualButton(held, InputSource::Gamepad);
+    return true;
+  }
   if (c.op == "axis") {
     input.SetAxis(c.args[0], number(1), c.args.size() > 2 ? number(2) : -1.0f);
     return true;

@@ -7,10 +7,16 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/input/gamepad_buttons.h"
 #include "engine/input/input.h"
 
 namespace ronda {
 namespace {
+
+static_assert(int(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+                  int(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+                  int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+              "the pad table follows SDL's button order");
 
 KeyCode FromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + int(k - SDLK_a));
@@ -131,25 +137,7 @@ struct SdlInput::Impl {
   std::map<std::string, int> buttonHolds;  // controller buttons holding each virtual button
 
   explicit Impl(InputManager& in) : input(in) {
-    // The menus read "Submit" and "UIUp"/"UIDown"/"UILeft"/"UIRight" from the same buttons.
-    buttonMap = {
-        {SDL_CONTROLLER_BUTTON_A, {"Jump", "Submit"}},
-        {SDL_CONTROLLER_BUTTON_B, {"Crouch"}},
-        {SDL_CONTROLLER_BUTTON_X, {"Shoot"}},
-        {SDL_CONTROLLER_BUTTON_Y, {"EnterCar", "ExitCar"}},
-        // Every face button is taken: the left shoulder draws the pistol and
-        // aims in one press, and holsters it and stops aiming in the next.
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Aim", "EquipPistolHS9"}},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Horn"}},
-        {SDL_CONTROLLER_BUTTON_BACK, {"Towing"}},
-        {SDL_CONTROLLER_BUTTON_START, {"Engine"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"SeinLeft", "UILeft"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"SeinRight", "UIRight"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Headlight", "UIUp"}},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Hazard", "UIDown"}},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, {"DR"}},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {"SirineLight"}},
-    };
+    for (int b = 0; b < int(PadButton::Count); ++b) buttonMap[b] = PadButtonHolds(PadButton(b));
   }
 
   ~Impl() {

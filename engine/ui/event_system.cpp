@@ -174,7 +174,8 @@ void EventSystem::PointerDown(int id, const Vector2& pos) {
   Ref<GameObject> over(go);
   UpdateHover(p, go);
 
-  if (GetEventHandler<ISelectHandler>(over.get()) != currentSelectedGameObject())
+  if (!GetEventHandler<IKeepSelectionHandler>(over.get()) &&
+      GetEventHandler<ISelectHandler>(over.get()) != currentSelectedGameObject())
     SetSelectedGameObject(nullptr);
 
   Sync(p);
@@ -294,12 +295,15 @@ void EventSystem::Scroll(const Vector2& pos, const Vector2& delta) {
 
 void EventSystem::TextInput(const std::string& utf8) {
   if (!enabled_) return;
-  Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
+  if (Execute<ITextInputHandler>(selected_.get(),
+                                 [&](ITextInputHandler& h) { h.OnTextInput(utf8); }))
+    onTyped.Invoke();
 }
 
 void EventSystem::KeyDown(UIKey key) {
   if (!enabled_) return;
-  Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKey(key); });
+  if (Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKey(key); }))
+    onTyped.Invoke();
 }
 
 bool EventSystem::WantsTextInput() const {

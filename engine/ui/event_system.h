@@ -20,6 +20,7 @@
 namespace ronda {
 
 class Canvas;
+class InputField;
 
 class EventSystem : public WorldSystem {
  public:
@@ -41,6 +42,12 @@ class EventSystem : public WorldSystem {
   /// True while a focused text field waits for typing (the app turns on text
   /// entry and keeps typed keys away from the game).
   bool WantsTextInput() const;
+  /// Raised after typed text or an editing key reached the selected object: a
+  /// real keyboard is in use.
+  Event<> onTyped;
+  /// Raised when a tap or click (a pad's confirm taps too) lands on a text
+  /// field that then has the focus.
+  Event<InputField&> onTextFieldPressed;
 
   /// Presses and releases at the centre of the object's rectangle (what a finger
   /// would do). True when the press landed on the object or one of its children.

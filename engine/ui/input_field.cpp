@@ -182,6 +182,18 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left) return;
   ActivateInputField();
+  if (focused_) world().Get<EventSystem>().onTextFieldPressed.Invoke(*this);
+}
+
+bool InputField::Accepts(const std::string& utf8) const {
+  if (readOnly_) return false;
+  auto cps = Decode(text_);
+  int pos = Mathf::Clamp(caret_, 0, int(cps.size()));
+  for (uint32_t cp : Decode(utf8)) {
+    if (characterLimit_ > 0 && int(cps.size()) >= characterLimit_) return false;
+    if (!Accept(text_, pos, cp)) return false;
+  }
+  return !utf8.empty();
 }
 
 void InputField::OnSelect() {

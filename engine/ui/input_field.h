@@ -65,6 +65,9 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void DeactivateInputField();
   /// True when the last edit ended with Escape.
   bool wasCanceled() const { return wasCanceled_; }
+  /// Whether typing `utf8` now (at the caret) would change the text: editable,
+  /// below the character limit and allowed by the content type.
+  bool Accepts(const std::string& utf8) const;
 
   Event<const std::string&> onValueChanged;
   /// Raised when editing ends (Return, focus lost, Escape).

@@ -110,6 +110,13 @@ class IDeselectHandler {
   virtual void OnDeselect() = 0;
 };
 
+/// A press on an object with this handler, or under one, leaves the selection
+/// as it is: an on-screen keyboard types into the text field that has it.
+class IKeepSelectionHandler {
+ public:
+  virtual ~IKeepSelectionHandler() = default;
+};
+
 /// Keys the focused text field understands.
 enum class UIKey { Backspace, Delete, Left, Right, Home, End, Return, KeypadEnter, Escape, Tab };
 

@@ -5,12 +5,14 @@
 #include "engine/input/input.h"
 #include "game/core/key_bindings.h"
 #include "game/ui/confirm_dialog.h"
+#include "game/ui/onscreen_keyboard.h"
 
 namespace ronda {
 
 void ExitApp::Update() {
   InputManager::MenuReads menus(Input::Get());  // Escape also takes the question back
   if (!Input::GetKeyDown(Keys::Quit)) return;
+  if (OnScreenKeyboard::TakesMenuInput()) return;  // Escape closes the keyboard first
   // Escape asks first; Escape again takes the question back.
   if (ConfirmDialog* dialog = ConfirmDialog::Instance) {
     if (dialog->IsOpen()) {

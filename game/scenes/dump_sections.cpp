@@ -19,8 +19,9 @@
 
 namespace ronda {
 
-nlohmann::json RaidDumpSection();  // traffic_dump.cpp
-nlohmann::json SkyDumpSection();   // sky_dump.cpp
+nlohmann::json RaidDumpSection();      // traffic_dump.cpp
+nlohmann::json SkyDumpSection();       // sky_dump.cpp
+nlohmann::json KeyboardDumpSection();  // keyboard_dump.cpp
 
 namespace {
 
@@ -96,6 +97,7 @@ nlohmann::json Ui() {
   j["question"] = ConfirmDialog::Instance && ConfirmDialog::Instance->IsOpen()
                       ? ConfirmDialog::Instance->questionKey()
                       : "";
+  j["keyboard"] = KeyboardDumpSection();
   nlohmann::json controls = nlohmann::json::object();
   for (UIEffects* e : world.FindObjectsOfType<UIEffects>(false)) {
     if (!e->GetComponent<TouchButton>() && !e->GetComponent<TouchAxisButton>()) continue;

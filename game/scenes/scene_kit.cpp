@@ -16,6 +16,7 @@
 #include "game/scenes/city_hud.h"
 #include "game/scenes/city_traffic.h"
 #include "game/scenes/dialogs.h"
+#include "game/scenes/onscreen_keyboard_builder.h"
 #include "game/scenes/ui_kit.h"
 #include "game/ui/ads_manager.h"
 #include "game/ui/confirm_dialog.h"
@@ -135,6 +136,7 @@ SceneCore BuildSceneCore(World& world) {
     if (adsRef) adsRef->CloseAd();
   });
   ad->gameObject().SetActive(false);
+  BuildOnScreenKeyboard(overlay);
   BuildConfirmDialog(overlay);
   BuildStorageNotice(overlay);
 

@@ -11,12 +11,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/key_bindings.h"
+#include "game/ui/onscreen_keyboard.h"
 
 namespace ronda {
-
-namespace {
-constexpr float kStickPress = 0.6f;  // a stick pushed this far counts as one step
-}
 
 void MenuNavigator::OnDestroy() {
   if (current == this) current = nullptr;
@@ -144,34 +141,13 @@ bool MenuNavigator::Submit() {
 void MenuNavigator::Update() {
   InputManager& in = Input::Get();
   InputManager::MenuReads menus(in);  // the menus answer a modal question
-  // Typing in a text field: the arrows and Return are the field's.
-  if (world().Get<EventSystem>().WantsTextInput()) return;
+  Vector2 dir = steps_.Read(in);
+  // Typing in a text field: the arrows and Return are the field's, and the
+  // pad's buttons the on-screen keyboard's.
+  if (world().Get<EventSystem>().WantsTextInput() || OnScreenKeyboard::TakesMenuInput()) return;
   // A focus that went away (its panel closed) is dropped.
   Vector2 c;
   if (focus_ && !Usable(*focus_, c)) Focus(nullptr);
-  auto pressed = [&](KeyCode key, const char* button) {
-    return in.GetKeyDown(key) || in.GetButtonDown(button);
-  };
-  // The pad's left stick steps once per push.
-  float sx = in.GetAxisRaw("Horizontal"), sy = in.GetAxisRaw("Vertical");
-  bool stickRight = sx > kStickPress && stickX_ <= kStickPress,
-       stickLeft = sx < -kStickPress && stickX_ >= -kStickPress;
-  bool stickUp = sy > kStickPress && stickY_ <= kStickPress,
-       stickDown = sy < -kStickPress && stickY_ >= -kStickPress;
-  stickX_ = sx;
-  stickY_ = sy;
-  // Keys that also drive the stick axes count once, as keys.
-  bool keyHorizontal = in.GetKey(Keys::MenuLeft) || in.GetKey(Keys::MenuRight);
-  bool keyVertical = in.GetKey(Keys::MenuUp) || in.GetKey(Keys::MenuDown);
-  Vector2 dir(0, 0);
-  if (pressed(Keys::MenuUp, "UIUp") || (stickUp && !keyVertical))
-    dir = {0, 1};
-  else if (pressed(Keys::MenuDown, "UIDown") || (stickDown && !keyVertical))
-    dir = {0, -1};
-  else if (pressed(Keys::MenuLeft, "UILeft") || (stickLeft && !keyHorizontal))
-    dir = {-1, 0};
-  else if (pressed(Keys::MenuRight, "UIRight") || (stickRight && !keyHorizontal))
-    dir = {1, 0};
   if (dir != Vector2(0, 0)) {
     // A focused slider takes left and right itself.
     if (auto* slider = focus_ ? focus_->GetComponent<Slider>() : nullptr; slider && dir.y == 0) {

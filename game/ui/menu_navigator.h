@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/ui/menu_steps.h"
 
 namespace ronda {
 
@@ -43,7 +44,7 @@ class MenuNavigator : public Component {
   Ref<GameObject> lastPressed_;
   bool submitting_ = false;
   Ref<GameObject> frame_;
-  float stickX_ = 0, stickY_ = 0;
+  MenuSteps steps_;
 };
 
 }  // namespace ronda

@@ -170,6 +170,7 @@ TEST_F(ScriptFixture, UnknownCommandsAndMalformedLinesFailAtLoadWithTheirLine) {
       {"touch Pad soon\n", 1, "not a number of seconds"},
       {"trace out.txt soon /frame\n", 1, "not a number of seconds"},
       {"trace out.txt 1 frame\n", 1, "not a JSON pointer"},
+      {"pad Z\n", 1, "no pad button"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -331,6 +332,24 @@ TEST_F(ScriptFixture, InputCommandsReachKeysButtonsAndAxes) {
   Run(bad);
   EXPECT_EQ(bad.exitCode(), 2);
   EXPECT_EQ(bad.message(), "b:2: press: 'Horizontal' is an axis; use axis");
+}
+
+// A pad button presses every virtual button the controller's button holds, as
+// the gamepad: B is the menus' "Cancel" and the officer's "Crouch".
+TEST_F(ScriptFixture, PadPressesTheButtonsOfThePadsTable) {
+  auto& in = world.Get<InputManager>();
+  ScriptRunner r;
+  ASSERT_TRUE(r.LoadText("pad b\nframes 1\n"));
+  bool down = false;
+  while (!r.finished()) {
+    r.Tick(world);
+    world.StepFrames(1);
+    down = down || (in.GetButtonDown("Cancel") && in.GetButtonDown("Crouch"));
+  }
+  ASSERT_EQ(r.exitCode(), 0) << r.message();
+  EXPECT_TRUE(down);
+  world.StepFrames(1);
+  EXPECT_FALSE(in.GetButton("Cancel"));
 }
 
 TEST_F(ScriptFixture, ScreenshotUsesTheRenderersHookAndFailsClearlyWithoutOne) {

@@ -278,6 +278,46 @@ TEST_F(EventSystemTest, TextInputReachesTheFocusedFieldOnly) {
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
+// What an on-screen keyboard relies on: a press under a keep-selection handler
+// leaves the field selected, a tap that focuses a field is announced, and so is
+// typing that a focused field took (and only that).
+struct KeepsSelection : Component, IKeepSelectionHandler {};
+
+TEST_F(EventSystemTest, AKeyboardPressKeepsTheFieldSelectedAndTypingIsAnnounced) {
+  RectTransform* fieldRt = Box("Field", nullptr, 0, 0, 400, 80);
+  fieldRt->gameObject().AddComponent<Image>();
+  auto* field = fieldRt->gameObject().AddComponent<InputField>();
+  RectTransform* board = Box("Board", nullptr, 0, 500, 800, 300);
+  board->gameObject().AddComponent<KeepsSelection>();
+  RectTransform* key = Box("Key", board, 10, 10, 100, 100);
+  key->gameObject().AddComponent<Image>();
+  int pressed = 0, typed = 0;
+  events.onTextFieldPressed.Add(&pressed, [&](InputField& f) {
+    EXPECT_EQ(&f, field);
+    EXPECT_TRUE(f.isFocused());
+    ++pressed;
+  });
+  events.onTyped.Add(&typed, [&] { ++typed; });
+
+  events.TextInput("lost");  // nobody takes it: no keyboard in use
+  EXPECT_EQ(typed, 0);
+  EXPECT_TRUE(events.Tap(field->gameObject()));
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(events.Tap(key->gameObject()));
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(events.currentSelectedGameObject(), &field->gameObject());
+  events.TextInput("ab");
+  events.KeyDown(UIKey::Backspace);
+  EXPECT_EQ(field->text(), "a");
+  EXPECT_EQ(typed, 2);
+  // Outside the board a press still ends the edit.
+  events.TapAt({1800, 1000});
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(pressed, 1);
+  events.onTextFieldPressed.RemoveAll(&pressed);
+  events.onTyped.RemoveAll(&typed);
+}
+
 TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten) {
   RectTransform* r = Box("Gone", nullptr, 0, 0, 200, 200);
   r->gameObject().AddComponent<Image>();

@@ -18,6 +18,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/setting_keys.h"
 #include "game/scenes/register.h"
+#include "game/ui/onscreen_keyboard.h"
 #include "game/ui/visible_texts.h"
 #include "tests/testkit/test_world.h"
 
@@ -55,9 +56,14 @@ std::string NotFromTheTable(std::string shown, const std::vector<std::string>& v
   return left;
 }
 
+// A field's text, the on-screen keyboard's copy of it, and the keyboard's
+// character keys (a key showing "q" types q).
 bool TypedByThePlayer(const Text& t) {
-  for (const Transform* p = &t.transform(); p; p = p->parent())
+  for (const Transform* p = &t.transform(); p; p = p->parent()) {
     if (p->gameObject().GetComponent<InputField>()) return true;
+    if (auto* keyboard = p->gameObject().GetComponent<OnScreenKeyboard>())
+      return keyboard->ShowsTypedText(t);
+  }
   return false;
 }
 
