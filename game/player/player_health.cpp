@@ -24,15 +24,24 @@ void PlayerHealth::OnEnable() {
 
 void PlayerHealth::Update() {
   Camera* cam = playerManager ? playerManager->MainCamera() : nullptr;
-  if (canvasTransform && cam) canvasTransform->LookAt(cam->transform().position());
+  bool tooClose = false;
+  if (canvasTransform && cam) {
+    canvasTransform->LookAt(cam->transform().position());
+    tooClose =
+        Vec3::Distance(cam->transform().position(), canvasTransform->position()) < hideNearerThan;
+  }
   if (showTimer > 0) {
     showTimer -= Time::deltaTime();
     isShow = true;
-    if (canvasTransform) canvasTransform->gameObject().SetActive(true);
   } else if (showTimer != 0) {
     isShow = false;
     showTimer = 0;
-    if (canvasTransform) canvasTransform->gameObject().SetActive(false);
+  }
+  // Over the shoulder while aiming, the bar would fill a corner of the screen, skewed.
+  if (canvasTransform) {
+    const bool shown = isShow && !tooClose;
+    if (canvasTransform->gameObject().activeSelf() != shown)
+      canvasTransform->gameObject().SetActive(shown);
   }
 }
 

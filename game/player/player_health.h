@@ -1,7 +1,8 @@
 #pragma once
 // The officer's health with the small bar over his head. The hit that brings
 // it to 0 leaves him standing with an empty bar; the next one kills him: a
-// ragdoll takes his place and the mission controller learns he is dead.
+// ragdoll takes his place and the mission controller learns he is dead. The
+// bar shows for a while after each hit, unless the camera is right at it.
 #include <string>
 
 #include "engine/core/component.h"
@@ -33,6 +34,7 @@ class PlayerHealth : public Component {
   int tempHealth = 0;
   bool isShow = false;
   float showTimer = 0;
+  float hideNearerThan = 2.0f;  // m from the camera: closer, the bar stays hidden
 
   void DecreaseHealth(int damage);
 

@@ -17,7 +17,7 @@ constexpr int kBlips = 12;
 constexpr float kRadarSize = 260;
 }  // namespace
 
-void BuildCityMinimap(World& world, UIManager& hud) {
+void BuildCityMinimap(World& /*world*/, UIManager& hud) {
   auto* canvas = hud.GetComponent<RectTransform>();
   if (!canvas) return;
   // Left, between the mission notice and the steering controls.
@@ -58,9 +58,16 @@ void BuildCityMinimap(World& world, UIManager& hud) {
   dr->SetAnchoredPosition({30 + kRadarSize + 10, -310 - 140});
   map->objectiveText = distance;
 
+  // Drawn right after the controls, under every panel of the HUD (the driver's
+  // papers, the mission and end-of-mission panels).
+  if (Transform* controls = canvas->transform().Find("ControlPanel")) {
+    int at = controls->GetSiblingIndex() + 1;
+    for (RectTransform* rt : {radar, arrow, distance->rectTransform()})
+      rt->transform().SetSiblingIndex(at++);
+  }
+
   auto* notice = radar->gameObject().AddComponent<MissionNotice>();
   notice->notice = hud.noticeEffect;
-  (void)world;
 }
 
 }  // namespace ronda

@@ -157,7 +157,8 @@ void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, G
   glow->SetColor("_TintColor", Color(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
   glow->SetMainTexture(fade);
   glow->SetFloat("_Cull", 0);
-  trigger.AddComponent<MarkerFade>()->glows = {glow};  // no screen of colour from inside the column
+  auto* fader = trigger.AddComponent<MarkerFade>();
+  fader->glows = {glow};  // no screen of colour from inside the column
   k.Put("Ring", wall, glow, {0, 1.0f, 0}, {7.0f, 2.0f, 7.0f}, Vec3::zero, root)
       ->SetShadowCastingMode(ShadowCasting::Off);
   k.Put("Beam", wall, glow, {0, 12.0f, 0}, {1.2f, 24.0f, 1.2f}, Vec3::zero, root)
@@ -166,15 +167,18 @@ void BuildTriggerMarker(WorldKit& k, GameObject& trigger, GameObject* arrowT1, G
   k.Put("Disc", k.cylinder, disc, {0, 0.03f, 0}, {7.0f, 0.02f, 7.0f}, Vec3::zero, root)
       ->SetShadowCastingMode(ShadowCasting::Off);
   auto arrow = WorldKit::Lamp(Color(1.0f, 0.8f, 0.15f), Color(1.0f, 0.75f, 0.1f), 1.2f);
+  auto solid = [&](MeshRenderer* r) {
+    r->SetShadowCastingMode(ShadowCasting::Off);
+    fader->solids.push_back(&r->gameObject());
+  };
   if (arrowT1)
-    k.Put("Arrow", k.cone, arrow, {0, 0, 0}, {1.2f, 2.0f, 1.2f}, Vec3::zero, &arrowT1->transform())
-        ->SetShadowCastingMode(ShadowCasting::Off);
+    solid(k.Put("Arrow", k.cone, arrow, {0, 0, 0}, {1.2f, 2.0f, 1.2f}, Vec3::zero,
+                &arrowT1->transform()));
   if (arrowT2)
     for (int i = 0; i < 4; ++i) {
       float a = i * 90.0f * Mathf::Deg2Rad;
-      k.Put("Chevron", k.cone, arrow, {std::sin(a) * 2.6f, -2.2f, std::cos(a) * 2.6f},
-            {0.5f, 0.7f, 0.5f}, Vec3::zero, &arrowT2->transform())
-          ->SetShadowCastingMode(ShadowCasting::Off);
+      solid(k.Put("Chevron", k.cone, arrow, {std::sin(a) * 2.6f, -2.2f, std::cos(a) * 2.6f},
+                  {0.5f, 0.7f, 0.5f}, Vec3::zero, &arrowT2->transform()));
     }
   if (bound)
     k.Put("Boundary", wall, glow, {0, 0.5f, 0}, {30.0f, 1.0f, 30.0f}, Vec3::zero,

@@ -191,6 +191,7 @@ void BuildGarageWarning(GarageMenu& menu) {
   Itembar* warning =
       GarageKit::Panel(menu.canvas, "WarningPanel", {0, 0}, {900, 380}, Color(1, 1, 1, 0.98f));
   RectTransform* wr = Rt(warning);
+  UIKit::Backing(wr);  // the shop's or livery panel's texts must not show through
   Itembar* text = GarageKit::TextItem(wr, "WarningText", {0, 50}, {820, 200}, 38);
   Text* warningText = GarageKit::TextOf(text);
   warningText->SetResizeTextForBestFit(true);

@@ -195,8 +195,9 @@ UIManager* BuildCityHud(World& world) {
   // The counter sits on its own badge under the panel, readable over a bright sky.
   RectTransform* badge = UIKit::Panel(status, "CounterBadge", V(0, -100), V(150, 76));
   ui->statusTxtEffects[1] = UIKit::Label(badge, "Counter", V(0, 0), V(150, 76), "0", 48);
+  // Under the counter badge, so a filling bar never hides the count.
   RectTransform* busted = UIKit::Panel(canvas, "BustedBar", V(0, 0), V(600, 40));
-  Pin(busted, {0.5f, 1}, V(0, -200));
+  Pin(busted, {0.5f, 1}, V(0, -240));
   ui->statusBustedEffect = &busted->gameObject();
   RectTransform* sliderRect = UIKit::Fill(busted, "Slider");
   auto* slider = sliderRect->gameObject().AddComponent<Slider>();
@@ -209,9 +210,7 @@ UIManager* BuildCityHud(World& world) {
   // End-of-mission panel and the rewarded-ad offer.
   RectTransform* win = UIKit::Panel(canvas, "WinPanel", V(0, 0), V(900, 760), Color::White());
   ui->winEffect = &win->gameObject();
-  // A second layer of the panel, so the driving buttons do not show through the results.
-  UIKit::Picture(UIKit::Fill(win, "Backdrop"), "Textures/UI/panel", Color::White(), true)
-      ->SetRaycastTarget(false);
+  UIKit::Backing(win);  // the driving buttons under the results must not show through
   ui->winTittleEffect = UIKit::Label(win, "Title", V(0, 300), V(860, 100), "", 48);
   ui->winDescEffect = UIKit::Label(win, "Description", V(0, 20), V(820, 420), "", 30);
   Localized(
@@ -224,9 +223,10 @@ UIManager* BuildCityHud(World& world) {
   ui->rewardTextEffect = UIKit::Label(reward, "Countdown", V(-120, -25), V(560, 50), "", 26);
   UIKit::IconButton(reward, "Cancel", V(330, 0), 90, "close", "", [] { CancelReward(true); });
 
-  // Raid panel: check the looked-at car, or ask the stopped driver.
+  // Raid panel: check the looked-at car, or ask the stopped driver. Above the
+  // on-foot action buttons, which stay usable while the officer checks.
   RectTransform* raid =
-      UIKit::Panel(canvas, "RaidPanel", V(650, -300), V(520, 360), Color(0, 0, 0, 0));
+      UIKit::Panel(canvas, "RaidPanel", V(650, 200), V(520, 360), Color(0, 0, 0, 0));
   ui->raidEffect = &raid->gameObject();
   RectTransform* check = UIKit::Fill(raid, "RaidCheck");
   ui->raidCheckEffect = &check->gameObject();
@@ -253,8 +253,8 @@ UIManager* BuildCityHud(World& world) {
                               }),
             "CLEAR_VEHICLE");
 
-  // Driver panel with its four pages.
-  RectTransform* driver = UIKit::Panel(canvas, "DriverPanel", V(-200, 0), V(1100, 760));
+  // Driver panel with its four pages, below the mission counter's badge.
+  RectTransform* driver = UIKit::Panel(canvas, "DriverPanel", V(-200, -50), V(1100, 760));
   ui->driverEffect = &driver->gameObject();
   auto verdicts = [&](RectTransform* page, int c) {
     std::string pass = std::to_string(c) + "-1", fail = std::to_string(c) + "-0";

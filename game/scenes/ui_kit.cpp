@@ -69,6 +69,12 @@ RectTransform* Panel(RectTransform* parent, const std::string& name, Vector2 pos
   return rt;
 }
 
+void Backing(RectTransform* panel) {
+  RectTransform* back = Fill(panel, "Backing");
+  back->transform().SetAsFirstSibling();
+  Picture(back, "Textures/UI/panel", Color::White(), true)->SetRaycastTarget(false);
+}
+
 Text* Label(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
             const std::string& text, int fontSize) {
   RectTransform* rt = Rect(parent, name, pos, size);

@@ -31,6 +31,9 @@ RectTransform* Anchored(RectTransform* parent, const std::string& name, Vector2 
 /// when it is fully transparent) and an opacity group.
 RectTransform* Panel(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size,
                      Color background = Color(1, 1, 1, 0.94f));
+/// A second layer of the panel picture under the panel's contents (its first
+/// child), so what lies behind the panel hardly shows through.
+void Backing(RectTransform* panel);
 /// A picture ("Textures/UI/<name>" style resource) filling `rt`.
 Image* Picture(RectTransform* rt, const std::string& sprite, Color tint = Color(1, 1, 1, 1),
                bool sliced = false);

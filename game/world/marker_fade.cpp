@@ -25,7 +25,11 @@ void MarkerFade::LateUpdate() {
   Camera* cam = Camera::main();
   if (!cam) return;
   Vector3 d = cam->transform().position() - transform().position();
-  float k = Visibility(std::sqrt(d.x * d.x + d.z * d.z), fadeNear, fadeFar);
+  const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+  for (auto& solid : solids)
+    if (solid && solid->activeSelf() != (distance >= hideNear))
+      solid->SetActive(distance >= hideNear);
+  float k = Visibility(distance, fadeNear, fadeFar);
   for (size_t i = 0; i < glows.size() && i < alphas_.size(); ++i) {
     if (!glows[i]) continue;
     Color c = glows[i]->GetColor(Material::kTintColor);

@@ -81,5 +81,29 @@ TEST(PlayerHealth, DamageOverTheRestEmptiesAndEachHitKeepsTheBarUpASecondMore) {
   EXPECT_TRUE(hw.officer->activeSelf());
 }
 
+// Over the shoulder the camera is right at the bar, which would fill a corner of
+// the screen: it stays hidden while he aims and shows again once the camera is back.
+TEST(PlayerHealth, TheBarStaysHiddenWhileTheCameraLooksOverHisShoulder) {
+  HealthWorld hw;
+  hw.Run(0.6f);
+  hw.health->DecreaseHealth(10);
+  hw.Frames(1);
+  EXPECT_TRUE(hw.BarShown());
+  hw.in.Press("Aim");
+  hw.Run(2.0f);
+  ASSERT_TRUE(hw.cam->aiming);
+  hw.health->DecreaseHealth(10);
+  hw.Frames(1);
+  EXPECT_TRUE(hw.health->isShow);
+  EXPECT_FALSE(hw.BarShown());
+  hw.in.Press("Aim");
+  hw.Run(2.0f);
+  ASSERT_FALSE(hw.cam->aiming);
+  hw.health->DecreaseHealth(10);
+  hw.Frames(1);
+  EXPECT_TRUE(hw.BarShown());
+  EXPECT_EQ(hw.health->tempHealth, 70);
+}
+
 }  // namespace
 }  // namespace ronda::officer_test

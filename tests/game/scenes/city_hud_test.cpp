@@ -174,5 +174,41 @@ TEST_F(CityHud, ADragOnEmptyScreenTurnsTheOfficersView) {
   EXPECT_GT(std::abs(Mathf::DeltaAngle(yaw, cam->transform().eulerAngles().y)), 5.0f);
 }
 
+// Panels that are on screen at the same time leave each other room: the
+// chase's busting bar, the mission counter's badge and the status panel; the
+// driver's papers and the badge; the raid buttons and the officer's action
+// buttons (both sides of the steering setting). The radar and the objective
+// arrow are drawn under every panel that can cover them.
+TEST_F(CityHud, PanelsShownTogetherLeaveEachOtherRoom) {
+  for (int steerPos : {0, 1}) {
+    SCOPED_TRACE(steerPos);
+    Settings::SetInt(SettingKeys::SteerPos, steerPos);
+    Load();
+    auto rect = [&](const char* name) {
+      GameObject* go = tw.world.Find(name, true);
+      EXPECT_NE(go, nullptr) << name;
+      return go ? RectTransform::Of(*go)->GetWorldRect() : Rect();
+    };
+    const std::pair<const char*, const char*> apart[] = {
+        {"BustedBar", "CounterBadge"},   {"BustedBar", "StatusPanel"},
+        {"DriverPanel", "CounterBadge"}, {"DriverPanel", "StatusPanel"},
+        {"RaidPanel", "ActionCluster"},  {"RaidPanel", "StatusPanel"}};
+    for (auto [a, b] : apart) EXPECT_FALSE(rect(a).Overlaps(rect(b))) << a << " / " << b;
+
+    auto order = [&](const char* name) {
+      GameObject* go = tw.world.Find(name, true);
+      EXPECT_NE(go, nullptr) << name;
+      return go ? go->transform().GetSiblingIndex() : -1;
+    };
+    for (const char* under : {"Minimap", "ObjectiveArrow", "ObjectiveDistance"})
+      for (const char* panel : {"MissionPanel", "DriverPanel", "WinPanel"}) {
+        if (rect(under).Overlaps(rect(panel))) {
+          EXPECT_LT(order(under), order(panel)) << under << " over " << panel;
+        }
+      }
+    EXPECT_LT(order("Minimap"), order("DriverPanel"));
+  }
+}
+
 }  // namespace
 }  // namespace ronda

@@ -14,6 +14,7 @@
 #include "game/world/lens_flare_adjustment.h"
 #include "game/world/manual_batch.h"
 #include "game/world/manual_camera_renderer.h"
+#include "game/world/marker_fade.h"
 #include "game/world/move.h"
 #include "game/world/rotate_object.h"
 #include "game/world/water_movement.h"
@@ -36,6 +37,35 @@ TEST(Move, VisitsItsPointsInALoopWithoutStopping) {
   }
   EXPECT_EQ(visited, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
   EXPECT_EQ(m->indexo, m->indexp);
+}
+
+// A mission marker seen from a car stopped inside it: the glowing walls fade
+// and the guide arrow overhead switches off, and both come back from afar.
+TEST(MarkerFade, TheGlowFadesAndTheArrowGoesAsTheCameraComesNear) {
+  TestWorld tw;
+  GameObject* camGo = tw.world.CreateGameObject("MainCamera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>();
+  GameObject* marker = tw.world.CreateGameObject("Trigger");
+  GameObject* arrow = tw.world.CreateGameObject("Arrow");
+  arrow->transform().SetParent(&marker->transform(), false);
+  auto glow = Material::Create("Particles/Additive");
+  glow->SetColor(Material::kTintColor, Color(1, 1, 0, 0.5f));
+  auto* fade = marker->AddComponent<MarkerFade>();
+  fade->glows = {glow};
+  fade->solids = {arrow};
+  struct Case {
+    float distance, alpha;
+    bool arrow;
+  };
+  for (Case c : {Case{30, 0.5f, true}, Case{6, 0.5f * MarkerFade::Visibility(6, 4.5f, 14), false},
+                 Case{2, 0, false}, Case{20, 0.5f, true}}) {
+    SCOPED_TRACE(c.distance);
+    camGo->transform().SetPosition({c.distance, 2.5f, 0});  // its height does not count
+    tw.Frames(1);
+    EXPECT_NEAR(glow->GetColor(Material::kTintColor).a, c.alpha, 1e-4f);
+    EXPECT_EQ(arrow->activeSelf(), c.arrow);
+  }
 }
 
 TEST(ManualCameraRenderer, AboutFifteenRendersASecondWhateverTheFrameRate) {
