@@ -11,6 +11,7 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/confirm_dialog.h"
 #include "game/ui/hud_controls.h"
+#include "game/ui/menu_navigator.h"
 #include "game/ui/ui_effects.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/visible_texts.h"
@@ -98,6 +99,8 @@ nlohmann::json Ui() {
                       ? ConfirmDialog::Instance->questionKey()
                       : "";
   j["keyboard"] = KeyboardDumpSection();
+  GameObject* focus = MenuNavigator::current ? MenuNavigator::current->focused() : nullptr;
+  j["focus"] = focus ? focus->name() : "";
   nlohmann::json controls = nlohmann::json::object();
   for (UIEffects* e : world.FindObjectsOfType<UIEffects>(false)) {
     if (!e->GetComponent<TouchButton>() && !e->GetComponent<TouchAxisButton>()) continue;

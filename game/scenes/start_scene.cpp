@@ -8,6 +8,7 @@
 #include "game/scenes/scene_kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_kit.h"
+#include "game/ui/menu_navigator.h"
 
 namespace ronda {
 
@@ -56,6 +57,8 @@ void BuildStartScene(World& world) {
   UIKit::Localize(start->gameObject().GetComponentInChildren<Text>(), "START_BUTTON");
   start->gameObject().GetComponent<Image>()->SetColor(Color(1.0f, 0.84f, 0.2f, 1));
   start->gameObject().GetComponentInChildren<Text>()->SetFontSize(48);
+  // The arrows or the pad's cross pick a button, Return or A presses it.
+  world.CreateGameObject("MenuNavigator")->AddComponent<MenuNavigator>();
 }
 
 }  // namespace ronda
