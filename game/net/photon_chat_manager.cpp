@@ -32,13 +32,16 @@ void PhotonChatManager::OnDestroy() {
 void PhotonChatManager::Update() {
   if (isConnected && chatClient) chatClient->Service();
   // only while the chat is on screen: Return in another text field is not meant for it
-  if (chatField && chatField->gameObject().activeInHierarchy() && !chatField->text().empty() &&
-      Input::GetKey(KeyCode::Return)) {
-    if (privateReceiver.empty())
-      SubmitPublicChatOnClick();
-    else
-      SubmitPrivateChatOnClick();
-  }
+  if (chatField && chatField->gameObject().activeInHierarchy() && Input::GetKey(KeyCode::Return))
+    SubmitChatOnReturn();
+}
+
+void PhotonChatManager::SubmitChatOnReturn() {
+  if (!chatField || chatField->text().empty()) return;
+  if (privateReceiver.empty())
+    SubmitPublicChatOnClick();
+  else
+    SubmitPrivateChatOnClick();
 }
 
 void PhotonChatManager::ClearInput() {

@@ -32,6 +32,9 @@ class PhotonChatManager : public Component, public net::RoomClientListener {
   void ConnectRoomChat(const std::string& chName);
   void SubmitPublicChatOnClick();
   void SubmitPrivateChatOnClick();
+  /// What Return in the chat field does (the on-screen keyboard's Done too):
+  /// sends the typed line to the named receiver, or to the channel when none is named.
+  void SubmitChatOnReturn();
   void TypeChatOnValueChange(const std::string& valueIn) { currentChat = valueIn; }
   void ReceiverOnValueChange(const std::string& valueIn) { privateReceiver = valueIn; }
 

@@ -147,6 +147,8 @@ void LobbyChat(World& world, RectTransform* lobby) {
       GarageKit::TextField(panel, "ChatField", {-250, -58}, {420, 64}, "CHAT_MSG", 120);
   chat->chatField->onValueChanged.Add(
       self, [self](const std::string& v) { self->TypeChatOnValueChange(v); });
+  // Return in the field sends the line, and so does the on-screen keyboard's Done.
+  chat->chatField->onSubmit.Add(self, [self](const std::string&) { self->SubmitChatOnReturn(); });
   InputField* receiver =
       GarageKit::TextField(panel, "ChatReceiver", {90, -58}, {240, 64}, "CHAT_RECEIVER", 16);
   receiver->onValueChanged.Add(self,
