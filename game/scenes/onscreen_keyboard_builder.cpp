@@ -38,7 +38,7 @@ OnScreenKeyboard* BuildOnScreenKeyboard(RectTransform* overlay) {
   board->SetPivot({0.5f, 0});
   board->SetSizeDelta({0, boardHeight});
   board->SetAnchoredPosition({0, 0});
-  UIKit::Picture(board, "Textures/UI/white", Color(0.1f, 0.12f, 0.17f, 0.97f));
+  UIKit::Picture(board, "Textures/UI/white", Color(0.1f, 0.12f, 0.17f, 1));
 
   RectTransform* previewBox = UIKit::Anchored(board, "KeyboardPreview", {0.5f, 1}, {0, -kMargin},
                                               {kKeysWidth, kPreviewHeight});
