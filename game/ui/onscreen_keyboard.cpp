@@ -192,7 +192,7 @@ void OnScreenKeyboard::Cancel() {
 void OnScreenKeyboard::Update() {
   InputManager& in = Input::Get();
   InputManager::MenuReads menus(in);  // the keyboard answers while it is modal
-  const Vector2 step = steps_.Read(in);
+  const Vector2 step = steps_.Read(in, world().time().unscaledDeltaTime);
   if (!field_) return;
   if (Done()) {
     EndSession();

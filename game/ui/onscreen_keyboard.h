@@ -8,8 +8,9 @@
 //
 // While it is open the game behind it reads no input (a modal question), and
 // the dim backdrop keeps taps away from what lies behind it.
-//   pad:      the cross or left stick moves the highlighted key, A ("Submit")
-//             presses it, B ("Cancel") closes it as Escape does
+//   pad:      the cross or left stick moves the highlighted key (held, it
+//             runs on), A ("Submit") presses it, B ("Cancel") closes it as
+//             Escape does
 //   keyboard: typing goes into the field (and the keyboard steps aside),
 //             Return ends the edit, Escape closes it, the arrows move the highlight
 //   touch:    tap the keys
@@ -85,7 +86,7 @@ class OnScreenKeyboard : public Component, public IKeepSelectionHandler {
   bool Done() const;
 
   KeyboardLayout layout_;
-  MenuSteps steps_;
+  MenuSteps steps_{true};  // holding a direction runs along the keys
   Ref<InputField> field_;  // the edit it belongs to, shown or not
   bool typed_ = false;     // a real keyboard typed into the field during this edit
   bool open_ = false;

@@ -199,6 +199,25 @@ TEST_F(Osk, ThePadMovesTheHighlightPressesKeysAndClosesWithB) {
   EXPECT_TRUE(field->wasCanceled());
 }
 
+TEST_F(Osk, AHeldDirectionRunsAlongTheKeysUntilLetGo) {
+  Open();
+  in.SetVirtualButton("UIRight", true, InputSource::Gamepad);
+  int steps = 0;
+  std::string last = Highlighted();
+  for (int frame = 0; frame < 30; ++frame) {  // one second
+    tw.Frames(1);
+    if (Highlighted() != last) ++steps;
+    last = Highlighted();
+  }
+  // One step at the press, then one every tenth of a second after the delay.
+  EXPECT_GE(steps, 6);
+  EXPECT_LE(steps, 8);
+  in.SetVirtualButton("UIRight", false, InputSource::Gamepad);
+  tw.Frames(10);
+  EXPECT_EQ(Highlighted(), last);
+  EXPECT_EQ(field->text(), "");
+}
+
 // The pad's A on the menu's focused field taps it: that press types nothing,
 // and the A that presses Done does not open the field again behind it, whether
 // the menu or the keyboard reads the pad first in a frame.
