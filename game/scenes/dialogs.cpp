@@ -29,6 +29,7 @@ ConfirmDialog* BuildConfirmDialog(RectTransform* overlay) {
   auto* dialog = dim->gameObject().AddComponent<ConfirmDialog>();
   dialog->panel = &dim->gameObject();
   RectTransform* box = UIKit::Panel(dim, "Box", {0, 0}, {1040, 480}, Color::White());
+  UIKit::Backing(box);  // the driving buttons under the question must not show through
   Text* text = UIKit::Label(box, "Message", {0, 70}, {960, 240}, "", 40);
   text->SetResizeTextForBestFit(true);
   text->SetResizeTextMinSize(24);
