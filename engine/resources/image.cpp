@@ -23,18 +23,19 @@ bool Fail(std::string* error, std::string reason) {
   return false;
 }
 
-bool CheckDecodable(int w, int h, std::string* error) {
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels)
+bool CheckDecodable(int w, int h, int maxSide, std::string* error) {
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide || int64_t(w) * h > kMaxPixels)
     return Fail(error, "picture too large: " + std::to_string(w) + "x" + std::to_string(h));
   return true;
 }
 
-bool DecodePng(const uint8_t* bytes, size_t size, ImageData& out, std::string* error) {
+bool DecodePng(const uint8_t* bytes, size_t size, int maxSide, ImageData& out, std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes, size))
     return Fail(error, std::string("cannot read the picture header: ") + image.message);
-  if (!CheckDecodable(int(image.width), int(image.height), error) || image.width > INT32_MAX) {
+  if (image.width > INT32_MAX || image.height > INT32_MAX ||
+      !CheckDecodable(int(image.width), int(image.height), maxSide, error)) {
     png_image_free(&image);
     return false;
   }
@@ -49,7 +50,7 @@ bool DecodePng(const uint8_t* bytes, size_t size, ImageData& out, std::string* e
   return true;
 }
 
-bool DecodeJpg(const uint8_t* bytes, size_t size, ImageData& out, std::string* error) {
+bool DecodeJpg(const uint8_t* bytes, size_t size, int maxSide, ImageData& out, std::string* error) {
   if (size > 0xFFFFFFFFu) return Fail(error, "image data too large");
   tjhandle tj = tjInitDecompress();
   if (!tj) return Fail(error, "cannot start the JPEG decoder");
@@ -60,7 +61,7 @@ bool DecodeJpg(const uint8_t* bytes, size_t size, ImageData& out, std::string* e
   int w = 0, h = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(tj, bytes, (unsigned long)size, &w, &h, &subsampling, &colourspace) != 0)
     return Fail(error, std::string("cannot read the picture header: ") + tjGetErrorStr2(tj));
-  if (!CheckDecodable(w, h, error)) return false;
+  if (!CheckDecodable(w, h, maxSide, error)) return false;
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
   int flags = 0;
 #ifdef TJFLAG_LIMITSCANS
@@ -108,12 +109,13 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 
 }  // namespace
 
-bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error) {
+bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error, int maxSide) {
   const auto* bytes = static_cast<const uint8_t*>(data);
+  maxSide = maxSide > 0 ? std::min(maxSide, kMaxSide) : kMaxSide;
   if (!bytes || size == 0) return Fail(error, "no image data");
   if (size > size_t(INT32_MAX)) return Fail(error, "image data too large");
-  if (IsPng(bytes, size)) return DecodePng(bytes, size, out, error);
-  if (IsJpg(bytes, size)) return DecodeJpg(bytes, size, out, error);
+  if (IsPng(bytes, size)) return DecodePng(bytes, size, maxSide, out, error);
+  if (IsJpg(bytes, size)) return DecodeJpg(bytes, size, maxSide, out, error);
   return Fail(error, "not a PNG or JPG picture");
 }
 

@@ -23,8 +23,10 @@ struct ImageData {
 /// PNG or JPG content, whatever the file was called. False (with a reason) on
 /// anything else, on damaged data and on pictures over 16384 pixels a side or
 /// 32 M pixels in all (checked from the header, before decoding). `out` is only
-/// written on success.
-bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error = nullptr);
+/// written on success. `maxSide` > 0 lowers the limit a side for this call
+/// (also checked from the header).
+bool DecodeImage(const void* data, size_t size, ImageData& out, std::string* error = nullptr,
+                 int maxSide = 0);
 bool LoadImageFile(const std::string& path, ImageData& out, std::string* error = nullptr);
 
 bool EncodePng(const ImageData& image, std::vector<uint8_t>& out, std::string* error = nullptr);

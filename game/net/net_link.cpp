@@ -121,6 +121,11 @@ GameObject* NetLink::Instantiate(const std::string& templateName, const Vector3&
   int first = 0;
   for (size_t i = 0; i < views.size(); ++i) {
     int id = c.AllocateViewId();
+    if (id == 0) {  // no ids left: an object without ids would take the scene's
+      Log::Warning("no network ids left for " + templateName);
+      Destroy(go);
+      return nullptr;
+    }
     if (i == 0) first = id;
   }
   AssignIds(go, first, c.localActor());

@@ -9,6 +9,7 @@
 #include "engine/storage/app_paths.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/setting_keys.h"
+#include "game/net/livery_payload.h"
 #include "game/net/lzf_texture.h"
 #include "game/vehicles/vehicle_visual_effects.h"
 
@@ -64,12 +65,13 @@ Routine VehicleNetworkSkin::CompressLiveryToByte(std::string liveryName) {
 }
 
 bool VehicleNetworkSkin::ApplyCustomPayload(const std::vector<uint8_t>& payload) {
-  decompressedByte = LZF_DecompressTexture::Decompress(payload);
-  if (decompressedByte.empty()) return false;
-  // another player's bytes: the engine's decoder checks the picture's size before decoding
-  std::shared_ptr<Texture> tex = Texture::Decode(decompressedByte.data(), decompressedByte.size());
-  if (!tex || tex->width() > 2048 || tex->height() > 2048) return false;
-  mySkinTexture = tex;
+  ImageData picture;
+  std::string why;
+  if (!DecodeLiveryPayload(payload, picture, &why)) {
+    Log::Warning("received livery refused: " + why);
+    return false;
+  }
+  mySkinTexture = Texture::FromImageRows(picture.width, picture.height, picture.pixels.data());
   if (effects_) effects_->SetLivery(mySkinTexture);
   return true;
 }

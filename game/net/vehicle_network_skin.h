@@ -18,7 +18,7 @@ class VehicleVisualEffects;
 
 class VehicleNetworkSkin : public Component, public INetRpcHandler {
  public:
-  std::vector<uint8_t> pngByte, compressedByte, decompressedByte;
+  std::vector<uint8_t> pngByte, compressedByte;
   std::shared_ptr<Texture> mySkinTexture;
   /// The vehicle's livery base name ("car_livery_<index>").
   std::string liveryBaseName;

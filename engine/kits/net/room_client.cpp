@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 
 namespace ronda::net {
 
@@ -18,6 +20,9 @@ struct EnetInit {
   ~EnetInit() { enet_deinitialize(); }
 };
 void EnsureEnet() { static EnetInit init; }
+// The server's steady clock in seconds: finite and far below 10^9 (31 years
+// up). Anything else would turn the match clock into nonsense.
+bool PlausibleClock(double t) { return std::isfinite(t) && std::fabs(t) < 1e9; }
 constexpr size_t kFlushBytes = 8 * 1024;
 }  // namespace
 
@@ -26,8 +31,10 @@ struct RoomClient::Impl {
   ENetPeer* peer = nullptr;
   Bytes reliable, stream;
   bool wantDisconnect = false;
+  uint64_t closes = 0;  // counts Close(): a packet's later messages die with their link
 
   void Close() {
+    ++closes;
     if (host) enet_host_destroy(host);
     host = nullptr;
     peer = nullptr;
@@ -117,6 +124,7 @@ bool RoomClient::Connect(const ClientSettings& settings, const std::string& nick
   ResetRoom();
   inLobby_ = false;
   ready_ = false;
+  redirected_ = false;
   if (!impl_->Open(settings.host, settings.port)) {
     state_ = State::Disconnected;
     return false;
@@ -133,6 +141,7 @@ void RoomClient::SendHello() {
 }
 
 void RoomClient::Disconnect() {
+  redirected_ = false;
   if (!impl_->peer) {
     bool was = state_ != State::Disconnected;
     state_ = State::Disconnected;
@@ -216,6 +225,13 @@ void RoomClient::Service() {
       impl_->Open(settings_.host, settings_.port);
     }
   }
+  if (redirected_) {
+    redirected_ = false;
+    if (!impl_->Open(settings_.host, settings_.port)) {
+      LinkLost("cannot reach " + settings_.host);
+      return;
+    }
+  }
   if (!impl_->host) return;
   if (state_ == State::Connecting && now > connectDeadline_) {
     LinkLost("connect timeout");
@@ -232,18 +248,10 @@ void RoomClient::Service() {
       case ENET_EVENT_TYPE_CONNECT:
         SendHello();
         break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        std::vector<Frame> frames;
-        if (SplitFrames(ev.packet->data, ev.packet->dataLength, 64u << 20, frames) ==
-            FrameError::None) {
-          for (auto& f : frames) {
-            Dispatch(f.type, f.payload, f.size);
-            if (!impl_->host) break;
-          }
-        }
-        if (ev.packet) enet_packet_destroy(ev.packet);
+      case ENET_EVENT_TYPE_RECEIVE:
+        ReceivePacket(ev.packet->data, ev.packet->dataLength);
+        enet_packet_destroy(ev.packet);
         break;
-      }
       case ENET_EVENT_TYPE_DISCONNECT:
         if (state_ == State::Reconnecting) {
           impl_->Close();  // try again at the next second
@@ -256,6 +264,16 @@ void RoomClient::Service() {
     }
   }
   Flush();
+}
+
+void RoomClient::ReceivePacket(const uint8_t* data, size_t size) {
+  std::vector<Frame> frames;
+  if (SplitFrames(data, size, 64u << 20, frames) != FrameError::None) return;
+  uint64_t link = impl_->closes;
+  for (auto& f : frames) {
+    Dispatch(f.type, f.payload, f.size);
+    if (impl_->closes != link) break;  // the link went (shut down, refused, moved)
+  }
 }
 
 void RoomClient::Dispatch(MsgType type, const uint8_t* p, size_t n) {
@@ -299,7 +317,7 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       bool resumed = m.resumed && state_ == State::Reconnecting;
       token_ = m.sessionToken;
       graceSeconds_ = m.graceSeconds;
-      clockOffset_ = m.serverTime - LocalNow();
+      if (PlausibleClock(m.serverTime)) clockOffset_ = m.serverTime - LocalNow();
       state_ = State::Connected;
       ready_ = true;
       nextPing_ = 0;
@@ -357,7 +375,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       roomVisible_ = m.visible;
       roomProps_ = m.props;
       players_.clear();
-      for (auto& pi : m.players) players_.push_back(ToPlayer(pi));
+      for (auto& pi : m.players)  // one entry per actor, whatever the list says
+        if (!FindPlayer(pi.actor)) players_.push_back(ToPlayer(pi));
       if (m.rejoined) return;  // the same room, taken back after a dropped link
       if (m.created) Each([](auto& l) { l.OnCreatedRoom(); });
       Each([](auto& l) { l.OnJoinedRoom(); });
@@ -459,7 +478,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       if (!DecodePayload(p, n, m)) return;
       double now = LocalNow();
       double rtt = now - m.clientTime;
-      if (rtt >= 0 && rtt < 5) clockOffset_ = m.serverTime + rtt / 2 - now;
+      if (rtt >= 0 && rtt < 5 && PlausibleClock(m.serverTime))
+        clockOffset_ = m.serverTime + rtt / 2 - now;
       return;
     }
     case MsgType::ChatSubscribed: {
@@ -493,7 +513,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
     case MsgType::Redirect: {
       Redirect m;
       if (!DecodePayload(p, n, m)) return;
-      // the room lives on another process: move there and join it
+      // the room lives on another process: move there (at the next Service(),
+      // not in the middle of this packet) and join it
       pendingJoin_ = m.room;
       settings_.host = m.host;
       settings_.port = m.port;
@@ -501,8 +522,8 @@ void RoomClient::HandleMessage(MsgType type, const uint8_t* p, size_t n) {
       state_ = State::Connecting;
       ready_ = false;
       token_.clear();
+      redirected_ = true;
       connectDeadline_ = LocalNow() + settings_.connectTimeout;
-      impl_->Open(m.host, m.port);
       return;
     }
     default:
@@ -558,7 +579,9 @@ void RoomClient::Rpc(int viewId, const std::string& name, RpcTarget target,
 }
 
 int RoomClient::AllocateViewId() {
-  if (nextView_ >= kViewIdsPerActor) return 0;
+  // the actor number is the server's word: one too large for an id of its own gets none
+  constexpr int kLargestActor = (INT32_MAX - kViewIdsPerActor) / kViewIdsPerActor;
+  if (nextView_ >= kViewIdsPerActor || actor_ <= 0 || actor_ > kLargestActor) return 0;
   return actor_ * kViewIdsPerActor + nextView_++;
 }
 

@@ -111,6 +111,10 @@ class RoomClient {
   /// Pumps the network and runs callbacks; call once per frame.
   void Service();
   void Flush();
+  /// Decodes one packet the room service sent and acts on its messages, in
+  /// order (Service() calls it for every packet received). A malformed packet
+  /// is dropped whole; a message that does not decode is skipped.
+  void ReceivePacket(const uint8_t* data, size_t size);
   State state() const { return state_; }
   bool IsConnected() const { return state_ != State::Disconnected; }
   /// Connected and authenticated (also while a dropped link is being taken back).
@@ -152,7 +156,8 @@ class RoomClient {
   // --- calls, objects, streams
   void Rpc(int viewId, const std::string& name, RpcTarget target, const std::vector<Value>& args,
            int targetActor = 0);
-  /// A new view id owned by the local player (scene views are below 1000).
+  /// A new view id owned by the local player (scene views are below 1000);
+  /// 0 when the player has none left or its actor number cannot own ids.
   int AllocateViewId();
   void Instantiate(int viewId, const std::string& templateName, const std::array<float, 3>& pos,
                    const std::array<float, 4>& rot);
@@ -205,6 +210,7 @@ class RoomClient {
   double nextPing_ = 0;
   double connectDeadline_ = 0;
   std::string pendingJoin_, pendingPassword_;  // after a redirect
+  bool redirected_ = false;                    // open the link to settings_ at Service()
 };
 
 }  // namespace ronda::net

@@ -9,11 +9,13 @@
 #include "engine/ui/rich_text.h"
 #include "game/core/developer_mode.h"
 #include "game/net/chat_history.h"
+#include "game/net/livery_payload.h"
 #include "game/net/lzf_texture.h"
 #include "game/net/multiplayer_control.h"
 #include "game/net/photon_chat.h"
 #include "game/net/vehicle_network_skin.h"
 #include "game/ui/itembar_mode.h"
+#include "tests/testkit/png_header.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -48,6 +50,45 @@ TEST(LzfTest, BrokenStreamsGiveNothingAndDoNotGrowWithoutBound) {
   };
   for (const Case& c : cases)
     EXPECT_TRUE(LZF_DecompressTexture::Decompress(c.bytes).empty()) << c.what;
+}
+
+TEST(LiveryPayloadTest, OthersBytesAreRefusedWithAReasonBeforeTheyCostMemory) {
+  std::vector<uint8_t> png = Texture::Create(8, 4, Color(0.2f, 0.4f, 0.9f, 1))->EncodeToPNG();
+  // a stream that unpacks past 16 MB: one literal, then 264-byte references
+  std::vector<uint8_t> bomb = {0x00, 0x41};
+  for (int i = 0; i < 70000; ++i) bomb.insert(bomb.end(), {0xE0, 0xFF, 0x00});
+  std::vector<uint8_t> cut = LZF_CompressTexture::Compress(png);
+  cut.resize(cut.size() / 2);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> payload;
+    const char* reason;  // part of the reason; null: accepted
+  };
+  const Case cases[] = {
+      {"a real livery", LZF_CompressTexture::Compress(png), nullptr},
+      {"nothing", {}, "LZF"},
+      {"a cut stream", cut, "LZF"},
+      {"a bomb", bomb, "LZF"},
+      {"no picture", LZF_CompressTexture::Compress({1, 2, 3, 4, 5}), "not a PNG"},
+      // the livery limit is read from the header: nothing of 4096 x 4096 is decoded
+      {"over the livery limit", LZF_CompressTexture::Compress(PngHeaderClaiming(4096, 4096)),
+       "too large"},
+      // at the limit the header passes and the (token) picture data is what fails
+      {"at the limit", LZF_CompressTexture::Compress(PngHeaderClaiming(2048, 2048)),
+       "cannot decode"},
+  };
+  for (const Case& c : cases) {
+    ImageData picture;
+    std::string why;
+    bool ok = DecodeLiveryPayload(c.payload, picture, &why);
+    EXPECT_EQ(ok, c.reason == nullptr) << c.what << ": " << why;
+    if (c.reason) {
+      EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    } else {
+      EXPECT_EQ(picture.width, 8);
+      EXPECT_EQ(picture.height, 4);
+    }
+  }
 }
 
 TEST(VehicleNetworkSkinTest, ReceivedPictureIsAppliedAndTheVehicleReleased) {
