@@ -8,16 +8,8 @@
 namespace ronda {
 
 void ObjectPooling::Awake() {
-  if (instance && instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance()) return;
   containerObject = &gameObject();
-}
-
-void ObjectPooling::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void ObjectPooling::Start() {

@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
 class GameObject;
 
-class ObjectPooling : public Component {
+class ObjectPooling : public SingletonComponent<ObjectPooling> {
  public:
-  static inline ObjectPooling* instance = nullptr;
-
   std::vector<std::string> objectLists;  // template names
   std::vector<int> amountToBuffer;
   int defaultBufferAmount = 3;
@@ -29,7 +27,6 @@ class ObjectPooling : public Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

@@ -93,8 +93,8 @@ void BuildCityFixtures(WorldKit& k, const nlohmann::json& street, GameObject& of
     if (v < 0) return nullptr;
     if (keep)
       return v < int(keep->vehicleList.size()) ? keep->vehicleList[size_t(v)].get() : nullptr;
-    if (CarrierControl::current && v < int(CarrierControl::current->vehicleList.size()))
-      return CarrierControl::current->vehicleList[size_t(v)].get();
+    if (CarrierControl::Instance && v < int(CarrierControl::Instance->vehicleList.size()))
+      return CarrierControl::Instance->vehicleList[size_t(v)].get();
     return nullptr;
   };
 }

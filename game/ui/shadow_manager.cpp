@@ -7,18 +7,6 @@
 
 namespace ronda {
 
-void ShadowManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-}
-
-void ShadowManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void ShadowManager::UpdateShadow() {
   if (!projector) return;
   size_t n = vehicles.size();

@@ -3,18 +3,16 @@
 // shown vehicle's own values.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
 class GameObject;
 class Projector;
 
-class ShadowManager : public Component {
+class ShadowManager : public SingletonComponent<ShadowManager> {
  public:
-  static inline ShadowManager* Instance = nullptr;
-
   Ref<Projector> projector;
   std::vector<Ref<GameObject>> vehicles;
   std::vector<float> nearClip, farClip, fov, ratio, size;  // one per vehicle
@@ -23,10 +21,8 @@ class ShadowManager : public Component {
   void UpdateShadow();
 
  protected:
-  void Awake() override;
   void Start() override { UpdateShadow(); }
   void LateUpdate() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

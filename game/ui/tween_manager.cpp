@@ -21,16 +21,8 @@ void Loop(Tween& t, bool loop, int loopCount) {
 }  // namespace
 
 void TweenManager::Awake() {
-  if (Instance && Instance != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimInstance()) return;
   DontDestroyOnLoad(&gameObject());
-}
-
-void TweenManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void TweenManager::PlayLocalScaleAnimation(RectTransform* rect, Image* image, const Vector3& target,

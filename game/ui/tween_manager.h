@@ -7,8 +7,8 @@
 // of its target (their completion still runs, so a button whose scale pop is
 // cut short takes touches again). Ease codes are those stored in the UI
 // elements (see EaseCode); times are seconds.
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
@@ -17,10 +17,8 @@ class Image;
 class RectTransform;
 class Text;
 
-class TweenManager : public Component {
+class TweenManager : public SingletonComponent<TweenManager> {
  public:
-  static inline TweenManager* Instance = nullptr;
-
   /// The image stops taking touches until the rectangle has scaled to `target`
   /// (there and back `loopCount` times with `loop`; a count below 1 counts as 1,
   /// so a button is never left untouchable by an endless loop).
@@ -43,7 +41,6 @@ class TweenManager : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

@@ -10,18 +10,6 @@
 
 namespace ronda {
 
-void LiveryControl::Awake() {
-  if (current && current != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  current = this;
-}
-
-void LiveryControl::OnDestroy() {
-  if (current == this) current = nullptr;
-}
-
 void LiveryControl::Start() {
   for (size_t i = 0; i < keys.size() && i < values.size(); ++i) liveryNameList[keys[i]] = values[i];
 }
@@ -37,9 +25,9 @@ void LiveryControl::LoadLiveryByIndex(int liveryIndex) {
   GameObject* vehicle = nullptr;
   if (shopVehicle) {
     vehicle = shopVehicle(v);
-  } else if (CarrierControl::current && v >= 0 &&
-             v < int(CarrierControl::current->vehicleList.size())) {
-    vehicle = CarrierControl::current->vehicleList[size_t(v)].get();
+  } else if (CarrierControl::Instance && v >= 0 &&
+             v < int(CarrierControl::Instance->vehicleList.size())) {
+    vehicle = CarrierControl::Instance->vehicleList[size_t(v)].get();
   }
   if (!vehicle) return;
   auto* target = vehicle->GetComponentInChildren<ILiveryTarget>(true);

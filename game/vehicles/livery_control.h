@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/singleton_component.h"
 
 namespace ronda {
 
 class GameObject;
 
-class LiveryControl : public Component {
+class LiveryControl : public SingletonComponent<LiveryControl> {
  public:
-  static inline LiveryControl* current = nullptr;
-
   std::vector<int> keys;
   std::vector<std::string> values;
   std::map<int, std::string> liveryNameList;
@@ -27,9 +25,7 @@ class LiveryControl : public Component {
   void LoadLiveryByIndex(int liveryIndex);
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ronda

@@ -108,7 +108,7 @@ TEST(ObjectPooling, KeepsItsFreeObjectsInItsContainerAndOnlyOneLives) {
     tw.world.CreateGameObject("Second")->AddComponent<ObjectPooling>();
   }
   tw.Frames(1);
-  EXPECT_EQ(ObjectPooling::instance, pool);
+  EXPECT_EQ(ObjectPooling::Instance, pool);
   EXPECT_EQ(tw.world.Find("Second"), nullptr);
   ASSERT_EQ(pool->pooledObjects.size(), 1u);
   EXPECT_EQ(pool->pooledObjects[0].size(), 3u);

@@ -74,15 +74,15 @@ TEST(CityFixtures, ParkedVehiclesGoWhileTheOfficerIsFarFromThem) {
 
 TEST(CityFixtures, TheLiveryLoaderReachesTheCitysVehicleAndTheMenusAfterwards) {
   MissionRig rig(0);
-  ASSERT_NE(LiveryControl::current, nullptr);
-  EXPECT_FALSE(LiveryControl::current->liveryNameList.empty());
+  ASSERT_NE(LiveryControl::Instance, nullptr);
+  EXPECT_FALSE(LiveryControl::Instance->liveryNameList.empty());
   ASSERT_TRUE(LiveryControl::shopVehicle);
   EXPECT_EQ(LiveryControl::shopVehicle(0), &rig.playerCar());
   // Back in the garage the city's vehicles are gone: the menu's list serves.
   rig.world().LoadScene("garage_scene");
   rig.Frames(3);
-  GameObject* expected = CarrierControl::current && !CarrierControl::current->vehicleList.empty()
-                             ? CarrierControl::current->vehicleList[0].get()
+  GameObject* expected = CarrierControl::Instance && !CarrierControl::Instance->vehicleList.empty()
+                             ? CarrierControl::Instance->vehicleList[0].get()
                              : nullptr;
   EXPECT_EQ(LiveryControl::shopVehicle(0), expected);
 }
