@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -199,6 +200,8 @@ void ApplyLeg(TweenRecord& r, float t) {
 
 // Advances one tween; returns true when it finished this step.
 bool Step(TweenRecord& r, float dt) {
+  RONDA_ASSERT(r.legsLeft != 0, "a tween with no legs left has finished");
+  RONDA_ASSERT(!r.backwards || r.loop == LoopKind::PingPong, "only a ping-pong runs backwards");
   if (!r.started) {
     r.delay -= dt;
     if (r.delay > 0) return false;
@@ -223,6 +226,7 @@ bool Step(TweenRecord& r, float dt) {
     }
     r.passed -= r.time;
     if (r.legsLeft > 0) --r.legsLeft;
+    RONDA_ASSERT(r.legsLeft >= -1, "-1 is the one count of an endless loop");
     if (r.legsLeft == 0) {
       ApplyLeg(r, 1.0f);
       return true;

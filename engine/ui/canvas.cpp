@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout.h"
@@ -170,6 +171,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& go) {
     a *= g.alpha();
     return true;
   });
+  RONDA_ASSERT(a >= 0 && a <= 1, "a product of group alphas, each clamped to 0..1");
   return a;
 }
 

@@ -10,7 +10,8 @@ class GameObject;
 class CanvasGroup : public Component {
  public:
   float alpha() const { return alpha_; }
-  void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
+  /// Clamped to 0..1; NaN counts as 0 (hidden).
+  void SetAlpha(float a) { alpha_ = a > 0 ? (a < 1 ? a : 1) : 0; }
   bool interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
   /// Off: touches pass through this subtree to whatever lies below.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -145,6 +146,7 @@ void InputField::SetText(const std::string& t) {
   text_ = std::move(f);
   caret_ = std::min(caret_, Utf8Length(text_));
   if (!focused_) caret_ = Utf8Length(text_);
+  RONDA_ASSERT(CaretInText(), "a new text keeps the caret within it");
   UpdateLabel();
   if (changed) onValueChanged.Invoke(text_);
 }
@@ -232,7 +234,10 @@ void InputField::Insert(const std::string& utf8) {
   Changed(true);
 }
 
+bool InputField::CaretInText() const { return caret_ >= 0 && caret_ <= Utf8Length(text_); }
+
 void InputField::Changed(bool notify) {
+  RONDA_ASSERT(CaretInText(), "every edit leaves the caret within the text");
   UpdateLabel();
   if (notify) onValueChanged.Invoke(text_);
 }

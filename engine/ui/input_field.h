@@ -93,6 +93,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   std::string Filter(const std::string& t) const;
   void Insert(const std::string& utf8);
   void Changed(bool notify);
+  bool CaretInText() const;
   void UpdateLabel();
   std::string text_;
   std::string original_;

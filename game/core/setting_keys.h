@@ -7,7 +7,8 @@ namespace ronda::SettingKeys {
 
 // Player and career.
 inline constexpr char FirstTimeInitialize[] = "FirstTimeInitialize";
-inline constexpr char Language[] = "Language";  // 0 Indonesian, 1 English
+inline constexpr char Language[] =
+    "Language";  // 0 English, 1 Indonesian (Language in localization_manager.h)
 inline constexpr char GameMode[] = "GameMode";  // career mode, see GameModes
 inline constexpr char Multiplayer[] = "Multiplayer";
 inline constexpr char SelectedVehicle[] = "SelectedVehicle";

@@ -45,6 +45,8 @@ class PanelControl : public Component {
  private:
   void HideAll();
   void Show(ItembarMode mode, bool show);
+  /// Every panel of the group (if there is one) is on screen.
+  bool Shows(ItembarMode mode) const;
 };
 
 }  // namespace ronda
