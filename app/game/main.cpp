@@ -215,8 +215,11 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
         }
         return;
       }
+      // Keys typed into a text field are the field's alone: "w" in a chat line
+      // must not drive the car, nor Escape ask to quit.
+      const bool fieldKey = uiInput.TakesKey(e);
       uiInput.HandleEvent(e);
-      sdlInput.HandleEvent(e);
+      if (!fieldKey) sdlInput.HandleEvent(e);
     });
     graphics.SetScreenSize(pw, ph);
     world.Get<UISystem>().SetScreenSize(float(pw), float(ph));

@@ -29,6 +29,10 @@ int SdlUiInput::FingerId(long long sdlFinger, bool create) {
   return id;
 }
 
+bool SdlUiInput::TakesKey(const SDL_Event& e) const {
+  return e.type == SDL_KEYDOWN && events_.WantsTextInput();
+}
+
 bool SdlUiInput::HandleEvent(const SDL_Event& e) {
   const float sx = float(pxW_) / winW_, sy = float(pxH_) / winH_;
   auto mouse = [&](int x, int y) { return Vector2(x * sx, float(pxH_) - y * sy); };

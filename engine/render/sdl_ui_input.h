@@ -17,6 +17,10 @@ class SdlUiInput {
   void SetSizes(int windowW, int windowH, int pixelsW, int pixelsH);
   /// True when the event was a pointer, text or key event for the UI.
   bool HandleEvent(const SDL_Event& e);
+  /// True for a key press while a text field waits for typing: the key is the
+  /// field's, and the game must not read it too. Ask before HandleEvent (Return
+  /// ends the edit). Releases are never taken, so no game key stays held.
+  bool TakesKey(const SDL_Event& e) const;
 
  private:
   int FingerId(long long sdlFinger, bool create);

@@ -12,7 +12,7 @@
 //             runs on), A ("Submit") presses it, B ("Cancel") closes it as
 //             Escape does
 //   keyboard: typing goes into the field (and the keyboard steps aside),
-//             Return ends the edit, Escape closes it, the arrows move the highlight
+//             Return ends the edit, Escape closes it
 //   touch:    tap the keys
 // Each scene's overlay builds one (BuildOnScreenKeyboard); the builder sets the
 // object references below, one image and caption per key of layout().
