@@ -231,7 +231,7 @@ const Spec kSpecs[] = {
     {"expect", 3, -1},     {"log-expect", 1, -1}, {"screenshot", 1, 1}, {"aim", 2, 3},
     {"wait-until", 4, -1}, {"drag", 4, 5},        {"type", 1, -1},      {"touch", 1, 2},
     {"touch-drag", 5, 6},  {"untouch", 1, 1},     {"follow", 3, 4},     {"tap-until", 5, -1},
-    {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},     {"pad", 1, 1},
+    {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},     {"pad", 1, 2},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -342,8 +342,8 @@ bool ScriptRunner::Parse(const std::string& text) {
     float f = 0;
     int k = 0;
     auto seconds = [&](size_t i) { return ParseFloat(c.args[i], f) && f >= 0; };
-    if ((c.op == "wait" || c.op == "hold" || c.op == "wait-for") && c.args.size() == 2 &&
-        !seconds(1))
+    if ((c.op == "wait" || c.op == "hold" || c.op == "wait-for" || c.op == "pad") &&
+        c.args.size() == 2 && !seconds(1))
       return bad("\"" + c.args[1] + "\" is not a number of seconds");
     if (c.op == "wait" && !seconds(0))
       return bad("\"" + c.args[0] + "\" is not a number of seconds");
@@ -542,8 +542,14 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
   if (c.op == "pad") {
     PadButton button = PadButton::A;
     PadButtonFromName(c.args[0], button);
-    for (const std::string& held : PadButtonHolds(button))
-      world.Get<InputManager>().PressVirtualButton(held, InputSource::Gamepad);
+    InputManager& in = world.Get<InputManager>();
+    for (const std::string& held : PadHoldsNow(PadButtonHolds(button), in.menusOwnPad())) {
+      if (c.args.size() < 2) {
+        in.PressVirtualButton(held, InputSource::Gamepad);
+      } else if (!input.Hold("button:" + held, number(1), &why)) {
+        return error(why);
+      }
+    }
     return true;
   }
   if (c.op == "axis") {

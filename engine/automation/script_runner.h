@@ -19,10 +19,11 @@
 //   press <key or button>           down next frame, up the frame after
 //   hold <key or button> [seconds]  held for the time (or until release); does not wait
 //   release <key or button>
-//   pad <button>                    a game controller button (A, B, X, Y, DpadUp,
+//   pad <button> [seconds]          a game controller button (A, B, X, Y, DpadUp,
 //                                   DpadDown, DpadLeft, DpadRight, Start, ...)
 //                                   pressed as a pad presses it: every virtual
-//                                   button it holds, down next frame, up after
+//                                   button it holds now, down next frame, up
+//                                   after (or held for the time; does not wait)
 //   axis <name> <value> [seconds]   sets a virtual axis (for the time); does not wait
 //   tilt <x> <y> <z> [seconds]      device acceleration in gravity units
 //   tap <UI object name>            a finger tap at the object's centre

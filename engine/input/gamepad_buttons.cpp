@@ -22,7 +22,9 @@ const std::array<Entry, size_t(PadButton::Count)>& Table() {
       {"Y", {"EnterCar", "ExitCar"}},
       {"Back", {"Towing"}},
       {"Guide", {}},
-      {"Start", {"Engine"}},
+      // A short press switches the engine, a long one leaves for the garage:
+      // the city tells the two apart (PadStartButton).
+      {"Start", {"PadStart"}},
       {"LeftStick", {"DR"}},
       {"RightStick", {"SirineLight"}},
       // Every face button is taken: the left shoulder draws the pistol and
@@ -50,6 +52,19 @@ const std::vector<std::string>& PadButtonHolds(PadButton button) {
   static const std::vector<std::string> none;
   size_t i = size_t(button);
   return i < Table().size() ? Table()[i].holds : none;
+}
+
+bool IsMenuButton(std::string_view b) {
+  return b == "Submit" || b == "Cancel" || b == "UIUp" || b == "UIDown" || b == "UILeft" ||
+         b == "UIRight";
+}
+
+std::vector<std::string> PadHoldsNow(const std::vector<std::string>& holds, bool menusOwnPad) {
+  if (!menusOwnPad) return holds;
+  std::vector<std::string> menus;
+  for (const std::string& h : holds)
+    if (IsMenuButton(h)) menus.push_back(h);
+  return menus.empty() ? holds : menus;
 }
 
 bool PadButtonFromName(std::string_view name, PadButton& out) {

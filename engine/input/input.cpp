@@ -33,6 +33,7 @@ const InputManager::Control& InputManager::KeyState(KeyCode key) const {
   static const Control kAtRest{};
   int i = int(key);
   if (Muted() || i <= 0 || i >= kKeyCodeCount) return kAtRest;
+  if (menuKey_[i] && menuReads_ == 0) return kAtRest;
   return keys_[i];
 }
 
@@ -136,6 +137,12 @@ Vector3 InputManager::acceleration() const {
   for (int s = 3; s >= 0; --s)
     if (hasAcceleration_[s]) return acceleration_[s];
   return Vector3(0, 0, -1);
+}
+
+void InputManager::SetMenuKeys(const std::vector<KeyCode>& keys) {
+  for (bool& k : pendingMenuKey_) k = false;
+  for (KeyCode k : keys)
+    if (int(k) > 0 && int(k) < kKeyCodeCount) pendingMenuKey_[int(k)] = true;
 }
 
 // --- writes --------------------------------------------------------------------
@@ -313,6 +320,7 @@ void InputManager::BeginFrame() {
   ++frame_;
   float dt = world_.time().unscaledDeltaTime;
   ApplyControls();
+  std::copy(std::begin(pendingMenuKey_), std::end(pendingMenuKey_), std::begin(menuKey_));
 
   MenuReads unmuted(*this);  // the axes follow the keys even behind a question
   for (auto& [name, a] : keyAxes_) {

@@ -152,6 +152,16 @@ class InputManager : public WorldSystem {
     InputManager& in_;
   };
 
+  // --- menus in play ------------------------------------------------------------
+  /// While a panel over the running game has the focus, the pad buttons that
+  /// step and press menus hold only that ("Submit", not also "Jump"; see
+  /// gamepad_buttons.h), and the menu keys given here read as at rest outside
+  /// a MenuReads scope, so the game does not act on them too. The keys change
+  /// hands at the next BeginFrame, so every read within a frame agrees.
+  void SetMenusOwnPad(bool own) { menusOwnPad_ = own; }
+  bool menusOwnPad() const { return menusOwnPad_; }
+  void SetMenuKeys(const std::vector<KeyCode>& keys);
+
   void BeginFrame() override;
 
  private:
@@ -205,6 +215,8 @@ class InputManager : public WorldSystem {
   bool hasAcceleration_[4] = {false, false, false, false};
   Vector2 screenSize_{1920, 1080};  // the UI's default too
   bool modal_ = false;
+  bool menusOwnPad_ = false;
+  bool menuKey_[kKeyCodeCount] = {}, pendingMenuKey_[kKeyCodeCount] = {};
   int menuReads_ = 0;
   bool Muted() const { return modal_ && menuReads_ == 0; }
 };

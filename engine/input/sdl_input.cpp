@@ -135,6 +135,8 @@ struct SdlInput::Impl {
   float axes[SDL_CONTROLLER_AXIS_MAX] = {};
   std::map<int, std::vector<std::string>> buttonMap;
   std::map<std::string, int> buttonHolds;  // controller buttons holding each virtual button
+  // What each press of a button holds (one entry per controller holding it).
+  std::map<int, std::vector<std::vector<std::string>>> pressedHolds;
 
   explicit Impl(InputManager& in) : input(in) {
     for (int b = 0; b < int(PadButton::Count); ++b) buttonMap[b] = PadButtonHolds(PadButton(b));
@@ -192,13 +194,26 @@ struct SdlInput::Impl {
     controllers.erase(it);
     std::fill(std::begin(axes), std::end(axes), 0.0f);
     buttonHolds.clear();
+    pressedHolds.clear();
     input.ReleaseAll(InputSource::Gamepad);
   }
 
   void ControllerButton(int button, bool down) {
     auto it = buttonMap.find(button);
     if (it == buttonMap.end()) return;
-    for (const std::string& name : it->second) {
+    // A release lets go of what the press took, even if a menu took or gave
+    // back the pad in between.
+    std::vector<std::string> names;
+    if (down) {
+      names = PadHoldsNow(it->second, input.menusOwnPad());
+      pressedHolds[button].push_back(names);
+    } else {
+      auto p = pressedHolds.find(button);
+      if (p == pressedHolds.end() || p->second.empty()) return;
+      names = std::move(p->second.back());
+      p->second.pop_back();
+    }
+    for (const std::string& name : names) {
       int& holds = buttonHolds[name];
       int before = holds;
       holds = std::max(0, holds + (down ? 1 : -1));

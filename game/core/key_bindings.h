@@ -13,6 +13,8 @@ namespace ronda::Keys {
 inline constexpr KeyCode Reload = KeyCode::R;
 inline constexpr KeyCode Quit = KeyCode::Escape;
 inline constexpr KeyCode ChangeCamera = KeyCode::C;  // read by the follow camera
+/// The city's "Menu": back to the garage (asking first during a mission).
+inline constexpr KeyCode MainMenu = KeyCode::M;
 // Walking and steering axes (bound by the input layer).
 inline constexpr KeyCode Forward = KeyCode::W, Back = KeyCode::S, Left = KeyCode::A,
                          Right = KeyCode::D;
@@ -50,10 +52,14 @@ inline constexpr KeyCode Shoot = KeyCode::F;
 inline constexpr KeyCode EquipPistolHS9 = KeyCode::Alpha1;
 inline constexpr KeyCode EquipPolantas = KeyCode::U;
 
-// Menus (read only by the menu navigator, where the keys above do nothing).
+// Menus (read only by the menu navigators: where the keys above do nothing, or,
+// over the city, while a panel's button has the focus and the game sees them
+// at rest; there the arrows keep steering and Tab steps instead).
 inline constexpr KeyCode MenuUp = KeyCode::UpArrow, MenuDown = KeyCode::DownArrow,
                          MenuLeft = KeyCode::LeftArrow, MenuRight = KeyCode::RightArrow;
 inline constexpr KeyCode MenuSubmit = KeyCode::Return, MenuSubmitKeypad = KeyCode::KeypadEnter;
+/// Steps to the next button of a panel over the city, where the arrows steer.
+inline constexpr KeyCode MenuNext = KeyCode::Tab;
 
 struct Binding {
   KeyCode key;
@@ -64,6 +70,7 @@ struct Binding {
 inline constexpr Binding kMenu[] = {
     {MenuUp, "MenuUp"},       {MenuDown, "MenuDown"},     {MenuLeft, "MenuLeft"},
     {MenuRight, "MenuRight"}, {MenuSubmit, "MenuSubmit"}, {MenuSubmitKeypad, "MenuSubmit"},
+    {MenuNext, "MenuNext"},
 };
 
 /// The whole table, one row per key.
@@ -71,6 +78,7 @@ inline constexpr Binding kAll[] = {
     {Reload, "Reload"},
     {Quit, "Quit"},
     {ChangeCamera, "ChangeCamera"},
+    {MainMenu, "MainMenu"},
     {Forward, "Vertical+"},
     {Back, "Vertical-"},
     {Left, "Horizontal-"},

@@ -119,7 +119,7 @@ void BuildCityScene(World& world) {
   RegisterTrafficTemplates(kTrafficVehicles);
   RegisterOfficerTemplates();
   BuildSceneCore(world);
-  BuildCityHud(world);
+  BuildCityPanelInput(world, *BuildCityHud(world));
   if (!DatabaseManager::Instance)
     world.CreateGameObject("Database")->AddComponent<DatabaseManager>();
 

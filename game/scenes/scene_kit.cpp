@@ -78,6 +78,8 @@ void Pin(Button* button, Vector2 anchor, Vector2 offset) {
   Pin(RectTransform::Of(button->gameObject()), anchor, offset);
 }
 
+}  // namespace
+
 // Back to the garage; a running career mission is only dropped once the player says so.
 void AskBeforeLeaving() {
   auto leave = [] { Input::Get().PressVirtualButton("paused_mainmenu"); };
@@ -86,8 +88,6 @@ void AskBeforeLeaving() {
   else
     leave();
 }
-
-}  // namespace
 
 SceneCore BuildSceneCore(World& world) {
   SceneCore core;

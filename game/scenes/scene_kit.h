@@ -43,6 +43,12 @@ StorageNotice* BuildStorageNotice(RectTransform* overlay);
 /// The city HUD (UIManager and UIEvent) with every panel, its buttons wired to
 /// the mission controller.
 UIManager* BuildCityHud(World& world);
+/// The HUD's "Menu": back to the garage, asking first while a career mission runs.
+void AskBeforeLeaving();
+/// The city's panels by keyboard and pad: a PanelNavigator over the HUD's
+/// panels and the question, the pad's Start (engine, or held: "Menu") and the
+/// Menu key. Call inside a build scope, after BuildSceneCore and BuildCityHud.
+void BuildCityPanelInput(World& world, UIManager& hud);
 
 /// The built-in siren tone `index` (0..5), made by the asset generator
 /// ("Audios/car_sirine_<index>"); loaded once. A missing one is silent (logged).

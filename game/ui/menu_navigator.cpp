@@ -23,7 +23,7 @@ GameObject* MenuNavigator::focused() const { return focus_ ? &focus_->gameObject
 
 // Usable: active, interactable, drawn, and the first thing a tap at its centre hits.
 bool MenuNavigator::Usable(Selectable& s, Vector2& centre) const {
-  if (!s.isActiveAndEnabled() || !s.IsInteractable()) return false;
+  if (!InScope(s) || !s.isActiveAndEnabled() || !s.IsInteractable()) return false;
   if (!EventSystem::ScreenCenterOf(s.gameObject(), centre)) return false;
   if (CanvasGroup::EffectiveAlpha(s.gameObject()) <= 0.01f) return false;
   RaycastResult hit = world().Get<EventSystem>().Raycast(centre);

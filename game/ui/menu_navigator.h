@@ -35,16 +35,19 @@ class MenuNavigator : public Component {
   void Awake() override { current = this; }
   void OnDestroy() override;
   void Update() override;
+  /// Which elements it may focus at all (every one here).
+  virtual bool InScope(const Selectable&) const { return true; }
 
- private:
   bool Usable(Selectable& s, Vector2& centre) const;
   std::vector<Selectable*> UsableNow() const;
   void Focus(Selectable* s);
   Ref<Selectable> focus_;
+  MenuSteps steps_;
+
+ private:
   Ref<GameObject> lastPressed_;
   bool submitting_ = false;
   Ref<GameObject> frame_;
-  MenuSteps steps_;
 };
 
 }  // namespace ronda

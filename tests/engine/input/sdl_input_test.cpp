@@ -165,6 +165,32 @@ TEST_F(SdlFixture, ControllerSticksAndButtonsDriveAxesAndVirtualButtons) {
   EXPECT_TRUE(in.GetButtonUp("Crouch"));
 }
 
+// While a menu owns the pad, A holds only "Submit"; a release lets go of what
+// its press took, whoever owns the pad by then.
+TEST_F(SdlFixture, AMenuThatOwnsThePadGetsItsButtonsAlone) {
+  in.SetMenusOwnPad(true);
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y));
+  Frame();
+  EXPECT_TRUE(in.GetButtonDown("Submit"));
+  EXPECT_FALSE(in.GetButton("Jump"));
+  EXPECT_TRUE(in.GetButtonDown("EnterCar"));  // no menu step on Y: the game keeps it
+  in.SetMenusOwnPad(false);
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  Frame();
+  EXPECT_TRUE(in.GetButtonUp("Submit"));
+  EXPECT_FALSE(in.GetButton("Jump"));
+  // Held from before the menu took the pad (the handbrake), it stays held.
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  Frame();
+  in.SetMenusOwnPad(true);
+  Frame();
+  EXPECT_TRUE(in.GetButton("Jump"));
+  sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  Frame();
+  EXPECT_TRUE(in.GetButtonUp("Jump"));
+}
+
 TEST_F(SdlFixture, TheLeftShoulderDrawsThePistolAndAimsOnAGamepad) {
   sdl.HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
   Frame();
