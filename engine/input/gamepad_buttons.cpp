@@ -12,13 +12,13 @@ struct Entry {
   std::vector<std::string> holds;
 };
 
-// The menus read "Submit", "Cancel" and "UIUp"/"UIDown"/"UILeft"/"UIRight" from
-// the same buttons the game reads.
+// The menus read "Submit", "Cancel", "UIDelete" and "UIUp"/"UIDown"/"UILeft"/
+// "UIRight" from the same buttons the game reads.
 const std::array<Entry, size_t(PadButton::Count)>& Table() {
   static const std::array<Entry, size_t(PadButton::Count)> table = {{
       {"A", {"Jump", "Submit"}},
       {"B", {"Crouch", "Cancel"}},
-      {"X", {"Shoot"}},
+      {"X", {"Shoot", "UIDelete"}},
       {"Y", {"EnterCar", "ExitCar"}},
       {"Back", {"Towing"}},
       {"Guide", {}},

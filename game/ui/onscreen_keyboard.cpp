@@ -153,10 +153,15 @@ bool OnScreenKeyboard::Usable(int index) const {
 }
 
 void OnScreenKeyboard::Press(int index) {
-  InputField* f = field();
-  if (!f || index < 0 || index >= int(layout_.keys().size())) return;
+  if (!field() || index < 0 || index >= int(layout_.keys().size())) return;
   highlight_ = index;
   aimX_ = layout_.key(index).centre();
+  Act(index);
+}
+
+void OnScreenKeyboard::Act(int index) {
+  InputField* f = field();
+  if (!f || index < 0 || index >= int(layout_.keys().size())) return;
   if (SoundManager::Instance) SoundManager::Instance->PlaySoundEffect(EffectSounds::CLICK);
   switch (layout_.key(index).kind) {
     case KeyboardKey::Kind::Character:
@@ -207,7 +212,7 @@ void OnScreenKeyboard::Update() {
       return;
     }
     if (in.GetKeyDown(Keys::MenuSubmit) || in.GetKeyDown(Keys::MenuSubmitKeypad)) {
-      Press(layout_.Find("Key_Done"));
+      Act(layout_.Find("Key_Done"));
       return;
     }
     if (step.x != 0) {
@@ -217,6 +222,10 @@ void OnScreenKeyboard::Update() {
     } else if (step.y != 0) {
       highlight_ = layout_.StepRow(highlight_, int(step.y), aimX_);
       highlightShown_ = true;
+    }
+    if (in.GetButtonDown("UIDelete")) {
+      Act(layout_.Find("Key_Backspace"));  // the highlight stays where it is
+      if (!open_) return;
     }
     if (in.GetButtonDown("Submit")) {
       highlightShown_ = true;

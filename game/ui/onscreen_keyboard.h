@@ -9,8 +9,8 @@
 // While it is open the game behind it reads no input (a modal question), and
 // the dim backdrop keeps taps away from what lies behind it.
 //   pad:      the cross or left stick moves the highlighted key (held, it
-//             runs on), A ("Submit") presses it, B ("Cancel") closes it as
-//             Escape does
+//             runs on), A ("Submit") presses it, X ("UIDelete") deletes as
+//             Backspace does, B ("Cancel") closes it as Escape does
 //   keyboard: typing goes into the field (and the keyboard steps aside),
 //             Return ends the edit, Escape closes it
 //   touch:    tap the keys
@@ -59,7 +59,7 @@ class OnScreenKeyboard : public Component, public IKeepSelectionHandler {
   /// character: no caption to translate.
   bool ShowsTypedText(const Text& text) const;
 
-  /// Presses the key (as a tap on it does).
+  /// Presses the key (as a tap on it does); the highlight moves to it.
   void Press(int index);
   /// Closes it as Escape does: the field gets back the text it had and the edit ends.
   void Cancel();
@@ -84,6 +84,7 @@ class OnScreenKeyboard : public Component, public IKeepSelectionHandler {
   void Hide();
   void EndSession();
   bool Done() const;
+  void Act(int index);  // what the key does, leaving the highlight where it is
 
   KeyboardLayout layout_;
   MenuSteps steps_{true};  // holding a direction runs along the keys

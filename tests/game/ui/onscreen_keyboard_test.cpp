@@ -181,6 +181,11 @@ TEST_F(Osk, ThePadMovesTheHighlightPressesKeysAndClosesWithB) {
   EXPECT_EQ(Highlighted(), "Key_Slash");  // round the row's left end
   Pad("Submit");
   EXPECT_EQ(field->text(), "w/");
+  Pad("UIDelete");  // X: Backspace wherever the highlight is
+  EXPECT_EQ(field->text(), "w");
+  EXPECT_EQ(Highlighted(), "Key_Slash");
+  Pad("Submit");
+  EXPECT_EQ(field->text(), "w/");
   // The stick steps once per push.
   in.SetVirtualAxis("Vertical", -1, InputSource::Gamepad);
   tw.Frames(4);
