@@ -4,10 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/key_bindings.h"
 #include "game/ui/confirm_dialog.h"
+#include "game/ui/onscreen_keyboard.h"
 
 namespace ronda {
 
@@ -59,6 +61,12 @@ Vector2 PanelNavigator::Step(InputManager& in) {
 void PanelNavigator::Update() {
   InputManager& in = Input::Get();
   InputManager::MenuReads menus(in);
+  // Typing in a text field: the keys and the pad are the field's and its keyboard's.
+  if (world().Get<EventSystem>().WantsTextInput() || OnScreenKeyboard::TakesMenuInput()) {
+    if (engaged_) Own(false);
+    engaged_ = false;
+    return;
+  }
   bool owned = engaged_;  // who had the buttons when this frame's presses came
   Vector2 dir = Step(in);
   bool next = in.GetKeyDown(Keys::MenuNext);
