@@ -367,7 +367,12 @@ GameObject* BuildGirl(World& w) {
   go->SetLayer(2);
   GameObject* label = Point(&go->transform(), "HelpLabel", {0, 1.55f, 0});
   auto* text = label->AddComponent<TextMesh>();
-  text->SetCharacterSize(0.05f);
+  // Drawn (a renderer with no material is skipped), turned to the camera (the
+  // manager's turn to the officer shows its back to a camera behind him) and
+  // big enough to read across the yard.
+  text->SetSharedMaterial(Material::Create("Unlit/Transparent"));
+  text->SetFaceCamera(true);
+  text->SetCharacterSize(0.1f);
   text->SetFontSize(40);
   text->SetAnchor(TextAnchor::MiddleCenter);
   text->SetAlignment(TextAlignment::Center);

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/text_mesh.h"
 #include "game/player/player_culling.h"
 #include "game/vehicles/barrier_gate_controller.h"
 #include "game/vehicles/carrier_control.h"
@@ -85,6 +86,20 @@ TEST(CityFixtures, TheLiveryLoaderReachesTheCitysVehicleAndTheMenusAfterwards) {
                              ? CarrierControl::Instance->vehicleList[0].get()
                              : nullptr;
   EXPECT_EQ(LiveryControl::shopVehicle(0), expected);
+}
+
+// Every label standing in the city is drawn: the renderer skips one without a
+// material, so the hostage's "Help me!" and "Thank you!" never showed.
+TEST(CityFixtures, EveryWorldLabelCanBeDrawn) {
+  MissionRig rig(4);
+  rig.Frames(3);
+  bool hostage = false;
+  for (TextMesh* t : rig.world().FindObjectsOfType<TextMesh>(true)) {
+    EXPECT_FALSE(t->sharedMaterials().empty())
+        << t->gameObject().name() << " \"" << t->text() << "\"";
+    hostage = hostage || t->gameObject().name() == "HelpLabel";
+  }
+  EXPECT_TRUE(hostage) << "the hostage's label is not in the city";
 }
 
 }  // namespace
