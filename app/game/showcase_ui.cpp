@@ -5,18 +5,15 @@
 #include "engine/kits/touch/touch_joystick.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/ui.h"
+#include "game/scenes/ui_kit.h"
 
 namespace ronda {
 namespace {
 
+// The scenes' own builder: anchored (and pivoted) at `anchor` of the parent.
 RectTransform* Place(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 pos,
                      Vector2 size) {
-  RectTransform* r = CreateUIObject(name, parent);
-  r->SetAnchors(anchor, anchor);
-  r->SetPivot(anchor);
-  r->SetAnchoredPosition(pos);
-  r->SetSizeDelta(size);
-  return r;
+  return UIKit::Anchored(parent, name, anchor, pos, size);
 }
 
 RectTransform* Stretch(const std::string& name, RectTransform* parent, float l = 0, float b = 0,
