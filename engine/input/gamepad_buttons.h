@@ -34,7 +34,9 @@ enum class PadButton {
 
 /// The virtual buttons the pad button holds (empty for one that holds none).
 const std::vector<std::string>& PadButtonHolds(PadButton button);
-/// "Submit", "Cancel", "UIUp", "UIDown", "UILeft", "UIRight": the menus' own.
+/// "Submit", "Cancel", "UIUp", "UIDown", "UILeft", "UIRight": the steps and
+/// presses of a menu. ("UIDelete" is the on-screen keyboard's alone: X keeps
+/// shooting while a panel over the city has the pad.)
 bool IsMenuButton(std::string_view virtualButton);
 /// What a pad button mapped to `holds` holds now: with `menusOwnPad`, only its
 /// menu buttons when it has any, else all of them.
