@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/key_bindings.h"
+#include "game/ui/confirm_dialog.h"
 #include "game/ui/onscreen_keyboard.h"
 
 namespace ronda {
@@ -162,6 +163,9 @@ void MenuNavigator::Update() {
       Move({0, -1});
     else
       Submit();
+  } else if (in.GetButtonDown("Cancel") && ConfirmDialog::Instance &&
+             ConfirmDialog::Instance->IsOpen()) {
+    ConfirmDialog::Instance->Answer(false);  // the pad's B: "No"
   }
 }
 

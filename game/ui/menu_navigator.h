@@ -2,7 +2,8 @@
 // Keyboard and gamepad play of a menu: the arrow keys (or the pad's cross)
 // move a focus frame to the nearest usable button in that direction, Return
 // (or the pad's A) presses it as a tap would, and left/right move a focused
-// slider by a tenth of its range. The mouse and fingers keep working as ever.
+// slider by a tenth of its range; the pad's B answers "No" to an open
+// question. The mouse and fingers keep working as ever.
 #include <vector>
 
 #include "engine/core/component.h"

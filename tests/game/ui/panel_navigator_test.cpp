@@ -168,5 +168,25 @@ TEST_F(PanelNav, TheQuestionIsAnsweredByPadAndItsNoByB) {
   EXPECT_EQ(game->jumps, 0);
 }
 
+// The menus' navigator (garage, start screen) answers a question's No on B too.
+TEST(MenuNavigatorQuestion, TheMenusTakeBAsNo) {
+  TestWorld tw;
+  World& world = tw.world;
+  ConfirmDialog* dialog = nullptr;
+  {
+    World::BuildScope scope(world);
+    dialog = BuildConfirmDialog(UIKit::Canvas(world, "Overlay", 100));
+    world.CreateGameObject("Navigator")->AddComponent<MenuNavigator>();
+  }
+  tw.Frames(1);
+  int yes = 0;
+  dialog->Ask("EXIT_CONFIRM", [&] { ++yes; });
+  tw.Frames(1);
+  world.Get<InputManager>().PressVirtualButton("Cancel", InputSource::Gamepad);
+  tw.Frames(2);
+  EXPECT_FALSE(dialog->IsOpen());
+  EXPECT_EQ(yes, 0);
+}
+
 }  // namespace
 }  // namespace ronda
