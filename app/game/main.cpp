@@ -17,7 +17,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/kits/gallery/gallery_picker.h"
+#include "engine/kits/gallery/file_drop.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/sdl_ui_input.h"
@@ -207,10 +207,8 @@ int RunWindowed(World& world, const Options& opt, const std::string& program) {
     uiInput.SetSizes(winW, winH, pw, ph);
     open = window.PollEvents([&](const SDL_Event& e) {
       if (e.type == SDL_DROPFILE) {
-        // A file dropped on the window answers an open gallery request.
         if (e.drop.file) {
-          if (!world.Get<GalleryPicker>().Drop(e.drop.file))
-            Log::Info("Dropped file ignored: no picture or sound asked for");
+          DropFileOnWindow(world, e.drop.file);
           SDL_free(e.drop.file);
         }
         return;

@@ -113,6 +113,7 @@ void AudioEngine::StartVoice(AudioSource& s, bool oneShot, float volumeScale,
   v.volumeScale = volumeScale;
   v.active = true;
   v.oneShot = oneShot;
+  v.held = holdWorld_ && !s.interfaceSound_;
   std::string name = clip ? clip->name() : std::string();
   if (!oneShot) {
     if (s.main_.active) ReleaseDeviceVoice(s, true, 0);
@@ -141,6 +142,7 @@ void AudioEngine::StartVoice(AudioSource& s, bool oneShot, float volumeScale,
   alSourcei(src, AL_BUFFER, ALint(buffer->id()));
   ApplyDeviceParams(s);
   alSourcePlay(src);
+  if (voice.held) alSourcePause(src);
 }
 
 void AudioEngine::StartStreamOnDevice(StreamingAudioSource& s) {
@@ -160,6 +162,7 @@ void AudioEngine::StartStreamOnDevice(StreamingAudioSource& s) {
   }
   ApplyDeviceParams(s);
   alSourcePlay(src);
+  if (s.main_.held) alSourcePause(src);
 }
 
 void AudioEngine::ReleaseDeviceVoice(AudioSource& s, bool mainVoice, size_t index) {
@@ -202,7 +205,7 @@ void AudioEngine::SetPaused(AudioSource& s, bool paused) {
     if (!v.active || v.paused == paused) return;
     v.paused = paused;
     changed = true;
-    if (v.alSource && device_) {
+    if (v.alSource && device_ && !v.held) {
       device_->MakeCurrent();
       if (paused)
         alSourcePause(v.alSource);
@@ -217,6 +220,29 @@ void AudioEngine::SetPaused(AudioSource& s, bool paused) {
     Record(paused ? AudioEventType::Pause : AudioEventType::UnPause, s,
            c ? c->name() : std::string());
   }
+}
+
+void AudioEngine::SetHeld(AudioSource& s, bool held) {
+  auto apply = [&](AudioSource::Voice& v) {
+    if (!v.active || v.held == held) return;
+    v.held = held;
+    if (v.alSource && device_ && !v.paused) {
+      device_->MakeCurrent();
+      if (held)
+        alSourcePause(v.alSource);
+      else
+        alSourcePlay(v.alSource);
+    }
+  };
+  apply(s.main_);
+  for (auto& v : s.oneShots_) apply(v);
+}
+
+void AudioEngine::HoldWorldSounds(bool hold) {
+  if (holdWorld_ == hold) return;
+  holdWorld_ = hold;
+  for (AudioSource* s : sources_)
+    if (!s->interfaceSound_) SetHeld(*s, hold);
 }
 
 void AudioEngine::Seek(AudioSource& s, float seconds) {
@@ -256,7 +282,7 @@ void AudioEngine::BeginFrame() {
   if (device_) device_->MakeCurrent();
   // Returns true when the voice has ended.
   auto advance = [&](AudioSource& s, AudioSource::Voice& v, bool loop) {
-    if (!v.active || v.paused || (!v.oneShot && s.IsStream())) return false;
+    if (!v.active || v.paused || v.held || (!v.oneShot && s.IsStream())) return false;
     if (v.alSource && device_) {
       ALint state = AL_STOPPED;
       alGetSourcei(v.alSource, AL_SOURCE_STATE, &state);
@@ -321,7 +347,7 @@ void AudioEngine::LateFrame() {
   for (AudioSource* s : list) {
     if (s->engine_ != this) continue;
     if (device_) ApplyDeviceParams(*s);
-    if (s->IsStream() && s->main_.active && !s->main_.paused)
+    if (s->IsStream() && s->main_.active && !s->main_.paused && !s->main_.held)
       PumpStream(static_cast<StreamingAudioSource&>(*s), dt);
   }
 }
@@ -365,7 +391,7 @@ std::vector<PlayingSound> AudioEngine::Playing() const {
   std::vector<PlayingSound> out;
   for (const AudioSource* s : sources_) {
     auto add = [&](const AudioSource::Voice& v) {
-      if (!v.active || v.paused) return;
+      if (!v.active || v.paused || v.held) return;
       PlayingSound p;
       p.object = s->gameObject().name();
       p.source = s;

@@ -23,7 +23,7 @@ class AudioListener;
 class AlDevice;
 class StreamingAudioSource;
 
-/// One sound heard now.
+/// One sound heard now (paused and held voices are not heard).
 struct PlayingSound {
   std::string object;  // name of the source's scene object
   const AudioSource* source = nullptr;
@@ -77,6 +77,12 @@ class AudioEngine : public WorldSystem {
   /// Number of events of `type` for `clipName` since the last ClearEvents().
   int CountEvents(AudioEventType type, const std::string& clipName) const;
 
+  /// Holds every world sound (sources not marked as interface sounds) where it
+  /// is, and resumes them on release; sounds a world source starts meanwhile
+  /// wait too. Pause()/UnPause() of a source are kept apart from the hold.
+  void HoldWorldSounds(bool hold);
+  bool worldSoundsHeld() const { return holdWorld_; }
+
   /// Position of the ears (the active listener's, or the origin).
   Vector3 ListenerPosition() const;
 
@@ -93,6 +99,7 @@ class AudioEngine : public WorldSystem {
                   const std::shared_ptr<class AudioClip>& clip);
   void StopAll(AudioSource& s, bool record);
   void SetPaused(AudioSource& s, bool paused);
+  void SetHeld(AudioSource& s, bool held);
   void Seek(AudioSource& s, float seconds);
   void Record(AudioEventType type, const AudioSource& s, const std::string& clip);
   float Gain(const AudioSource& s, float volumeScale) const;
@@ -108,6 +115,7 @@ class AudioEngine : public WorldSystem {
   std::vector<AudioSource*> sources_;  // sources with a voice
   std::vector<AudioListener*> listeners_;
   std::vector<AudioEvent> events_;
+  bool holdWorld_ = false;
 };
 
 }  // namespace ronda

@@ -45,6 +45,11 @@ class AudioSource : public Component {
   /// Mixer group this source is routed to ("BGM", "SFX"; empty = "Master").
   const std::string& outputGroup() const { return group_; }
   void SetOutputGroup(std::string group) { group_ = std::move(group); }
+  /// Interface sounds (button clicks, music) keep playing while the world's
+  /// sounds are held (AudioEngine::HoldWorldSounds); every other source is a
+  /// world sound.
+  bool interfaceSound() const { return interfaceSound_; }
+  void SetInterfaceSound(bool interface) { interfaceSound_ = interface; }
 
   /// Plays the clip from its start (restarting it if it already plays).
   void Play();
@@ -53,7 +58,8 @@ class AudioSource : public Component {
   void UnPause();
   /// Plays `clip` once on top of whatever plays, at volume × volumeScale.
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
-  /// The main clip or a one-shot is sounding (paused counts as not playing).
+  /// The main clip or a one-shot is sounding (paused counts as not playing; a
+  /// voice held with the world's sounds still counts, so it is not restarted).
   bool isPlaying() const;
   /// Position of the main clip in seconds.
   float time() const;
@@ -74,7 +80,8 @@ class AudioSource : public Component {
     double position = 0;  // seconds into the clip
     float volumeScale = 1.0f;
     bool active = false;  // playing or paused
-    bool paused = false;
+    bool paused = false;  // by Pause()
+    bool held = false;    // with the world's sounds; resumes on release
     bool oneShot = false;
     uint32_t alSource = 0;  // 0 = not on the device
   };
@@ -89,6 +96,7 @@ class AudioSource : public Component {
   float maxDistance_ = 500.0f;
   bool mute_ = false;
   bool playOnAwake_ = true;
+  bool interfaceSound_ = false;
   std::string group_;
   Voice main_;
   std::vector<Voice> oneShots_;

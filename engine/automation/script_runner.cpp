@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/automation/automation.h"
@@ -13,6 +14,7 @@
 #include "engine/input/gamepad_buttons.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/kits/gallery/file_drop.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -232,6 +234,7 @@ const Spec kSpecs[] = {
     {"wait-until", 4, -1}, {"drag", 4, 5},        {"type", 1, -1},      {"touch", 1, 2},
     {"touch-drag", 5, 6},  {"untouch", 1, 1},     {"follow", 3, 4},     {"tap-until", 5, -1},
     {"choose", 5, -1},     {"steer", 3, 3},       {"trace", 3, -1},     {"pad", 1, 2},
+    {"keep", 2, 2},        {"drop", 1, 1},
 };
 
 // Frames a "tap-until" leaves between taps, so each tap's effect shows first.
@@ -301,6 +304,8 @@ bool ScriptRunner::Parse(const std::string& text) {
   exit_ = ScriptExit::Passed;
   message_.clear();
 
+  kept_.clear();
+  std::set<std::string> keptNames;  // kept by the lines read so far
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -409,6 +414,16 @@ bool ScriptRunner::Parse(const std::string& text) {
       if (!ValidOp(c.args[at + 1])) return bad("unknown comparison \"" + c.args[at + 1] + "\"");
       // The value is everything after the operator, so unquoted text may hold spaces.
       c.rest = Trim(std::string_view(raw).substr(ends[at + 2]));
+      if (c.rest.size() > 1 && c.rest[0] == '$' && !keptNames.count(c.rest.substr(1)))
+        return bad("no value kept as \"" + c.rest.substr(1) + "\" before this line");
+    }
+    if (c.op == "keep") {
+      try {
+        nlohmann::json::json_pointer p(c.args[1]);
+      } catch (const std::exception&) {
+        return bad("\"" + c.args[1] + "\" is not a JSON pointer (like /settings/GameMode)");
+      }
+      keptNames.insert(c.args[0]);
     }
     commands_.push_back(std::move(c));
   }
@@ -421,11 +436,18 @@ std::string ScriptRunner::OutputPath(const std::string& path) const {
   return p.string();
 }
 
+std::string ScriptRunner::ValueText(const std::string& text) const {
+  if (text.size() > 1 && text[0] == '$')
+    if (auto it = kept_.find(text.substr(1)); it != kept_.end()) return it->second;
+  return text;
+}
+
 bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string& what,
                          bool& ok) const {
   nlohmann::json dump = Automation::Dump(world);
   nlohmann::json::json_pointer pointer(c.args[at]);
   what = c.args[at] + " " + c.args[at + 1] + " " + c.rest;
+  if (ValueText(c.rest) != c.rest) what += " (" + ValueText(c.rest) + ")";
   ok = false;
   if (!dump.contains(pointer)) {
     what += ": the dump has no value there";
@@ -433,7 +455,7 @@ bool ScriptRunner::Holds(World& world, const Command& c, size_t at, std::string&
   }
   const nlohmann::json& actual = dump.at(pointer);
   std::string why;
-  if (!Compare(actual, c.args[at + 1], ParseValue(c.rest), ok, why)) {
+  if (!Compare(actual, c.args[at + 1], ParseValue(ValueText(c.rest)), ok, why)) {
     what += ": " + why + " (actual " + Show(actual) + ")";
     return false;
   }
@@ -695,13 +717,14 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
     nlohmann::json dump = Automation::Dump(world);
     nlohmann::json::json_pointer pointer(c.args[0]);
     std::string what = "expect " + c.args[0] + " " + c.args[1] + " " + c.rest;
+    if (ValueText(c.rest) != c.rest) what += " (" + ValueText(c.rest) + ")";
     if (!dump.contains(pointer)) {
       Fail(ScriptExit::ExpectationFailed, c.line, what + ": the dump has no value there");
       return false;
     }
     const nlohmann::json& actual = dump.at(pointer);
     bool ok = false;
-    if (!Compare(actual, c.args[1], ParseValue(c.rest), ok, why)) {
+    if (!Compare(actual, c.args[1], ParseValue(ValueText(c.rest)), ok, why)) {
       Fail(ScriptExit::ExpectationFailed, c.line,
            what + ": " + why + " (actual " + Show(actual) + ")");
       return false;
@@ -710,6 +733,21 @@ bool ScriptRunner::Execute(World& world, const Command& c) {
       Fail(ScriptExit::ExpectationFailed, c.line, what + ": actual " + Show(actual));
       return false;
     }
+    return true;
+  }
+  if (c.op == "keep") {
+    nlohmann::json dump = Automation::Dump(world);
+    nlohmann::json::json_pointer pointer(c.args[1]);
+    if (!dump.contains(pointer)) {
+      Fail(ScriptExit::ExpectationFailed, c.line,
+           "keep " + c.args[1] + ": the dump has no value there");
+      return false;
+    }
+    kept_[c.args[0]] = dump.at(pointer).dump();
+    return true;
+  }
+  if (c.op == "drop") {
+    DropFileOnWindow(world, c.args[0]);
     return true;
   }
   if (c.op == "log-expect") {

@@ -36,6 +36,8 @@
 //   teleport <object> <target>      puts the object at the target's position and rotation
 //   dump <file>                     writes Automation::Dump as JSON
 //   expect <JSON pointer> <op> <value>  op: == != < <= > >=, on a fresh dump
+//   keep <name> <JSON pointer>      remembers the dump's value there; a value
+//                                   "$name" in a later comparison stands for it
 //   log-expect <text>               a log line containing the text was written
 //   wait-until <seconds> <JSON pointer> <op> <value>  waits until the comparison
 //                                   holds; failing it when the time runs out
@@ -68,6 +70,8 @@
 //   trace <file> <seconds> <JSON pointer>...  for the time, appends one line per
 //                                   frame to the file: a JSON array of the values
 //                                   (null where the dump has none); does not wait
+//   drop <file>                     the file dropped on the game's window, as
+//                                   a player drags it there from a file manager
 // Keys are named as in KeyCodeFromName ("I", "Space", "Keypad1"); other names are
 // virtual buttons ("Jump"); "key:" and "button:" force one. Unknown commands and
 // malformed lines are reported by Load with their line number, before anything
@@ -75,6 +79,7 @@
 // clang-format on
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +147,9 @@ class ScriptRunner {
   /// cannot be evaluated. `what` describes it for a failure.
   bool Holds(World& world, const Command& c, size_t at, std::string& what, bool& ok) const;
 
+  /// The value a comparison's text stands for: a kept value for "$name".
+  std::string ValueText(const std::string& text) const;
+
   std::string name_ = "script";
   std::vector<Command> commands_;
   size_t next_ = 0;
@@ -184,6 +192,7 @@ class ScriptRunner {
   std::shared_ptr<std::ofstream> trace_;
   std::vector<std::string> tracePointers_;
   double traceUntil_ = 0;
+  std::map<std::string, std::string> kept_;  // "keep": name -> value as JSON text
 };
 
 /// Runs a script against a world until it ends: Tick, then Step(dt), once per

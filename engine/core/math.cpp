@@ -111,6 +111,9 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 namespace Mathf {
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
+  // No time passed (the game holds still): nothing moves, and the overshoot
+  // guard below must not divide by zero.
+  if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * deltaTime;

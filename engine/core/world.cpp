@@ -576,6 +576,7 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::RunFor(float seconds, float dt) {
+  RONDA_ASSERT(time_.timeScale > 0 || seconds <= 0, "no game time passes at a time scale of 0");
   double end = time_.time + seconds - kTimeEpsilon;
   while (time_.time < end) Step(dt);
 }

@@ -66,7 +66,8 @@ class World {
   void Step(float dt);
   /// Runs `frames` frames of `dt` each.
   void StepFrames(int frames, float dt = 1.0f / 30.0f);
-  /// Runs frames of `dt` until `seconds` of game time have passed.
+  /// Runs frames of `dt` until `seconds` of game time have passed (never at a
+  /// time scale of 0: step frames then).
   void RunFor(float seconds, float dt = 1.0f / 30.0f);
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }

@@ -8,6 +8,7 @@
 #include "engine/kits/touch/touch_button.h"
 #include "engine/ui/ui.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_pause.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/confirm_dialog.h"
 #include "game/ui/hud_controls.h"
@@ -101,6 +102,8 @@ nlohmann::json Ui() {
   j["keyboard"] = KeyboardDumpSection();
   GameObject* focus = MenuNavigator::current ? MenuNavigator::current->focused() : nullptr;
   j["focus"] = focus ? focus->name() : "";
+  const GamePause* pause = world.Find<GamePause>();
+  j["paused"] = pause && pause->held();
   nlohmann::json controls = nlohmann::json::object();
   for (UIEffects* e : world.FindObjectsOfType<UIEffects>(false)) {
     if (!e->GetComponent<TouchButton>() && !e->GetComponent<TouchAxisButton>()) continue;

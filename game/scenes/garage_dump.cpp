@@ -1,6 +1,9 @@
 // What automation scripts see of the garage menu.
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/automation/automation.h"
@@ -10,6 +13,7 @@
 #include "engine/kits/gallery/gallery_picker.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/storage/app_paths.h"
 #include "engine/ui/ui.h"
 #include "game/core/developer_mode.h"
 #include "game/player/camera_zoom_orbit.h"
@@ -32,6 +36,22 @@
 namespace ronda {
 
 namespace {
+
+// The player's own media files, as "<folder>/<file>", sorted: what imports
+// (through the browser or a dropped file) and the skin painter wrote.
+nlohmann::json ImportedFiles() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const char* folder : {"Audios", "Images", "Textures"}) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(AppPaths::DataDir()) / folder, ec), end;
+         !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec))
+        names.push_back(std::string(folder) + "/" + it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string TextOf(const Itembar* item) {
   if (!item) return {};
@@ -128,6 +148,7 @@ nlohmann::json Garage() {
     j["gallery"]["notice"] = gb->notice ? gb->notice->text() : "";
   }
   j["uploading"] = Helper::isUploading;
+  j["imported"] = ImportedFiles();
   GameObject* focus = MenuNavigator::current ? MenuNavigator::current->focused() : nullptr;
   j["focus"] = focus ? focus->name() : "";
   j["popup"] = PopUp::last ? PopUp::last->message() : "";

@@ -148,6 +148,9 @@ SceneCore BuildSceneCore(World& world) {
   core.sound->bgmAudioSource = Channel(*soundRoot, "BgmAudio", "BGM", true);
   core.sound->winloseAudioSource = Channel(*soundRoot, "WinLoseAudio", "SFX", false);
   core.sound->tickAudioSource = Channel(*soundRoot, "TickAudio", "SFX", false);
+  // Clicks and music go on while a question holds the world's sounds.
+  core.sound->buttonAudioSource->SetInterfaceSound(true);
+  core.sound->bgmAudioSource->SetInterfaceSound(true);
   LoadSounds(*core.sound);
   return core;
 }

@@ -1,8 +1,10 @@
 #include "game/ui/confirm_dialog.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
+#include "game/core/game_pause.h"
 #include "game/ui/helper.h"
 #include "game/ui/ui_manager.h"
 
@@ -13,6 +15,8 @@ void ConfirmDialog::Awake() { Instance = this; }  // each scene builds its own
 void ConfirmDialog::OnDestroy() {
   if (Instance == this) Instance = nullptr;
   if (!key_.empty()) Input::Get().SetModal(false);
+  if (pausing_)
+    if (GamePause* pause = world().Find<GamePause>()) pause->Release();
 }
 
 void ConfirmDialog::Ask(const std::string& textKey, std::function<void()> onYes) {
@@ -21,6 +25,7 @@ void ConfirmDialog::Ask(const std::string& textKey, std::function<void()> onYes)
   if (message) message->SetText(Helper::GetLocalizeString(textKey));
   UIManager::ShowPanel(panel.get(), true);
   Input::Get().SetModal(true);  // the game behind the question holds still
+  if (!pausing_) pausing_ = world().Get<GamePause>().Hold();
 }
 
 void ConfirmDialog::Answer(bool yes) {
@@ -29,6 +34,8 @@ void ConfirmDialog::Answer(bool yes) {
   key_.clear();
   UIManager::ShowPanel(panel.get(), false);
   Input::Get().SetModal(false);
+  if (pausing_) world().Get<GamePause>().Release();
+  pausing_ = false;
   if (yes && answer) answer();
 }
 

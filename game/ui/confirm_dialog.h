@@ -2,7 +2,8 @@
 // A yes/no question over everything else ("Leave the game?"). The text comes
 // from a localisation key; "Yes" runs the answer given with the question, "No"
 // (or asking again with Escape) only closes it. One question at a time: a new
-// one replaces the open one.
+// one replaces the open one. Offline the game holds still while it asks
+// (GamePause) and goes on where it was once the question closes.
 #include <functional>
 #include <string>
 
@@ -34,6 +35,7 @@ class ConfirmDialog : public Component {
  private:
   std::string key_;
   std::function<void()> onYes_;
+  bool pausing_ = false;  // this question holds the game still
 };
 
 }  // namespace ronda

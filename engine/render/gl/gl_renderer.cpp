@@ -218,7 +218,7 @@ struct GlRenderer::Impl {
   void Mark(const char* name) {
     if (timer) timer->Mark(name);
   }
-  float time = 0;
+  float time = 0;  // game time: the clouds stand while the game is paused
   int frame = 0;
 
   // Per-frame environment.
@@ -1526,7 +1526,7 @@ void GlRenderer::Impl::Frame(World& world) {
   this->timer = &timer;
   g = &world.Get<Graphics>();
   frame = g->frame();
-  time += world.time().unscaledDeltaTime;
+  time += world.time().deltaTime;
   stats = RenderStats{};
   ProcessReleases();
   queue.Gather(*g);

@@ -267,6 +267,55 @@ TEST_F(AudioPlayback, PauseHoldsThePosition) {
   EXPECT_LT(s->time(), 2.0f);
 }
 
+// Holding the world's sounds stops every world voice where it is (clips,
+// one-shots, streams, and sounds started meanwhile) while interface sounds go
+// on; a source the game paused itself stays paused after the release.
+TEST_F(AudioPlayback, HoldingWorldSoundsKeepsEachWhereItWas) {
+  AudioSource* siren = MakeSource("siren");
+  siren->SetClip(Tone("wail", 2.0f));
+  siren->SetLoop(true);
+  siren->Play();
+  AudioSource* paused = MakeSource("radio");
+  paused->SetClip(Tone("talk", 2.0f));
+  paused->Play();
+  AudioSource* click = MakeSource("button");
+  click->SetInterfaceSound(true);
+  click->SetClip(Tone("music", 2.0f));
+  click->Play();
+  auto* engine = w.CreateGameObject("engine")->AddComponent<StreamingAudioSource>();
+  tw.Frames(3);
+  paused->Pause();
+  siren->PlayOneShot(Tone("horn", 1.0f));
+
+  audio.HoldWorldSounds(true);
+  EXPECT_TRUE(audio.worldSoundsHeld());
+  AudioSource* late = MakeSource("late");
+  late->SetClip(Tone("crash", 1.0f));
+  late->Play();  // started while held: waits too
+  const int64_t pulled = engine->framesPulled();
+  tw.Frames(30);
+  EXPECT_NEAR(siren->time(), 0.1f, 1e-4);
+  EXPECT_EQ(late->time(), 0.0f);
+  EXPECT_EQ(engine->framesPulled(), pulled);
+  EXPECT_NEAR(click->time(), 1.1f, 1e-4) << "interface sounds go on";
+  EXPECT_TRUE(siren->isPlaying()) << "still playing to the game: nothing restarts it";
+  std::vector<std::string> heard;
+  for (const PlayingSound& p : audio.Playing()) heard.push_back(p.clip);
+  EXPECT_EQ(heard, std::vector<std::string>{"music"});
+
+  audio.HoldWorldSounds(false);
+  tw.Frames(3);
+  EXPECT_NEAR(siren->time(), 0.2f, 1e-4);
+  EXPECT_NEAR(late->time(), 0.1f, 1e-4);
+  EXPECT_EQ(audio.CountPlaying("horn"), 1);
+  EXPECT_GT(engine->framesPulled(), pulled);
+  EXPECT_NEAR(paused->time(), 0.1f, 1e-4);
+  EXPECT_FALSE(paused->isPlaying());
+  paused->UnPause();
+  tw.Frames(3);
+  EXPECT_NEAR(paused->time(), 0.2f, 1e-4);
+}
+
 TEST_F(AudioPlayback, GainFollowsMixerMuteAndDistance) {
   AudioSource* bgm = MakeSource("bgm");
   bgm->SetOutputGroup("BGM");

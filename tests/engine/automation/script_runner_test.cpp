@@ -10,6 +10,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/kits/gallery/gallery_picker.h"
 #include "engine/physics/collider.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/key_value_store.h"
@@ -248,6 +249,62 @@ TEST_F(ScriptFixture, TheDumpIsTakenFreshAtEachExpect) {
       r.LoadText("expect /probe/presses == 0\npress I\nframes 1\nexpect /probe/presses == 1\n"));
   Run(r);
   EXPECT_EQ(r.exitCode(), 0) << r.message();
+}
+
+// "keep" remembers a value of the dump; "$name" compares against it later,
+// after the value has moved on or not.
+TEST_F(ScriptFixture, KeptValuesStandInLaterComparisons) {
+  ScriptRunner r;
+  ASSERT_TRUE(
+      r.LoadText("keep before /probe/presses\nkeep scene /scene\npress I\nframes 2\n"
+                 "expect /probe/presses > $before\nexpect /scene == $scene\n"
+                 "wait-until 1 /probe/presses != $before\nexpect /probe/presses == $before\n",
+                 "kept"));
+  Run(r);
+  EXPECT_EQ(r.exitCode(), 1);
+  EXPECT_EQ(r.message(), "kept:8: expect /probe/presses == $before (0): actual 1");
+
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case bad[] = {
+      {"expect /probe/presses == $never\n", "bad:1: no value kept as \"never\" before this line"},
+      {"expect /probe/presses == $late\nkeep late /probe/presses\n",
+       "bad:1: no value kept as \"late\" before this line"},
+      {"keep x probe\n", "bad:1: \"probe\" is not a JSON pointer (like /settings/GameMode)"},
+      {"keep x\n", "bad:1: wrong number of arguments for keep"},
+  };
+  for (const Case& c : bad) {
+    ScriptRunner b;
+    EXPECT_FALSE(b.LoadText(c.script, "bad")) << c.script;
+    EXPECT_EQ(b.message(), c.message);
+  }
+  ScriptRunner missing;
+  ASSERT_TRUE(missing.LoadText("keep x /probe/nothing\n", "m"));
+  Run(missing);
+  EXPECT_EQ(missing.message(), "m:1: keep /probe/nothing: the dump has no value there");
+}
+
+// "drop" hands a file to the open gallery request, as a drop on the window
+// does; with nothing asked for it is only logged.
+TEST_F(ScriptFixture, DropAnswersTheOpenGalleryRequestOnly) {
+  std::vector<std::string> answers;
+  ScriptRunner idle;
+  ASSERT_TRUE(idle.LoadText("drop /pictures/a.png\nlog-expect Dropped file ignored\n"));
+  Run(idle);
+  EXPECT_EQ(idle.exitCode(), 0) << idle.message();
+
+  ASSERT_TRUE(
+      world.Get<GalleryPicker>().Open({MediaKind::Image, "Pick", "image/jpg"},
+                                      [&](const std::string& path) { answers.push_back(path); }));
+  ScriptRunner asked;
+  // An empty drop must not read as "cancelled".
+  ASSERT_TRUE(asked.LoadText("drop \"\"\ndrop \"/my pictures/b.png\"\ndrop /pictures/c.png\n"));
+  Run(asked);
+  EXPECT_EQ(asked.exitCode(), 0) << asked.message();
+  EXPECT_EQ(answers, std::vector<std::string>{"/my pictures/b.png"}) << "one answer per request";
+  EXPECT_FALSE(world.Get<GalleryPicker>().isOpen());
 }
 
 TEST_F(ScriptFixture, LogExpectLooksForALineContainingTheText) {

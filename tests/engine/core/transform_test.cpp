@@ -68,5 +68,15 @@ TEST(MathHelpers, TableOfScalarRules) {
   EXPECT_EQ(c, Color::Red());
 }
 
+// A frame of no game time (the game paused) leaves a smoothed value and its
+// speed as they were, also when it has settled on the target.
+TEST(MathHelpers, SmoothDampStandsStillWithoutTime) {
+  for (float current : {0.0f, 5.0f, 10.0f}) {
+    float velocity = 2.0f;
+    EXPECT_FLOAT_EQ(Mathf::SmoothDamp(current, 5.0f, velocity, 0.3f, 0.0f), current);
+    EXPECT_FLOAT_EQ(velocity, 2.0f);
+  }
+}
+
 }  // namespace
 }  // namespace ronda
