@@ -14,17 +14,11 @@
 #include "game/core/localization_manager.h"
 #include "game/core/setting_keys.h"
 #include "game/scenes/register.h"
+#include "tests/game/scenes/scene_sweep.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
 namespace {
-
-// Opens every panel: each opacity group shown and each hidden UI object switched on.
-void OpenEverything(World& world) {
-  for (CanvasGroup* g : world.FindObjectsOfType<CanvasGroup>(true)) g->SetAlpha(1);
-  for (RectTransform* rt : world.FindObjectsOfType<RectTransform>(true))
-    if (!rt->gameObject().activeSelf()) rt->gameObject().SetActive(true);
-}
 
 // Rectangles closer than this (canvas units of the 1920 x 1080 screen) touch.
 constexpr float kGap = 4;
@@ -62,24 +56,13 @@ TEST(ScreenLayout, ControlsInOnePanelKeepApart) {
   ASSERT_FALSE(Registry::SceneNames().empty());
   std::vector<std::string> checked;
   for (int language : {0, 1}) {
-    for (const std::string& scene : Registry::SceneNames()) {
-      if (scene.empty()) continue;
+    ForEveryScene(language, [&](TestWorld& tw, const std::string& scene) {
       SCOPED_TRACE(scene + " in language " + std::to_string(language));
-      TestWorld tw;
-      RegisterGameScenes();
-      Settings::SetInt(SettingKeys::Language, language);
-      if (LocalizationManager* loc = LocalizationManager::Get()) {
-        loc->Init();
-        loc->UpdateLanguage();
-      }
-      tw.world.LoadScene(scene);
-      tw.Frames(3);
-      if (tw.world.activeScene().name() != scene) continue;  // not a scene of the game
       checked.push_back(scene);
       OpenEverything(tw.world);
       tw.Frames(2);
       for (const std::string& c : CrowdedControls(tw.world)) ADD_FAILURE() << c;
-    }
+    });
   }
   // The menus and the city at least, in both languages.
   EXPECT_GE(checked.size(), 6u);

@@ -20,6 +20,7 @@
 #include "game/scenes/register.h"
 #include "game/ui/onscreen_keyboard.h"
 #include "game/ui/visible_texts.h"
+#include "tests/game/scenes/scene_sweep.h"
 #include "tests/testkit/test_world.h"
 
 namespace ronda {
@@ -89,17 +90,6 @@ void ExpectLocalised(World& world, const std::vector<std::string>& tableValues,
   }
 }
 
-// Opens every panel: each opacity group shown and each hidden UI object switched on.
-void OpenEverything(World& world) {
-  for (CanvasGroup* g : world.FindObjectsOfType<CanvasGroup>(true)) {
-    g->SetAlpha(1);
-    g->SetInteractable(true);
-    g->SetBlocksRaycasts(true);
-  }
-  for (RectTransform* rt : world.FindObjectsOfType<RectTransform>(true))
-    if (!rt->gameObject().activeSelf()) rt->gameObject().SetActive(true);
-}
-
 TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
   RegisterGameScenes();
   ASSERT_FALSE(Registry::SceneNames().empty());
@@ -107,26 +97,15 @@ TEST(ScreenTexts, EverySceneShowsOnlyTextsOfTheChosenLanguage) {
   for (auto [language, code] : languages) {
     std::vector<std::string> values = ShownValues(code);
     ASSERT_FALSE(values.empty());
-    for (const std::string& scene : Registry::SceneNames()) {
-      if (scene.empty()) continue;
+    ForEveryScene(language, [&, code = code](TestWorld& tw, const std::string& scene) {
       SCOPED_TRACE(scene + " in " + code);
-      TestWorld tw;
-      RegisterGameScenes();
-      Settings::SetInt(SettingKeys::Language, language);
-      if (LocalizationManager* loc = LocalizationManager::Get()) {
-        loc->Init();
-        loc->UpdateLanguage();
-      }
-      tw.world.LoadScene(scene);
-      tw.Frames(3);
-      if (tw.world.activeScene().name() != scene) continue;  // not a scene of the game
       ExpectLocalised(tw.world, values, scene + " (" + code + ")");
       OpenEverything(tw.world);
       tw.Frames(2);
       EXPECT_FALSE(VisibleTexts(tw.world).empty())
           << "nothing to read: the check would look at nothing";
       ExpectLocalised(tw.world, values, scene + " opened (" + code + ")");
-    }
+    });
   }
 }
 
